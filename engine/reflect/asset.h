@@ -1,0 +1,22 @@
+#pragma once
+// Assets are shared, named things that scene data refers to by name: data assets, templates,
+// animation controllers, clips, materials and sprites. One instance each for the whole run.
+#include <string>
+
+namespace engine {
+
+struct TypeInfo;
+
+class Asset {
+ public:
+  virtual ~Asset() = default;
+  const std::string& assetName() const { return assetName_; }
+  void setAssetName(std::string name) { assetName_ = std::move(name); }
+  // The reflected type of this asset, when it has one (data assets do).
+  virtual const TypeInfo* assetType() const { return nullptr; }
+
+ private:
+  std::string assetName_;
+};
+
+}  // namespace engine

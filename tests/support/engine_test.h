@@ -1,0 +1,32 @@
+#pragma once
+// A fresh runtime per test, a frame driver and the captured log.
+#include <gtest/gtest.h>
+
+#include "engine/log/log.h"
+#include "engine/reflect/statics.h"
+#include "engine/time/runtime.h"
+
+namespace gwtest {
+
+class EngineTest : public ::testing::Test {
+ protected:
+  EngineTest() {
+    engine::log::clearCaptured();
+    engine::statics::resetAll();
+    rt.clock().fixedDeltaTime = 0.02f;
+  }
+
+  // Runs `n` frames of `dt` seconds each.
+  void frames(int n, float dt = 1.0f / 60.0f) {
+    for (int i = 0; i < n; ++i) rt.frame(dt);
+  }
+  // Runs frames of `dt` until `seconds` of game time have passed.
+  void runFor(float seconds, float dt = 1.0f / 60.0f) {
+    const double end = rt.clock().time + seconds - 1e-9;
+    while (rt.clock().time < end) rt.frame(dt);
+  }
+
+  engine::Runtime rt;
+};
+
+}  // namespace gwtest
