@@ -1,0 +1,7 @@
+#include "game/game_types.h"
+
+#include "game/weapons/weapons_types.h"
+
+void registerGameTypes() {
+  registerWeaponsTypes();
+}

@@ -1,0 +1,5 @@
+#pragma once
+
+// Registers every component and data-asset type of the game (and the resets of its statics) so that
+// scene files can name them. Call once at start-up, after the engine's own registrations.
+void registerGameTypes();
