@@ -1,0 +1,23 @@
+#pragma once
+// The level score: enemies add their score value when they die, the boss adds its own, and the reward
+// panel of the main menu reads it. The component sits on the HUD's score text and shows it.
+#include "engine/reflect/reflect.h"
+#include "engine/scene/component.h"
+#include "engine/scene/handle.h"
+
+namespace engine {
+class Text;
+}
+
+class ScoreManager : public engine::Component {
+ public:
+  GW_REFLECT(ScoreManager);
+
+  static int score;
+
+  engine::Ref<engine::Text> text;
+
+  // Each scene with a score display starts the score from 0.
+  void created() override;
+  void frame() override;
+};
