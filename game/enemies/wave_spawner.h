@@ -35,7 +35,7 @@ class WaveSpawner : public engine::Component {
   GW_REFLECT(WaveSpawner);
 
   // Enemies of the current wave not yet killed. Every kill lowers it; at 0 or below the wave is cleared.
-  static int EnemiesAlive;
+  static inline int EnemiesAlive = 0;
 
   std::vector<Wave> waves;
   float timeBetweenWaves = 5;

@@ -13,7 +13,7 @@ class ScoreManager : public engine::Component {
  public:
   GW_REFLECT(ScoreManager);
 
-  static int score;
+  static inline int score = 0;
 
   engine::Ref<engine::Text> text;
 
