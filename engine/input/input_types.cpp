@@ -1,0 +1,15 @@
+#include "engine/input/input_types.h"
+
+#include "engine/input/input_settings.h"
+#include "engine/input/on_screen_controls.h"
+#include "engine/reflect/builder.h"
+
+namespace engine {
+
+void registerInputTypes() {
+  registerType<AxisBinding>();
+  registerType<InputSettings>();
+  registerType<OnScreenControls>();
+}
+
+}  // namespace engine

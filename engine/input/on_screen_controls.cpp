@@ -1,0 +1,24 @@
+#include "engine/input/on_screen_controls.h"
+
+#include "engine/input/input.h"
+#include "engine/reflect/builder.h"
+
+namespace engine {
+
+GW_DEFINE_TYPE(OnScreenControls) {}
+
+void OnScreenControls::activated() { Runtime::current().service<Input>().addVirtualControl(*this); }
+
+void OnScreenControls::deactivated() {
+  if (Input* in = Runtime::current().findService<Input>()) in->removeVirtualControl(*this);
+}
+
+void OnScreenControls::contribute(VirtualInput& out) {
+  for (VirtualControl* control : object().getComponentsInChildren<VirtualControl>()) {
+    if (control == this) continue;
+    auto* c = dynamic_cast<Component*>(control);
+    if (c && c->isActiveAndEnabled()) control->contribute(out);
+  }
+}
+
+}  // namespace engine
