@@ -286,6 +286,10 @@ const TypeInfo& typeOf() {
       i->create = []() -> void* { return new T(); };
       i->destroy = [](void* p) { delete static_cast<T*>(p); };
     }
+    if constexpr (std::is_base_of_v<Asset, T>) {
+      i->toAsset = [](void* p) -> Asset* { return static_cast<T*>(p); };
+      i->fromAsset = [](Asset* a) -> void* { return static_cast<T*>(a); };
+    }
     TypeBuilder<T> builder(*i);
     T::reflect(builder);
     return i;

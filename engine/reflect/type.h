@@ -108,6 +108,9 @@ struct TypeInfo {
   // Records and data assets: construct, destroy and copy.
   void* (*create)() = nullptr;
   void (*destroy)(void*) = nullptr;
+  // Asset types: cast between Asset* and the type's pointer.
+  Asset* (*toAsset)(void*) = nullptr;
+  void* (*fromAsset)(Asset*) = nullptr;
 
   const FieldInfo* field(std::string_view fieldName) const;
   const MethodInfo* method(std::string_view methodName) const;

@@ -1,0 +1,149 @@
+#include "engine/persist/files.h"
+
+#include <fcntl.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <optional>
+#include <system_error>
+
+#include "engine/log/log.h"
+
+namespace engine {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::optional<fs::path>& chosenFolder() {
+  static std::optional<fs::path> folder;
+  return folder;
+}
+
+bool folderReady = false;
+
+fs::path defaultFolder() {
+  const char* xdg = std::getenv("XDG_DATA_HOME");
+  if (xdg && *xdg == '/') return fs::path(xdg) / "gravewatch";
+  const char* home = std::getenv("HOME");
+  if (!home || !*home) {
+    const passwd* pw = getpwuid(getuid());
+    home = pw && pw->pw_dir ? pw->pw_dir : ".";
+  }
+  return fs::path(home) / ".local" / "share" / "gravewatch";
+}
+
+std::string describeErrno(const std::string& what, const fs::path& file) {
+  return what + " " + file.string() + ": " + std::strerror(errno);
+}
+
+// Writes all of `bytes`, resuming after interruptions and short writes.
+bool writeAll(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    bytes.remove_prefix(static_cast<size_t>(n));
+  }
+  return true;
+}
+
+// Makes a rename inside `folder` durable.
+void syncFolder(const fs::path& folder) {
+  const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  ::fsync(fd);
+  ::close(fd);
+}
+
+}  // namespace
+
+const fs::path& dataFolder() {
+  std::optional<fs::path>& folder = chosenFolder();
+  if (!folder) folder = defaultFolder();
+  if (!folderReady) {
+    std::error_code ec;
+    fs::create_directories(*folder, ec);
+    if (ec) {
+      log::error("cannot create the data folder " + folder->string() + ": " + ec.message());
+    } else {
+      folderReady = true;
+    }
+  }
+  return *folder;
+}
+
+void setDataFolder(fs::path folder) {
+  if (folder.empty()) {
+    chosenFolder().reset();
+  } else {
+    chosenFolder() = std::move(folder);
+  }
+  folderReady = false;
+}
+
+Result<std::string> readFile(const fs::path& file, size_t maxBytes) {
+  const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return Error{describeErrno("cannot open", file)};
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return Error{"cannot read " + file.string() + ": not a regular file"};
+  }
+  if (static_cast<unsigned long long>(st.st_size) > maxBytes) {
+    ::close(fd);
+    return Error{"cannot read " + file.string() + ": larger than " + std::to_string(maxBytes) + " bytes"};
+  }
+  std::string out;
+  char buffer[1 << 14];
+  for (;;) {
+    const ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      std::string message = describeErrno("cannot read", file);
+      ::close(fd);
+      return Error{std::move(message)};
+    }
+    if (n == 0) break;
+    out.append(buffer, static_cast<size_t>(n));
+    if (out.size() > maxBytes) {  // the file grew while we read it
+      ::close(fd);
+      return Error{"cannot read " + file.string() + ": larger than " + std::to_string(maxBytes) + " bytes"};
+    }
+  }
+  ::close(fd);
+  return out;
+}
+
+Status writeFileAtomically(const fs::path& file, std::string_view bytes) {
+  // One temporary name per target: a file left by a crash is simply overwritten by the next save.
+  fs::path temp = file;
+  temp += ".tmp";
+  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) return Error{describeErrno("cannot create", temp)};
+  if (!writeAll(fd, bytes) || ::fsync(fd) != 0) {
+    std::string message = describeErrno("cannot write", temp);
+    ::close(fd);
+    ::unlink(temp.c_str());
+    return Error{std::move(message)};
+  }
+  if (::close(fd) != 0) {
+    std::string message = describeErrno("cannot write", temp);
+    ::unlink(temp.c_str());
+    return Error{std::move(message)};
+  }
+  if (::rename(temp.c_str(), file.c_str()) != 0) {
+    std::string message = describeErrno("cannot replace", file);
+    ::unlink(temp.c_str());
+    return Error{std::move(message)};
+  }
+  syncFolder(file.parent_path());
+  return {};
+}
+
+}  // namespace engine

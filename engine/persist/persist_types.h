@@ -1,0 +1,6 @@
+#pragma once
+
+namespace engine {
+// Makes the persist module's reflected types known by name.
+void registerPersistTypes();
+}  // namespace engine

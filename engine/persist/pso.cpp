@@ -1,0 +1,50 @@
+#include "engine/persist/pso.h"
+
+#include <system_error>
+
+#include "engine/log/log.h"
+#include "engine/persist/asset_json.h"
+#include "engine/persist/files.h"
+#include "engine/persist/nrbf.h"
+#include "engine/reflect/asset.h"
+
+namespace engine {
+
+Result<std::string> readPsoFile(const std::filesystem::path& file) {
+  Result<std::string> bytes = readFile(file);
+  if (!bytes) return Error{bytes.error()};
+  Result<std::string> text = nrbf::readString(bytes.value());
+  if (!text) return Error{file.string() + ": " + text.error()};
+  return text;
+}
+
+Status writePsoFile(const std::filesystem::path& file, std::string_view text) {
+  const size_t bad = nrbf::firstInvalidUtf8(text);
+  if (bad != text.size()) return Error{file.string() + ": the text is not valid UTF-8 at byte " + std::to_string(bad)};
+  return writeFileAtomically(file, nrbf::writeString(text));
+}
+
+Status saveAssetFile(const Asset& asset, const std::filesystem::path& file) {
+  Result<std::string> json = writeAssetJson(asset);
+  Status status = json ? writePsoFile(file, json.value()) : Status(Error{json.error()});
+  if (!status) log::error("cannot save " + file.string() + ": " + status.error());
+  return status;
+}
+
+AssetLoad loadAssetFile(Asset& asset, const std::filesystem::path& file) {
+  std::error_code ec;
+  if (!std::filesystem::exists(file, ec)) return AssetLoad::Missing;
+  Result<std::string> text = readPsoFile(file);
+  if (!text) {
+    log::error("cannot load " + asset.assetName() + ": " + text.error());
+    return AssetLoad::Failed;
+  }
+  Status status = readAssetJson(asset, text.value());
+  if (!status) {
+    log::error("cannot load " + asset.assetName() + " from " + file.string() + ": " + status.error());
+    return AssetLoad::Failed;
+  }
+  return AssetLoad::Loaded;
+}
+
+}  // namespace engine
