@@ -1,0 +1,59 @@
+#include "engine/audio/audio_clip.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <numbers>
+
+#include "engine/reflect/builder.h"
+
+GW_ENUM_NAMES(engine::SoundKind, {{"none", 0}, {"tone", 1}, {"noise", 2}, {"click", 3}});
+
+namespace engine {
+
+GW_DEFINE_TYPE(AudioGenerator) {
+  t.field("kind", &AudioGenerator::kind);
+  t.field("pitch", &AudioGenerator::pitch);
+  t.field("duration", &AudioGenerator::duration);
+  t.field("volume", &AudioGenerator::volume);
+}
+
+GW_DEFINE_TYPE(AudioClip) {
+  t.field("length", &AudioClip::length);
+  t.field("frequency", &AudioClip::frequency);
+  t.field("generator", &AudioClip::generator);
+}
+
+const std::vector<float>& AudioClip::samples() const {
+  std::call_once(made_, [this] {
+    const int rate = std::max(1, frequency);
+    samples_.assign(static_cast<size_t>(std::max(0.0f, length) * static_cast<float>(rate)), 0.0f);
+    const AudioGenerator& g = generator;
+    if (g.kind == SoundKind::None) return;
+    const float seconds = g.duration > 0 ? std::min(g.duration, length) : length;
+    const size_t n = std::min(samples_.size(), static_cast<size_t>(seconds * static_cast<float>(rate)));
+    const size_t fade = std::min(n / 2, static_cast<size_t>(rate / 200));  // 5 ms edges, no pops
+    uint32_t noise = 0x2545f491u;
+    for (size_t i = 0; i < n; ++i) {
+      const float t = static_cast<float>(i) / static_cast<float>(rate);
+      const float tone = std::sin(2 * std::numbers::pi_v<float> * g.pitch * t);
+      float v = 0;
+      switch (g.kind) {
+        case SoundKind::None: break;
+        case SoundKind::Tone: v = tone; break;
+        case SoundKind::Noise:
+          noise = noise * 1664525u + 1013904223u;
+          v = static_cast<float>(noise >> 8) / static_cast<float>(1u << 23) - 1.0f;
+          break;
+        case SoundKind::Click: v = tone * std::exp(-t * 60.0f); break;
+      }
+      float edge = 1;
+      if (fade > 0) edge = std::min({1.0f, static_cast<float>(i) / static_cast<float>(fade),
+                                     static_cast<float>(n - 1 - i) / static_cast<float>(fade)});
+      samples_[i] = g.volume * v * edge;
+    }
+  });
+  return samples_;
+}
+
+}  // namespace engine

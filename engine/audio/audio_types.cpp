@@ -1,0 +1,15 @@
+#include "engine/audio/audio_types.h"
+
+#include "engine/audio/audio_clip.h"
+#include "engine/audio/audio_source.h"
+#include "engine/reflect/builder.h"
+
+namespace engine {
+
+void registerAudioTypes() {
+  registerType<AudioGenerator>();
+  registerType<AudioClip>();
+  registerType<AudioSource>();
+}
+
+}  // namespace engine
