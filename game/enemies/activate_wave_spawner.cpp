@@ -1,0 +1,25 @@
+#include "game/enemies/activate_wave_spawner.h"
+
+#include "engine/physics/collider.h"
+#include "engine/reflect/builder.h"
+#include "engine/scene/lookup.h"
+#include "engine/scene/scene_object.h"
+#include "engine/time/runtime.h"
+#include "game/enemies/wave_spawner.h"
+
+GW_DEFINE_TYPE(ActivateWaveSpawner) { t.field("gameMAster", &ActivateWaveSpawner::gameMAster); }
+
+void ActivateWaveSpawner::firstFrame() { gameMAster = engine::findObject("GameMaster"); }
+
+void ActivateWaveSpawner::triggerEntered(engine::Collider& other) {
+  if (!other.object().compareTag("Player")) return;
+  if (gameMAster) {
+    if (WaveSpawner* spawner = gameMAster->getComponent<WaveSpawner>()) spawner->setEnabled(true);
+  }
+  startRoutine(RemoveTrigger());
+}
+
+engine::Routine ActivateWaveSpawner::RemoveTrigger() {
+  co_await engine::seconds(2);
+  engine::destroy(object());
+}

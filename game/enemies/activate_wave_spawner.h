@@ -1,0 +1,24 @@
+#pragma once
+// A trigger volume that starts the level's wave spawner (on "GameMaster") when the player reaches it,
+// and removes itself 2 s later.
+#include "engine/reflect/reflect.h"
+#include "engine/scene/component.h"
+#include "engine/scene/handle.h"
+#include "engine/time/routine.h"
+
+namespace engine {
+class SceneObject;
+}
+
+class ActivateWaveSpawner : public engine::Component {
+ public:
+  GW_REFLECT(ActivateWaveSpawner);
+
+  engine::Ref<engine::SceneObject> gameMAster;
+
+  void firstFrame() override;
+  void triggerEntered(engine::Collider& other) override;
+
+ private:
+  engine::Routine RemoveTrigger();
+};

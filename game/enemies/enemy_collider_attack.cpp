@@ -1,0 +1,52 @@
+#include "game/enemies/enemy_collider_attack.h"
+
+#include "engine/log/log.h"
+#include "engine/physics/collider.h"
+#include "engine/reflect/builder.h"
+#include "engine/scene/lookup.h"
+#include "engine/scene/scene_object.h"
+#include "engine/time/routine.h"
+#include "game/enemies/camera_shake.h"
+#include "game/enemies/hud_flash.h"
+#include "game/enemies/player_health.h"
+#include "game/player/camera_controller.h"
+
+GW_DEFINE_TYPE(EnemyColliderAttack) {
+  t.field("player", &EnemyColliderAttack::player);
+  t.field("damage", &EnemyColliderAttack::damage);
+  t.field("boxCollider", &EnemyColliderAttack::boxCollider);
+  t.field("hudCanvas", &EnemyColliderAttack::hudCanvas);
+  t.field("cameraController", &EnemyColliderAttack::cameraController);
+}
+
+namespace {
+
+engine::Routine rearmAfter(engine::Ref<engine::BoxCollider> box, float seconds) {
+  co_await engine::seconds(seconds);
+  if (box) box->setEnabled(true);
+}
+
+}  // namespace
+
+void EnemyColliderAttack::firstFrame() {
+  boxCollider = getComponent<engine::BoxCollider>();
+  hudCanvas = engine::findObject("Hud Canvas");
+  cameraController = engine::findObject("Player");
+}
+
+void EnemyColliderAttack::triggerEntered(engine::Collider& other) {
+  // A disarmed hit box deals nothing, even for a touch reported in the step that disarmed it.
+  if (boxCollider && !boxCollider->enabled()) return;
+  if (other.object().compareTag("Player")) player = engine::findWithTag("Player");
+  if (!player) return;
+  PlayerHealth* health = other.object().getComponent<PlayerHealth>();
+  if (!health) return;
+  health->TakeDamage(damage);
+  engine::log::debug("health gai ");
+  if (boxCollider) {
+    boxCollider->setEnabled(false);
+    startRoutine(rearmAfter(boxCollider, 3));
+  }
+  startRoutine(flashHudChild(hudCanvas, kDamageImage, 2));
+  if (CameraController* camera = shakenCamera(cameraController)) camera->canShake = true;
+}

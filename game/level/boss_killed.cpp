@@ -1,0 +1,20 @@
+#include "game/level/boss_killed.h"
+
+#include "engine/reflect/builder.h"
+#include "game/economy/reward_flags.h"
+#include "game/level/game_manager.h"
+#include "game/level/score_manager.h"
+
+GW_DEFINE_TYPE(BossKilled) {
+  t.field("gameManager", &BossKilled::gameManager);
+  t.field("scoreValue", &BossKilled::scoreValue);
+  t.method("bossDead", &BossKilled::bossDead);
+}
+
+void BossKilled::firstFrame() { gameManager = getComponent<GameManager>(); }
+
+void BossKilled::bossDead() {
+  BonusCoinPannelOpener::bossKilled = true;
+  ScoreManager::score += scoreValue;
+  if (gameManager) gameManager->WinLevel();
+}

@@ -1,0 +1,14 @@
+#include "game/level/end_trigger.h"
+
+#include "engine/physics/collider.h"
+#include "engine/reflect/builder.h"
+#include "engine/scene/scene_object.h"
+#include "game/level/level_end.h"
+
+GW_DEFINE_TYPE(EndTrigger) {}
+
+void EndTrigger::triggerEntered(engine::Collider& other) {
+  if (!other.object().compareTag("Player")) return;
+  raiseRewardFlags();
+  loadMainMenu();
+}

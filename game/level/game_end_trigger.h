@@ -1,0 +1,28 @@
+#pragma once
+// Starts the final wave defence when the player walks in: enables the wave spawner on "GameMaster",
+// sounds the alarm, shows the HUD's alert image, and fires only once.
+#include "engine/reflect/reflect.h"
+#include "engine/scene/component.h"
+#include "engine/scene/handle.h"
+#include "engine/time/routine.h"
+
+namespace engine {
+class BoxCollider;
+class SceneObject;
+}  // namespace engine
+
+class GameEndTrigger : public engine::Component {
+ public:
+  GW_REFLECT(GameEndTrigger);
+
+  engine::Ref<engine::SceneObject> wavespawner;
+  engine::Ref<engine::SceneObject> AlarmAudio;
+  engine::Ref<engine::SceneObject> alertFlag;
+  engine::Ref<engine::BoxCollider> boxCollider;
+
+  void firstFrame() override;
+  void triggerEntered(engine::Collider& other) override;
+
+ private:
+  engine::Routine Alarm();
+};

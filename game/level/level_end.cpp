@@ -1,0 +1,12 @@
+#include "game/level/level_end.h"
+
+#include "engine/content/scene_manager.h"
+#include "engine/time/runtime.h"
+#include "game/economy/reward_flags.h"
+
+void raiseRewardFlags() {
+  RewardPannel::oneTimeUpdateBool = true;
+  RewardPannelTesting::a = true;
+}
+
+void loadMainMenu() { engine::Runtime::current().service<engine::SceneManager>().loadScene(kMainMenuScene); }
