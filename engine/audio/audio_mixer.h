@@ -1,7 +1,8 @@
 #pragma once
 // The audio mixer: advances every playing source by the scaled frame time (in the systems phase) and
 // passes voice starts, changes and stops to the sink, when one is set. Set the sink before playback
-// begins: voices already playing when it is set are not replayed to it.
+// begins: voices already playing when it is set are not replayed to it. A sink must stay alive while
+// it is set (unset it before destroying it).
 #include <cstdint>
 #include <vector>
 

@@ -60,6 +60,7 @@ void MixingSink::mix(float* out, int frames, int sampleRate) {
         out[f] += v.volume * (a + (b - a) * frac);
         v.position += step;
       }
+      ended = ended || (!v.loop && v.position >= count);
     }
     if (ended) {
       v = voices_.back();
