@@ -1,0 +1,26 @@
+#include "engine/fx/fx_types.h"
+
+#include "engine/fx/camera.h"
+#include "engine/fx/light.h"
+#include "engine/fx/line_renderer.h"
+#include "engine/fx/material.h"
+#include "engine/fx/particle_system.h"
+#include "engine/fx/renderer.h"
+#include "engine/fx/trail_renderer.h"
+#include "engine/reflect/builder.h"
+
+namespace engine {
+
+void registerFxTypes() {
+  registerType<NamedFloat>();
+  registerType<NamedColor>();
+  registerType<Material>();
+  registerType<Renderer>();
+  registerType<ParticleSystem>();
+  registerType<LineRenderer>();
+  registerType<TrailRenderer>();
+  registerType<Light>();
+  registerType<Camera>();
+}
+
+}  // namespace engine

@@ -1,0 +1,48 @@
+#include "engine/fx/fx_world.h"
+
+#include <algorithm>
+
+#include "engine/fx/camera.h"
+#include "engine/fx/material.h"
+#include "engine/fx/particle_system.h"
+#include "engine/fx/trail_renderer.h"
+
+namespace engine {
+namespace {
+template <class T>
+void addOnce(std::vector<T*>& list, T& item) {
+  if (std::find(list.begin(), list.end(), &item) == list.end()) list.push_back(&item);
+}
+}  // namespace
+
+FxWorld::FxWorld(Runtime& rt) : runtime_(rt) {
+  rt.addPhaseCallback(Phase::Systems, [this] { update(); });
+}
+
+FxWorld::~FxWorld() = default;
+
+std::vector<Camera*> FxWorld::camerasByDepth() const {
+  std::vector<Camera*> out = cameras_;
+  std::stable_sort(out.begin(), out.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+  return out;
+}
+
+void FxWorld::add(ParticleSystem& p) { addOnce(particles_, p); }
+void FxWorld::remove(ParticleSystem& p) { std::erase(particles_, &p); }
+void FxWorld::add(TrailRenderer& t) { addOnce(trails_, t); }
+void FxWorld::remove(TrailRenderer& t) { std::erase(trails_, &t); }
+void FxWorld::add(Camera& c) { addOnce(cameras_, c); }
+void FxWorld::remove(Camera& c) { std::erase(cameras_, &c); }
+
+Material& FxWorld::keepMaterial(std::unique_ptr<Material> material) {
+  materials_.push_back(std::move(material));
+  return *materials_.back();
+}
+
+void FxWorld::update() {
+  const Clock& clock = runtime_.clock();
+  for (ParticleSystem* p : particles_) p->simulate(clock.time, clock.deltaTime);
+  for (TrailRenderer* t : trails_) t->sample(clock.time);
+}
+
+}  // namespace engine

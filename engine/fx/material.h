@@ -1,0 +1,71 @@
+#pragma once
+// Materials: shared, named assets with a colour ("_Color") and named float and colour parameters that
+// the desktop's shaders read (e.g. "_DissolveAmount"). A material property block carries per-renderer
+// values that override the material's without copying it.
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/math/math.h"
+#include "engine/reflect/asset.h"
+#include "engine/reflect/reflect.h"
+
+namespace engine {
+
+struct NamedFloat {
+  GW_REFLECT(NamedFloat);
+  std::string name;
+  float value = 0;
+};
+
+struct NamedColor {
+  GW_REFLECT(NamedColor);
+  std::string name;
+  Color value = colors::white;
+};
+
+// Named values; a name that was never set reads 0 (floats) or clear (colours).
+class NamedValues {
+ public:
+  std::vector<NamedFloat> floats;
+  std::vector<NamedColor> colors;
+
+  bool hasFloat(std::string_view name) const;
+  float getFloat(std::string_view name) const;
+  void setFloat(std::string_view name, float value);
+  bool hasColor(std::string_view name) const;
+  Color getColor(std::string_view name) const;
+  void setColor(std::string_view name, const Color& value);
+};
+
+class Material : public Asset, public NamedValues {
+ public:
+  GW_REFLECT(Material);
+  const TypeInfo* assetType() const override { return &typeInfo(); }
+
+  std::string shader = "Standard";  // how the desktop draws it: "Standard", "Unlit", "Dissolve", "Line"...
+  Color color = colors::white;      // the "_Color" parameter
+
+  // As NamedValues, where "_Color" is `color`.
+  bool hasColor(std::string_view name) const;
+  Color getColor(std::string_view name) const;
+  void setColor(std::string_view name, const Color& value);
+};
+
+class MaterialPropertyBlock {
+ public:
+  bool isEmpty() const { return values_.floats.empty() && values_.colors.empty(); }
+  void clear();
+
+  bool hasFloat(std::string_view name) const { return values_.hasFloat(name); }
+  float getFloat(std::string_view name) const { return values_.getFloat(name); }
+  void setFloat(std::string_view name, float value) { values_.setFloat(name, value); }
+  bool hasColor(std::string_view name) const { return values_.hasColor(name); }
+  Color getColor(std::string_view name) const { return values_.getColor(name); }
+  void setColor(std::string_view name, const Color& value) { values_.setColor(name, value); }
+
+ private:
+  NamedValues values_;
+};
+
+}  // namespace engine
