@@ -1,0 +1,267 @@
+#include "engine/physics/character_controller.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/physics/physics_world.h"
+#include "engine/physics/settings.h"
+#include "engine/reflect/builder.h"
+#include "engine/scene/scene_object.h"
+
+namespace engine {
+
+GW_DEFINE_TYPE(CharacterController) {
+  t.base<Collider>();
+  t.field("radius", &CharacterController::radius);
+  t.field("height", &CharacterController::height);
+  t.field("stepOffset", &CharacterController::stepOffset);
+  t.field("slopeLimit", &CharacterController::slopeLimit);
+  t.field("skinWidth", &CharacterController::skinWidth);
+}
+
+ShapeDesc CharacterController::shape() const {
+  ShapeDesc d;
+  d.kind = ShapeKind::Capsule;
+  d.center = center;
+  d.radius = radius;
+  d.height = height;
+  d.direction = 1;
+  d.upright = true;
+  return d;
+}
+
+namespace {
+
+constexpr int kMaxSlides = 5;
+constexpr int kMaxDepenetrations = 4;
+constexpr float kMinSkin = 0.005f;
+constexpr float kTiny = 1e-5f;
+
+enum class Pass { Side, Up, Down };
+enum class Part { Bottom, Top, Side };
+
+Vec3 horizontal(const Vec3& v) { return {v.x, 0, v.z}; }
+
+// Collide and slide for one capsule, in passes: up, sideways (with stepping), down.
+class Mover {
+ public:
+  Mover(CharacterController& cc, PhysicsWorld& world, bool wasGrounded)
+      : cc_(cc), world_(world), wasGrounded_(wasGrounded) {
+    filter_.exclude = &cc;
+    filter_.collidesWithLayer = cc.object().layer();
+    radius_ = std::max(cc.radius, 1e-3f);
+    halfStraight_ = std::max(cc.height * 0.5f - radius_, 0.0f);
+    skin_ = std::max(cc.skinWidth, kMinSkin);
+    cosLimit_ = std::cos(glm::radians(std::clamp(cc.slopeLimit, 0.0f, 90.0f)));
+  }
+
+  struct Hit {
+    Ref<Collider> collider;
+    Vec3 point;
+    Vec3 normal;
+  };
+
+  struct State {
+    Vec3 pos{0, 0, 0};  // capsule centre
+    CollisionFlags flags = CollisionFlags::None;
+    std::vector<Hit> hits;
+  };
+
+  State run(const Vec3& start, const Vec3& motion) {
+    State s{start, CollisionFlags::None, {}};
+    depenetrate(s);
+    if (motion.y > 0) slide(s, {0, motion.y, 0}, Pass::Up);
+    const Vec3 side = horizontal(motion);
+    if (glm::length(side) > kTiny) {
+      State plain = s;
+      const bool blocked = slide(plain, side, Pass::Side);
+      if (blocked && wasGrounded_ && cc_.stepOffset > 0 && motion.y <= 0) {
+        State stepped = s;
+        if (stepUp(stepped, side) && glm::length(horizontal(stepped.pos - s.pos)) >
+                                         glm::length(horizontal(plain.pos - s.pos)) + 1e-4f) {
+          plain = std::move(stepped);
+        }
+      }
+      s = std::move(plain);
+    }
+    if (motion.y <= 0) {
+      const float down = -motion.y;
+      if (down > 0) slide(s, {0, -down, 0}, Pass::Down);
+      if (down > 0 && wasGrounded_ && !has(s.flags, CollisionFlags::Below) && cc_.stepOffset > 0) snapDown(s);
+    }
+    return s;
+  }
+
+ private:
+  Vec3 endA(const Vec3& c) const { return c - Vec3(0, halfStraight_, 0); }
+  Vec3 endB(const Vec3& c) const { return c + Vec3(0, halfStraight_, 0); }
+
+  bool sweep(const Vec3& from, const Vec3& motion, SweepHit& hit) {
+    return world_.sweep(endA(from), endB(from), radius_, motion, filter_, &hit);
+  }
+
+  Part partOf(const Vec3& centre, const Vec3& point) const {
+    if (point.y < centre.y - halfStraight_ - 1e-4f) return Part::Bottom;
+    if (point.y > centre.y + halfStraight_ + 1e-4f) return Part::Top;
+    return Part::Side;
+  }
+
+  // Pushes the capsule out of whatever it starts inside.
+  void depenetrate(State& s) {
+    for (int i = 0; i < kMaxDepenetrations; ++i) {
+      const auto pens = world_.capsulePenetrations(endA(s.pos), endB(s.pos), radius_, filter_);
+      if (pens.empty()) return;
+      const auto deepest =
+          std::max_element(pens.begin(), pens.end(), [](const auto& a, const auto& b) { return a.depth < b.depth; });
+      if (deepest->depth < 1e-4f) return;
+      s.pos += deepest->normal * (deepest->depth + 1e-4f);
+    }
+  }
+
+  // Moves by `motion`, sliding along what it hits; true when a wall stopped sideways motion.
+  bool slide(State& s, Vec3 remaining, Pass pass) {
+    bool blocked = false;
+    Vec3 previous(0);
+    for (int i = 0; i < kMaxSlides; ++i) {
+      const float len = glm::length(remaining);
+      if (len < kTiny) break;
+      const Vec3 dir = remaining / len;
+      SweepHit hit;
+      if (!sweep(s.pos, dir * (len + skin_), hit)) {
+        s.pos += remaining;
+        break;
+      }
+      const float atContact = hit.fraction * (len + skin_);
+      const Vec3 contactCentre = s.pos + dir * atContact;
+      const float travel = std::clamp(atContact - skin_, 0.0f, len);
+      s.pos += dir * travel;
+      remaining -= dir * travel;
+      s.hits.push_back({hit.collider, hit.point, hit.normal});
+
+      const Part part = partOf(contactCentre, hit.point);
+      Vec3 n = hit.normal;
+      if (pass == Pass::Down && part == Part::Bottom) {
+        s.flags = s.flags | CollisionFlags::Below;
+        break;
+      }
+      if (part == Part::Top) {
+        s.flags = s.flags | CollisionFlags::Above;
+        if (pass == Pass::Up) break;
+      }
+      if (pass == Pass::Side) {
+        if (part == Part::Bottom && n.y >= cosLimit_) {
+          s.flags = s.flags | CollisionFlags::Below;  // walking up a slope it may climb
+        } else {
+          // Walls, and slopes too steep to climb, block sideways motion without lifting it.
+          if (part != Part::Top) s.flags = s.flags | CollisionFlags::Sides;
+          blocked = true;
+          n = horizontal(n);
+          const float nl = glm::length(n);
+          if (nl < kTiny) break;
+          n /= nl;
+        }
+      } else if (part == Part::Side) {
+        s.flags = s.flags | CollisionFlags::Sides;
+      }
+      remaining -= n * glm::dot(remaining, n);
+      if (glm::dot(previous, previous) > 0 && glm::dot(remaining, previous) < 0) {
+        // Wedged between two surfaces: follow their crease.
+        Vec3 crease = glm::cross(previous, n);
+        const float cl = glm::length(crease);
+        if (cl < kTiny) break;
+        crease /= cl;
+        remaining = crease * glm::dot(remaining, crease);
+      }
+      previous = n;
+    }
+    return blocked;
+  }
+
+  // Lifts by the step offset, moves sideways, and lands on walkable ground; false when it cannot.
+  bool stepUp(State& s, const Vec3& side) {
+    float lift = cc_.stepOffset;
+    SweepHit hit;
+    if (sweep(s.pos, {0, lift + skin_, 0}, hit)) lift = std::max(0.0f, hit.fraction * (lift + skin_) - skin_);
+    if (lift < kTiny) return false;
+    s.pos.y += lift;
+    slide(s, side, Pass::Side);
+    const float drop = lift + skin_;
+    if (!sweep(s.pos, {0, -drop, 0}, hit)) return false;
+    const float atContact = hit.fraction * drop;
+    const Vec3 contactCentre = s.pos - Vec3(0, atContact, 0);
+    if (partOf(contactCentre, hit.point) != Part::Bottom || hit.normal.y < cosLimit_) return false;
+    s.pos.y -= std::max(0.0f, atContact - skin_);
+    s.hits.push_back({hit.collider, hit.point, hit.normal});
+    s.flags = (s.flags & (CollisionFlags::Above | CollisionFlags::Below)) | CollisionFlags::Below;
+    return true;
+  }
+
+  // Keeps a walking controller on the ground going down steps and slopes.
+  void snapDown(State& s) {
+    const float reach = cc_.stepOffset + skin_;
+    SweepHit hit;
+    if (!sweep(s.pos, {0, -reach, 0}, hit)) return;
+    const float atContact = hit.fraction * reach;
+    const Vec3 contactCentre = s.pos - Vec3(0, atContact, 0);
+    if (partOf(contactCentre, hit.point) != Part::Bottom || hit.normal.y < cosLimit_) return;
+    s.pos.y -= std::max(0.0f, atContact - skin_);
+    s.flags = s.flags | CollisionFlags::Below;
+  }
+
+  CharacterController& cc_;
+  PhysicsWorld& world_;
+  QueryFilter filter_;
+  bool wasGrounded_;
+  float radius_ = 0.5f, halfStraight_ = 0.5f, skin_ = 0.08f, cosLimit_ = 0.7f;
+};
+
+}  // namespace
+
+CollisionFlags CharacterController::move(const Vec3& motion) {
+  if (!isActiveAndEnabled()) return CollisionFlags::None;
+  PhysicsWorld& world = PhysicsWorld::of(Runtime::current());
+  world.prepare(false);
+  Transform& t = transform();
+  const Vec3 start = t.position() + center;
+  Mover mover(*this, world, grounded_);
+  const Mover::State result = mover.run(start, motion);
+
+  t.setPosition(result.pos - center);
+  world.controllerMoved(*this);
+  const float dt = deltaTime();
+  velocity_ = dt > 0 ? (result.pos - start) / dt : Vec3(0);
+  flags_ = result.flags;
+  grounded_ = has(flags_, CollisionFlags::Below);
+
+  // Controller hits go to the enabled components of this object, once per collider and move.
+  const float length = glm::length(motion);
+  const Vec3 direction = length > 0 ? motion / length : Vec3(0);
+  std::vector<Ref<Component>> targets;
+  for (const auto& c : object().components()) targets.emplace_back(c.get());
+  std::vector<Collider*> seen;
+  Ref<CharacterController> self(this);
+  for (const auto& hit : result.hits) {
+    Collider* other = hit.collider.get();
+    if (!other || std::find(seen.begin(), seen.end(), other) != seen.end()) continue;
+    seen.push_back(other);
+    const ControllerHit h{this, other, hit.point, hit.normal, direction, length};
+    for (const auto& ref : targets) {
+      if (!self || !hit.collider) break;
+      Component* c = ref.get();
+      if (c && c->isActiveAndEnabled()) c->controllerHit(h);
+    }
+  }
+  return result.flags;
+}
+
+bool CharacterController::simpleMove(const Vec3& velocity) {
+  if (!isActiveAndEnabled()) return false;
+  const float dt = deltaTime();
+  if (grounded_ && fallSpeed_ < 0) fallSpeed_ = 0;
+  fallSpeed_ += physicsSettings().gravity.y * dt;
+  move({velocity.x * dt, fallSpeed_ * dt, velocity.z * dt});
+  if (grounded_) fallSpeed_ = 0;
+  return grounded_;
+}
+
+}  // namespace engine
