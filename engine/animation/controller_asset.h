@@ -35,7 +35,9 @@ struct AnimationCondition {
 // (at most one per layer and update). One applies when its source matches the current state ("" =
 // any state), its target is another state (a state is never re-entered from itself), its exit time
 // (normalised time of the current state, counting loops: 1.5 is halfway through the second loop) is
-// reached when it has one, and all its conditions hold. Triggers it tests are consumed.
+// reached when it has one, and all its conditions hold. Triggers it tests are consumed. Transitions
+// are tried before the update advances the time, so an exit time reached in one frame is taken in the
+// next.
 struct AnimationTransition {
   GW_REFLECT(AnimationTransition);
   std::string from;

@@ -1,6 +1,8 @@
 // Animation controllers: state machines driven by parameters, clip events by name, restart rules.
 #include <gmock/gmock.h>
 
+#include <ostream>
+
 #include "animation_fixture.h"
 #include "engine/animation/animation_types.h"
 #include "engine/log/log.h"
@@ -39,6 +41,9 @@ struct FireCase {
   int frames;
   int shots;
 };
+std::ostream& operator<<(std::ostream& o, const FireCase& c) {
+  return o << "loop " << c.interval << " s, " << c.frames << " frames of " << c.dt << " s";
+}
 
 class FireLoop : public AnimationTest, public ::testing::WithParamInterface<FireCase> {};
 
@@ -64,6 +69,7 @@ struct ReloadCase {
   uint64_t addAmmoFrame;
   uint64_t toIdleFrame;
 };
+std::ostream& operator<<(std::ostream& o, const ReloadCase& c) { return o << "frames of " << c.dt << " s"; }
 
 class Reload : public AnimationTest, public ::testing::WithParamInterface<ReloadCase> {};
 
@@ -118,6 +124,7 @@ struct ExitCase {
   float exitTime;
   int framesInSelect;  // frames of 1/64 s before Idle is entered
 };
+std::ostream& operator<<(std::ostream& o, const ExitCase& c) { return o << "exit time " << c.exitTime; }
 
 class ExitTime : public AnimationTest, public ::testing::WithParamInterface<ExitCase> {};
 
@@ -143,6 +150,9 @@ struct ConditionCase {
   float value;
   bool moves;
 };
+std::ostream& operator<<(std::ostream& o, const ConditionCase& c) {
+  return o << "mode " << static_cast<int>(c.mode) << ", threshold " << c.threshold << ", value " << c.value;
+}
 
 class Conditions : public AnimationTest, public ::testing::WithParamInterface<ConditionCase> {};
 
@@ -411,6 +421,7 @@ struct ArgCase {
   const char* method;
   const char* expected;
 };
+std::ostream& operator<<(std::ostream& o, const ArgCase& c) { return o << c.expected; }
 
 class EventArguments : public AnimationTest, public ::testing::WithParamInterface<ArgCase> {};
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -90,6 +91,9 @@ struct PlayCase {
   bool playing;
   float time;
 };
+std::ostream& operator<<(std::ostream& o, const PlayCase& c) {
+  return o << (c.loop ? "loop" : "once") << ", pitch " << c.pitch << ", " << c.frames << " frames";
+}
 
 class Playback : public AudioTest, public ::testing::WithParamInterface<PlayCase> {};
 
@@ -186,6 +190,9 @@ struct StartCase {
   bool withClip;
   bool playing;
 };
+std::ostream& operator<<(std::ostream& o, const StartCase& c) {
+  return o << c.how << (c.playOnStart ? ", play on start" : "") << (c.withClip ? ", clip" : "");
+}
 
 class PlayOnStart : public AudioTest, public ::testing::WithParamInterface<StartCase> {};
 
@@ -293,6 +300,7 @@ struct GeneratorCase {
   float duration;
   bool sounds;
 };
+std::ostream& operator<<(std::ostream& o, const GeneratorCase& c) { return o << "kind " << static_cast<int>(c.kind); }
 
 class Generator : public ::testing::TestWithParam<GeneratorCase> {};
 
