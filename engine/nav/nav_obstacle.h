@@ -1,0 +1,32 @@
+#pragma once
+// A navigation obstacle: an upright cylinder that moving agents steer round. It follows its object. An
+// obstacle on an object whose own agent is enabled is ignored (the agent already keeps others away).
+#include "engine/math/math.h"
+#include "engine/reflect/reflect.h"
+#include "engine/scene/component.h"
+
+namespace engine {
+
+class NavWorld;
+
+class NavObstacle : public Component {
+ public:
+  GW_REFLECT(NavObstacle);
+  ~NavObstacle() override;
+
+  float radius = 0.5f;
+  float height = 2.0f;
+
+  void activated() override;
+  void deactivated() override;
+
+ private:
+  friend class NavWorld;
+
+  NavWorld* world_ = nullptr;
+  int slot_ = -1;  // index in the crowd, -1 while not taking part
+  Vec3 placed_{0.0f};  // the mesh point the obstacle stands on
+  Vec3 source_{0.0f};  // the transform position `placed_` was found for
+};
+
+}  // namespace engine

@@ -1,0 +1,24 @@
+// The walkable geometry of a scene: the colliders under every NavigationStatic object.
+#include <unordered_set>
+
+#include "engine/nav/nav_geometry.h"
+#include "engine/nav/nav_world.h"
+#include "engine/nav/navigation_static.h"
+#include "engine/physics/collider.h"
+#include "engine/scene/lookup.h"
+
+namespace engine {
+
+bool NavWorld::buildNavMesh() {
+  NavGeometry geometry;
+  std::unordered_set<const Collider*> seen;  // marked objects may nest
+  for (const NavigationStatic* marker : findObjectsOfType<NavigationStatic>()) {
+    if (!marker->enabled()) continue;
+    for (const Collider* c : marker->object().getComponentsInChildren<Collider>()) {
+      if (c->enabled() && !c->isTrigger && seen.insert(c).second) c->appendWorldTriangles(geometry.points);
+    }
+  }
+  return build(geometry);
+}
+
+}  // namespace engine

@@ -1,0 +1,16 @@
+#include "engine/nav/nav_types.h"
+
+#include "engine/nav/nav_agent.h"
+#include "engine/nav/nav_obstacle.h"
+#include "engine/nav/navigation_static.h"
+#include "engine/reflect/builder.h"
+
+namespace engine {
+
+void registerNavTypes() {
+  registerType<NavigationStatic>();
+  registerType<NavAgent>();
+  registerType<NavObstacle>();
+}
+
+}  // namespace engine

@@ -1,0 +1,9 @@
+#include "engine/nav/navigation_static.h"
+
+#include "engine/reflect/builder.h"
+
+namespace engine {
+
+GW_DEFINE_TYPE(NavigationStatic) {}
+
+}  // namespace engine

@@ -1,0 +1,14 @@
+#pragma once
+// Marks an object whose colliders, and those of its children, form the walkable geometry of the
+// navigation mesh (NavWorld::buildNavMesh).
+#include "engine/reflect/reflect.h"
+#include "engine/scene/component.h"
+
+namespace engine {
+
+class NavigationStatic : public Component {
+ public:
+  GW_REFLECT(NavigationStatic);
+};
+
+}  // namespace engine

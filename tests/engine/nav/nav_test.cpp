@@ -1,0 +1,233 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/log/log.h"
+#include "engine/nav/nav_agent.h"
+#include "engine/nav/nav_geometry.h"
+#include "engine/nav/nav_obstacle.h"
+#include "engine/nav/nav_settings.h"
+#include "engine/nav/nav_world.h"
+#include "engine/scene/scene_object.h"
+#include "support/engine_test.h"
+
+namespace {
+
+using engine::Vec3;
+
+float flatDistance(const Vec3& a, const Vec3& b) { return glm::length(glm::vec2(a.x - b.x, a.z - b.z)); }
+
+class NavTest : public gwtest::EngineTest {
+ protected:
+  NavTest() { engine::navSettings() = engine::NavSettings{}; }
+
+  // A 20 x 20 floor whose top is at y = 0, optionally with a 2 x 1.5 x 2 box standing in its middle.
+  void buildFloor(bool withBox) {
+    engine::NavGeometry g;
+    g.addBox({0, -0.5f, 0}, {10, 0.5f, 10});
+    if (withBox) g.addBox({0, 0.75f, 0}, {1, 0.75f, 1});
+    ASSERT_TRUE(nav.build(g));
+  }
+
+  engine::NavAgent& spawnAgent(const Vec3& at, float stoppingDistance = 0) {
+    auto& o = engine::SceneObject::create("agent");
+    o.transform().setPosition(at);
+    auto& a = o.addComponent<engine::NavAgent>();
+    a.radius = 0.4f;
+    a.stoppingDistance = stoppingDistance;
+    return a;
+  }
+
+  int errorLines() const {
+    const auto& lines = engine::log::captured();
+    return static_cast<int>(std::count_if(lines.begin(), lines.end(),
+                                          [](const auto& l) { return l.level == engine::log::Level::Error; }));
+  }
+
+  engine::NavWorld& nav = rt.service<engine::NavWorld>();
+};
+
+TEST_F(NavTest, BuildsFromBoxesAndSamplesOnlyNearTheMesh) {
+  buildFloor(true);
+  EXPECT_TRUE(nav.hasMesh());
+  EXPECT_GT(nav.polygonCount(), 1);
+
+  struct Case {
+    Vec3 point;
+    bool onMesh;
+  } cases[] = {
+      {{-5, 0, 3}, true},
+      {{-5, 1.5f, 3}, true},    // above the floor, within the search box
+      {{0, 0.75f, 0}, true},    // inside the box: the nearest walkable point lies just outside it
+      {{30, 0, 0}, false},      // beside the floor, further than the search box reaches
+      {{-5, -10, 3}, false},    // far below
+  };
+  for (const Case& c : cases) {
+    Vec3 p;
+    EXPECT_EQ(nav.samplePosition(c.point, &p), c.onMesh) << c.point.x << "," << c.point.y << "," << c.point.z;
+    if (c.onMesh) {
+      EXPECT_FALSE(std::abs(p.x) < 1 && std::abs(p.z) < 1) << "a point of the mesh lies inside the box";
+    }
+  }
+
+  EXPECT_FALSE(nav.build(engine::NavGeometry{}));
+  EXPECT_FALSE(nav.hasMesh());
+  EXPECT_EQ(errorLines(), 1);
+}
+
+TEST_F(NavTest, AgentWalksRoundABoxAndStopsAtItsStoppingDistance) {
+  buildFloor(true);
+  engine::NavAgent& agent = spawnAgent({-8, 0, 0}, 1.0f);
+  const Vec3 target{8, 0, 0};
+  ASSERT_TRUE(agent.setDestination(target));
+
+  float widest = 0;
+  for (int i = 0; i < 60 * 12; ++i) {
+    frames(1);
+    const Vec3 p = agent.transform().position();
+    widest = std::max(widest, std::abs(p.z));
+    ASSERT_FALSE(std::abs(p.x) < 1 + agent.radius * 0.5f && std::abs(p.z) < 1 + agent.radius * 0.5f)
+        << "walked into the box at " << p.x << "," << p.z;
+    ASSERT_NEAR(p.y, 0, 0.01f) << "the agent must stand on the floor, not on the mesh above it";
+  }
+  const Vec3 p = agent.transform().position();
+  EXPECT_GT(widest, 1.0f + agent.radius) << "the path goes round the box";
+  EXPECT_LE(flatDistance(p, target), agent.stoppingDistance + 0.05f);
+  EXPECT_GE(flatDistance(p, target), agent.stoppingDistance - 0.3f);
+  EXPECT_LT(glm::length(agent.velocity()), 0.05f);
+  EXPECT_TRUE(agent.hasPath());
+  EXPECT_NEAR(agent.remainingDistance(), flatDistance(p, target), 0.1f);
+  EXPECT_GT(agent.transform().forward().x, 0.9f) << "the agent turns to face the way it walks";
+}
+
+TEST_F(NavTest, AgentOffDutyOrOffTheMeshRefusesDestinationsQuietly) {
+  buildFloor(false);
+  struct Case {
+    const char* name;
+    Vec3 start;
+    bool enabled;
+    Vec3 target;
+  } cases[] = {
+      {"disabled agent", {0, 0, 0}, false, {5, 0, 5}},
+      {"destination beside the mesh", {0, 0, 0}, true, {40, 0, 40}},
+      {"agent standing off the mesh", {40, 0, 40}, true, {5, 0, 5}},
+  };
+  for (const Case& c : cases) {
+    engine::NavAgent& agent = spawnAgent(c.start);
+    agent.setEnabled(c.enabled);
+    for (int i = 0; i < 3; ++i) {  // the game asks every frame
+      EXPECT_FALSE(agent.setDestination(c.target)) << c.name;
+      frames(1);
+    }
+    EXPECT_FALSE(agent.hasPath()) << c.name;
+    EXPECT_EQ(flatDistance(agent.transform().position(), c.start), 0) << c.name;
+  }
+  EXPECT_TRUE(engine::log::captured().empty());
+}
+
+TEST_F(NavTest, EnablingAndMovingTheTransformSnapAndWarpTheAgent) {
+  buildFloor(false);
+  engine::NavAgent& agent = spawnAgent({-6, 0, 0});
+  agent.setEnabled(false);
+  agent.transform().setPosition({3, 1.2f, 2});  // above the floor, as a spawner would leave it
+  agent.setEnabled(true);
+  EXPECT_TRUE(agent.isOnNavMesh());
+  EXPECT_NEAR(agent.transform().position().y, 0, 0.01f);
+  EXPECT_NEAR(flatDistance(agent.transform().position(), {3, 0, 2}), 0, 0.01f);
+
+  ASSERT_TRUE(agent.setDestination({8, 0, 8}));
+  frames(30);
+  agent.transform().setPosition({-7, 0, -7});  // a pool moving an enabled agent
+  frames(1);
+  EXPECT_NEAR(flatDistance(agent.transform().position(), {-7, 0, -7}), 0, 0.01f);
+  EXPECT_FALSE(agent.hasPath());
+  frames(30);
+  EXPECT_NEAR(flatDistance(agent.transform().position(), {-7, 0, -7}), 0, 0.01f) << "a warp drops the path";
+
+  EXPECT_FALSE(agent.warp({50, 0, 50}));
+  EXPECT_TRUE(agent.warp({1, 0, 1}));
+  EXPECT_NEAR(flatDistance(agent.transform().position(), {1, 0, 1}), 0, 0.01f);
+}
+
+TEST_F(NavTest, HeldAgentKeepsItsPathButDoesNotMove) {
+  buildFloor(false);
+  struct Case {
+    const char* name;
+    void (*hold)(engine::NavAgent&);
+  } cases[] = {
+      {"speed 0", [](engine::NavAgent& a) { a.speed = 0; }},
+      {"stopped", [](engine::NavAgent& a) { a.isStopped = true; }},
+  };
+  float lane = -4;
+  for (const Case& c : cases) {
+    engine::NavAgent& agent = spawnAgent({-8, 0, lane += 4});
+    ASSERT_TRUE(agent.setDestination({8, 0, agent.transform().position().z}));
+    frames(30);
+    ASSERT_GT(glm::length(agent.velocity()), 1.0f) << c.name;
+    c.hold(agent);
+    frames(60);  // braking
+    const Vec3 held = agent.transform().position();
+    frames(60);
+    EXPECT_LT(flatDistance(agent.transform().position(), held), 0.01f) << c.name;
+    EXPECT_TRUE(agent.hasPath()) << c.name;
+    engine::destroy(agent.object());
+  }
+}
+
+TEST_F(NavTest, AgentChasingAMovingTargetKeepsUp) {
+  buildFloor(false);
+  engine::NavAgent& agent = spawnAgent({-8, 0, -8}, 1.0f);
+  agent.speed = 3.5f;
+  Vec3 target{-4, 0, 6};
+  for (int i = 0; i < 60 * 8; ++i) {
+    target.x += 1.0f / 60.0f;  // 1 unit per second, slower than the agent
+    ASSERT_TRUE(agent.setDestination(target));
+    frames(1);
+  }
+  EXPECT_LE(flatDistance(agent.transform().position(), target), agent.stoppingDistance + 0.3f);
+  EXPECT_NEAR(flatDistance(agent.destination(), target), 0, 0.01f);
+}
+
+TEST_F(NavTest, AgentsSteerRoundObstacles) {
+  buildFloor(false);
+  enum class Obstacle { InTheWay, Disabled, OnTheAgentItself };
+  struct Case {
+    const char* name;
+    Obstacle obstacle;
+    float minClearance;  // closest the agent may come to the origin
+    float maxClearance;
+  } cases[] = {
+      {"obstacle in the way", Obstacle::InTheWay, 1.0f + 0.4f * 0.8f, 100},
+      {"disabled obstacle", Obstacle::Disabled, 0, 0.1f},
+      // The agent's own obstacle must not push it off its straight line.
+      {"obstacle on the agent", Obstacle::OnTheAgentItself, 0, 0.05f},
+  };
+  for (const Case& c : cases) {
+    engine::NavAgent& agent = spawnAgent({-7, 0, 0});
+    engine::SceneObject* post = nullptr;
+    if (c.obstacle == Obstacle::OnTheAgentItself) {
+      agent.object().addComponent<engine::NavObstacle>().radius = agent.radius;
+    } else {
+      post = &engine::SceneObject::create("post");
+      auto& obstacle = post->addComponent<engine::NavObstacle>();
+      obstacle.radius = 1.0f;
+      obstacle.setEnabled(c.obstacle == Obstacle::InTheWay);
+    }
+    const Vec3 target{7, 0, 0};
+    ASSERT_TRUE(agent.setDestination(target)) << c.name;
+    float closest = 1e9f;
+    for (int i = 0; i < 60 * 10; ++i) {
+      frames(1);
+      closest = std::min(closest, flatDistance(agent.transform().position(), {0, 0, 0}));
+    }
+    EXPECT_GE(closest, c.minClearance) << c.name;
+    EXPECT_LE(closest, c.maxClearance) << c.name;
+    EXPECT_LT(flatDistance(agent.transform().position(), target), 0.3f) << c.name << " still arrives";
+    engine::destroy(agent.object());
+    if (post) engine::destroy(*post);
+    frames(1);
+  }
+}
+
+}  // namespace
