@@ -18,16 +18,6 @@ class CollectingReader : public fieldjson::Reader {
   std::string errors;
 };
 
-// nlohmann's messages start with an exception tag ("[json.exception.parse_error.101] ").
-std::string parseMessage(const std::exception& e) {
-  std::string text = e.what();
-  if (!text.empty() && text.front() == '[') {
-    const size_t end = text.find("] ");
-    if (end != std::string::npos) text.erase(0, end + 2);
-  }
-  return text;
-}
-
 }  // namespace
 
 std::string writeAssetJson(const TypeInfo& type, const void* asset) {
@@ -38,11 +28,7 @@ std::string writeAssetJson(const TypeInfo& type, const void* asset) {
 
 Status readAssetJson(const TypeInfo& type, void* asset, std::string_view text) {
   nlohmann::json value;
-  try {
-    value = nlohmann::json::parse(text.begin(), text.end());
-  } catch (const nlohmann::json::exception& e) {
-    return Error{"not valid JSON: " + parseMessage(e)};
-  }
+  if (std::string error = fieldjson::parse(text, value); !error.empty()) return Error{"not valid JSON: " + error};
   if (!value.is_object()) return Error{"expected a JSON object of " + type.name + " fields, got " + fieldjson::describe(value)};
   CollectingReader reader;
   // Check everything first, so that a bad member changes nothing.

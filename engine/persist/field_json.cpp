@@ -266,6 +266,19 @@ bool Reader::reference(const TypeDesc&, const json&, void*, const std::string&) 
 bool Reader::events(const TypeDesc&, const json&, void*, const std::string&) { return true; }
 int Reader::layer(const std::string&) const { return -1; }
 
+std::string parse(std::string_view text, json& out) {
+  try {
+    out = json::parse(text.begin(), text.end());
+  } catch (const json::exception& e) {
+    // nlohmann's messages start with an exception tag ("[json.exception.parse_error.101] ").
+    std::string message = e.what();
+    const size_t tag = message.rfind("] ", 40);
+    if (!message.empty() && message.front() == '[' && tag != std::string::npos) message.erase(0, tag + 2);
+    return message.empty() ? "not valid JSON" : message;
+  }
+  return {};
+}
+
 std::string join(const std::string& where, const std::string& member) {
   if (where.empty()) return member;
   if (!member.empty() && member.front() >= '0' && member.front() <= '9') return where + "[" + member + "]";

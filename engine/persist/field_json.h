@@ -11,6 +11,7 @@
 // the data-asset files neither write nor read them.
 #include <nlohmann/json_fwd.hpp>
 #include <string>
+#include <string_view>
 
 #include "engine/reflect/type.h"
 
@@ -46,6 +47,9 @@ bool readFields(const TypeInfo& type, const nlohmann::json& value, void* object,
 bool isSerialisable(const TypeDesc& type);
 // Writes the serialisable fields of `object` (of `type`) as members, in declaration order.
 void writeFields(const TypeInfo& type, const void* object, nlohmann::ordered_json& out);
+
+// Parses JSON text into `out`; returns "" or the parser's message (with its line and column).
+std::string parse(std::string_view text, nlohmann::json& out);
 
 // A short description of a JSON value for messages: "the number 3", "a string \"on\"", "an object".
 std::string describe(const nlohmann::json& value);

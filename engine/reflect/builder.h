@@ -169,6 +169,7 @@ TypeDesc makeDesc() {
     d.getAsset = [](const void* f) -> Asset* { return const_cast<A*>(*static_cast<const T*>(f)); };
   } else if constexpr (IsEventList<T>::value) {
     d.kind = Kind::Event, d.name = "event list";
+    d.events = [](void* f) -> EventListBase* { return static_cast<T*>(f); };
     d.copy = [](void* dst, const void* src, const CopyContext& ctx) {
       auto& out = *static_cast<T*>(dst);
       out = *static_cast<const T*>(src);

@@ -16,6 +16,7 @@ namespace engine {
 
 class Asset;
 class Component;
+class EventListBase;
 class SceneObject;
 class Tracked;
 struct TypeInfo;
@@ -77,6 +78,9 @@ struct TypeDesc {
   Asset* (*getAsset)(const void* field) = nullptr;
   void (*assignObject)(void* field, SceneObject* target) = nullptr;  // ObjectRef and TransformRef
   SceneObject* (*getObject)(const void* field) = nullptr;
+
+  // Event lists: the scene-bound calls of the list.
+  EventListBase* (*events)(void* field) = nullptr;
 
   // Copy one value to another of the same type, remapping references inside a copied hierarchy.
   void (*copy)(void* dst, const void* src, const CopyContext& ctx) = nullptr;
