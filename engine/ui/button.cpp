@@ -1,0 +1,16 @@
+#include "engine/ui/button.h"
+
+#include "engine/reflect/builder.h"
+
+namespace engine {
+
+GW_DEFINE_TYPE(Button) {
+  t.base<Selectable>();
+  t.field("onClick", &Button::onClick);
+}
+
+void Button::pointerClick(const PointerEvent&) {
+  if (isInteractable()) onClick.invoke();
+}
+
+}  // namespace engine

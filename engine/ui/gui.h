@@ -1,0 +1,56 @@
+#pragma once
+// The immediate-mode GUI that the GUI hooks draw into (drawGui(Gui&)). Each frame the list of draw
+// commands is cleared just before the GUI hooks run and filled by them; it stays readable until the
+// next frame's GUI phase, for the desktop's renderer and for tests. Rectangles are screen pixels with
+// the origin at the top-left, y down.
+//
+//   void Crosshair::drawGui(engine::Gui& gui) {
+//     gui.box({gui.screenWidth() / 2.0f - 1, gui.screenHeight() / 2.0f - 10, 2, 8}, style);
+//   }
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/math/math.h"
+#include "engine/reflect/reflect.h"
+#include "engine/time/runtime.h"
+#include "engine/ui/rect.h"
+
+namespace engine {
+
+class Texture2D;
+
+struct GuiStyle {
+  GW_REFLECT(GuiStyle);
+  int fontSize = 0;                    // 0 = the renderer's default size
+  Color textColor = colors::white;
+  Texture2D* background = nullptr;     // drawn stretched over the rectangle; none = nothing behind
+};
+
+struct GuiCommand {
+  enum class Kind { Label, Box };
+  Kind kind = Kind::Label;
+  Rect rect;
+  std::string text;
+  GuiStyle style;
+};
+
+class Gui : public Service {
+ public:
+  explicit Gui(Runtime& rt);
+  ~Gui() override;
+
+  void label(const Rect& rect, std::string_view text, const GuiStyle& style = {});
+  void box(const Rect& rect, const GuiStyle& style = {});
+
+  int screenWidth() const;
+  int screenHeight() const;
+
+  const std::vector<GuiCommand>& commands() const { return commands_; }
+
+ private:
+  Runtime& runtime_;
+  std::vector<GuiCommand> commands_;
+};
+
+}  // namespace engine
