@@ -1,5 +1,7 @@
 #include "engine/nav/nav_geometry.h"
 
+#include <cmath>
+
 namespace engine {
 
 void NavGeometry::addTriangle(const Vec3& a, const Vec3& b, const Vec3& c) {
@@ -26,6 +28,21 @@ void NavGeometry::addBox(const Vec3& center, const Vec3& halfExtents, const Quat
       addTriangle(q[0], q[1], q[2]);
       addTriangle(q[0], q[2], q[3]);
     }
+  }
+  // With an upright axis the box is a prism over the rectangle of the other two.
+  for (int a = 0; a < 3; ++a) {
+    if (std::abs(glm::dot(rotation * axes[a], vec3::up)) < 0.999f) continue;
+    const Vec3 u = axes[(a + 1) % 3], v = axes[(a + 2) % 3];
+    Solid s;
+    for (const Vec2 c : {Vec2(-1, -1), Vec2(1, -1), Vec2(1, 1), Vec2(-1, 1)}) {
+      const Vec3 local = u * c.x + v * c.y;
+      s.footprint.push_back(corner(local.x, local.y, local.z));
+    }
+    const float halfHeight = glm::dot(glm::abs(axes[a]), halfExtents);
+    s.bottom = center.y - halfHeight;
+    s.top = center.y + halfHeight;
+    solids.push_back(std::move(s));
+    break;
   }
 }
 

@@ -15,7 +15,15 @@ bool NavWorld::buildNavMesh() {
   for (const NavigationStatic* marker : findObjectsOfType<NavigationStatic>()) {
     if (!marker->enabled()) continue;
     for (const Collider* c : marker->object().getComponentsInChildren<Collider>()) {
-      if (c->enabled() && !c->isTrigger && seen.insert(c).second) c->appendWorldTriangles(geometry.points);
+      if (!c->enabled() || c->isTrigger || !seen.insert(c).second) continue;
+      const ShapeDesc shape = c->shape();
+      if (shape.kind == ShapeKind::Box) {
+        // Boxes also count as solids, so that floor shut inside them stays out of the mesh.
+        const ShapeFrame f = shapeFrameOf(*c, shape);
+        geometry.addBox(f.position, glm::abs(shape.size * f.scale) * 0.5f, f.rotation);
+      } else {
+        c->appendWorldTriangles(geometry.points);
+      }
     }
   }
   return build(geometry);

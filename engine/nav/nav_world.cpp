@@ -236,6 +236,13 @@ bool NavWorld::build(const NavGeometry& geometry) {
   }
   solid.reset();
   if (!rcErodeWalkableArea(&ctx, cfg.walkableRadius, *chf)) return fail("keeping clear of walls");
+  // Floor shut inside a solid is out of reach; only surfaces near a solid's top stay walkable.
+  for (const NavGeometry::Solid& solid : geometry.solids) {
+    std::vector<float> outline;
+    for (const Vec3& p : solid.footprint) outline.insert(outline.end(), {p.x, p.y, p.z});
+    rcMarkConvexPolyArea(&ctx, outline.data(), static_cast<int>(solid.footprint.size()), solid.bottom - cfg.ch,
+                         solid.top - cfg.ch * 2, RC_NULL_AREA, *chf);
+  }
   if (!rcBuildDistanceField(&ctx, *chf)) return fail("the distance field");
   if (!rcBuildRegions(&ctx, *chf, 0, cfg.minRegionArea, cfg.mergeRegionArea)) return fail("the regions");
 

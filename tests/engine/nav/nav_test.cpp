@@ -9,6 +9,8 @@
 #include "engine/nav/nav_obstacle.h"
 #include "engine/nav/nav_settings.h"
 #include "engine/nav/nav_world.h"
+#include "engine/nav/navigation_static.h"
+#include "engine/physics/collider.h"
 #include "engine/scene/scene_object.h"
 #include "support/engine_test.h"
 
@@ -71,9 +73,61 @@ TEST_F(NavTest, BuildsFromBoxesAndSamplesOnlyNearTheMesh) {
     }
   }
 
+  // Inside a wide tall block the mesh round it is further away than the search box reaches, though the
+  // bounds of the polygons round it cover the spot.
+  engine::NavGeometry block;
+  block.addBox({0, -0.5f, 0}, {10, 0.5f, 10});
+  block.addBox({0, 3, 0}, {4, 3, 4});
+  ASSERT_TRUE(nav.build(block));
+  Vec3 p;
+  EXPECT_FALSE(nav.samplePosition({0, 0, 0}, &p)) << p.x << "," << p.y << "," << p.z;
+  EXPECT_TRUE(nav.samplePosition({-5.5f, 0, 0}, &p));
+
   EXPECT_FALSE(nav.build(engine::NavGeometry{}));
   EXPECT_FALSE(nav.hasMesh());
   EXPECT_EQ(errorLines(), 1);
+}
+
+TEST_F(NavTest, BuildsFromTheSolidCollidersUnderMarkedObjects) {
+  auto box = [](const char* name, engine::SceneObject* parent, Vec3 at, Vec3 size) -> engine::BoxCollider& {
+    auto& o = engine::SceneObject::create(name, parent);
+    o.transform().setPosition(at);
+    auto& c = o.addComponent<engine::BoxCollider>();
+    c.size = size;
+    return c;
+  };
+  auto& level = engine::SceneObject::create("level");
+  level.addComponent<engine::NavigationStatic>();
+  box("floor", &level, {0, -0.5f, 0}, {20, 1, 20});
+  box("wall", &level, {0, 1, 0}, {2, 2, 8});
+  box("zone", &level, {5, 1, 0}, {2, 2, 2}).isTrigger = true;
+  box("crate", nullptr, {-5, 0.5f, 0}, {2, 1, 2});  // not marked
+  auto& yard = engine::SceneObject::create("yard");
+  yard.addComponent<engine::NavigationStatic>().setEnabled(false);
+  box("yard floor", &yard, {40, -0.5f, 0}, {20, 1, 20});
+
+  ASSERT_TRUE(nav.buildNavMesh());
+  struct Case {
+    const char* name;
+    Vec3 point;
+    bool onMesh;
+    Vec3 expected;  // where the nearest mesh point stands (y on the mesh, a voxel above the floor)
+  } cases[] = {
+      {"floor", {6, 0, 6}, true, {6, 0.2f, 6}},
+      {"trigger volume", {5, 0, 0}, true, {5, 0.2f, 0}},
+      {"unmarked crate", {-5, 1, 0}, true, {-5, 0.2f, 0}},
+      {"disabled marker", {40, 0, 0}, false, {}},
+  };
+  for (const Case& c : cases) {
+    Vec3 p;
+    ASSERT_EQ(nav.samplePosition(c.point, &p), c.onMesh) << c.name;
+    if (c.onMesh) {
+      EXPECT_LT(glm::distance(p, c.expected), 0.05f) << c.name;
+    }
+  }
+  Vec3 p;
+  ASSERT_TRUE(nav.samplePosition({0, 0, 0}, &p));
+  EXPECT_GE(std::abs(p.x), 1.0f) << "the wall is not walkable floor";
 }
 
 TEST_F(NavTest, AgentWalksRoundABoxAndStopsAtItsStoppingDistance) {
