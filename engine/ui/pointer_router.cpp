@@ -117,8 +117,9 @@ void PointerRouter::route() {
       ++i;
       continue;
     }
-    const Press done = p;
+    Press done = p;
     presses_.erase(presses_.begin() + static_cast<std::ptrdiff_t>(i));
+    if (done.id == -1) done.position = d.mousePosition;  // the mouse is released where it is now
     SceneObject* target = done.target.get();
     if (!target) continue;
     const PointerEvent e{done.id, done.position, {0, 0}, done.pressPosition};

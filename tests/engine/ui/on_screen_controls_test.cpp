@@ -1,0 +1,116 @@
+// On-screen controls under the control host raise device signals, keys and axes from the pointer.
+#include "engine/input/on_screen_controls.h"
+#include "engine/ui/on_screen_control.h"
+#include "ui_fixture.h"
+
+namespace {
+
+using engine::ControlSignal;
+using engine::KeyCode;
+
+class OnScreenControlsTest : public gwtest::UiTest {
+ protected:
+  OnScreenControlsTest() : host(canvas("InputHost")), in(rt.service<engine::Input>()) {
+    host.addComponent<engine::OnScreenControls>();
+  }
+  engine::OnScreenControl& control(const std::string& name, ControlSignal signal, float x, float y) {
+    auto& c = widget(host, name, x, y, 100, 100).addComponent<engine::OnScreenControl>();
+    c.signal = signal;
+    return c;
+  }
+  void touch(engine::Vec2 p) {
+    pointer->setTouch(0, p);
+    rt.frame(0.02f);
+  }
+  void lift() {
+    pointer->endTouch(0);
+    rt.frame(0.02f);
+  }
+
+  engine::SceneObject& host;
+  engine::Input& in;
+};
+
+TEST_F(OnScreenControlsTest, AJumpButtonHoldsActionFourAndSpaceAsStates) {
+  auto& jump = control("JumpButton", ControlSignal::Action4, 1100, 100);
+  jump.key = KeyCode::Space;
+  touch({1150, 150});
+  EXPECT_TRUE(in.activeDevice().action4.isPressed());
+  EXPECT_TRUE(in.keyDown(KeyCode::Space));
+  rt.frame(0.02f);
+  EXPECT_TRUE(in.activeDevice().action4.isPressed());  // still held: still pressed
+  EXPECT_FALSE(in.keyDown(KeyCode::Space));
+  EXPECT_TRUE(in.key(KeyCode::Space));
+  lift();
+  EXPECT_FALSE(in.activeDevice().action4.isPressed());
+  EXPECT_TRUE(in.keyUp(KeyCode::Space));
+}
+
+TEST_F(OnScreenControlsTest, TheMoveStickDeflectsByThePointersOffsetFromItsCentre) {
+  control("MoveStick", ControlSignal::DirectionStick, 100, 100);  // centre (150, 150), range 50
+  touch({175, 150});
+  EXPECT_FLOAT_EQ(in.activeDevice().direction.x, 0.5f);
+  EXPECT_TRUE(in.activeDevice().direction.isPressed());
+  EXPECT_FLOAT_EQ(in.getAxis("Horizontal"), 0.5f);
+  touch({150, 400});  // dragged far above: full deflection, still owned by the stick
+  EXPECT_FLOAT_EQ(in.activeDevice().direction.x, 0.0f);
+  EXPECT_FLOAT_EQ(in.activeDevice().direction.y, 1.0f);
+  lift();
+  EXPECT_FALSE(in.activeDevice().direction.isPressed());
+  EXPECT_EQ(in.activeDevice().direction.y, 0.0f);
+}
+
+TEST_F(OnScreenControlsTest, ModesHoldToggleAndPulse) {
+  auto& sprint = control("Sprint", ControlSignal::Key, 0, 0);
+  sprint.key = KeyCode::LeftShift;
+  sprint.mode = engine::ControlMode::Toggle;
+  auto& next = control("NextGun", ControlSignal::Axis, 200, 0);
+  next.axis = "Mouse ScrollWheel";
+  next.axisValue = 0.1f;
+  next.mode = engine::ControlMode::Pulse;
+
+  touch({50, 50});
+  lift();
+  rt.frame(0.02f);
+  EXPECT_TRUE(in.key(KeyCode::LeftShift));  // on until the next press
+  touch({50, 50});
+  EXPECT_TRUE(in.keyUp(KeyCode::LeftShift));
+  lift();
+
+  touch({250, 50});
+  EXPECT_FLOAT_EQ(in.getAxisRaw("Mouse ScrollWheel"), 0.1f);
+  rt.frame(0.02f);
+  EXPECT_EQ(in.getAxisRaw("Mouse ScrollWheel"), 0.0f);  // one frame per press
+}
+
+TEST_F(OnScreenControlsTest, TheLookPadTurnsDragsIntoMouseAxes) {
+  auto& look = control("LookPad", ControlSignal::MouseDrag, 600, 200);
+  look.dragScale = 0.1f;
+  touch({650, 250});
+  EXPECT_EQ(in.getAxisRaw("Mouse X"), 0.0f);
+  touch({670, 240});
+  EXPECT_FLOAT_EQ(in.getAxisRaw("Mouse X"), 2.0f);
+  EXPECT_FLOAT_EQ(in.getAxisRaw("Mouse Y"), -1.0f);
+  rt.frame(0.02f);  // not moved this frame
+  EXPECT_EQ(in.getAxisRaw("Mouse X"), 0.0f);
+}
+
+TEST_F(OnScreenControlsTest, HidingTheHostOrAControlLetsGoOfItsSignals) {
+  control("FireButton", ControlSignal::Action1, 0, 0);
+  auto& scope = control("ScopeButton", ControlSignal::MouseButton, 200, 0);
+  scope.mouseButton = 1;
+  pointer->setTouch(0, {50, 50});
+  pointer->setTouch(1, {250, 50});
+  rt.frame(0.02f);
+  EXPECT_TRUE(in.activeDevice().action1.isPressed());
+  EXPECT_TRUE(in.mouseButton(1));
+  scope.object().setActive(false);
+  rt.frame(0.02f);
+  EXPECT_TRUE(in.activeDevice().action1.isPressed());
+  EXPECT_FALSE(in.mouseButton(1));
+  host.setActive(false);
+  rt.frame(0.02f);
+  EXPECT_FALSE(in.activeDevice().action1.isPressed());
+}
+
+}  // namespace
