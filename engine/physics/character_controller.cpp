@@ -106,6 +106,25 @@ class Mover {
     return Part::Side;
   }
 
+  // Whether the surface under a contact is walkable: sweeps report the contact normal, which on an
+  // edge points at the capsule, so a short ray just inside the contact finds the face itself.
+  bool walkableAt(const SweepHit& hit) {
+    Vec3 inward = -horizontal(hit.normal);
+    const float len = glm::length(inward);
+    inward = len > kTiny ? inward / len : Vec3(0);
+    RaycastHit under;
+    if (!world_.raycast(hit.point + inward * 0.01f + Vec3(0, 0.02f, 0), {0, -1, 0}, 0.05f, filter_, &under))
+      return hit.normal.y >= cosLimit_;
+    return under.normal.y >= cosLimit_;
+  }
+
+  // Whether a contact lies on a face (rather than an edge or a corner) of what was hit.
+  bool onFace(const SweepHit& hit) {
+    RaycastHit face;
+    if (!world_.raycast(hit.point + hit.normal * 0.02f, -hit.normal, 0.04f, filter_, &face)) return false;
+    return glm::dot(face.normal, hit.normal) > 0.995f;
+  }
+
   // Pushes the capsule out of whatever it starts inside.
   void depenetrate(State& s) {
     for (int i = 0; i < kMaxDepenetrations; ++i) {
@@ -141,6 +160,8 @@ class Mover {
       const Part part = partOf(contactCentre, hit.point);
       Vec3 n = hit.normal;
       if (pass == Pass::Down && part == Part::Bottom) {
+        // Standing: keep the skin's gap to the ground (landing on an edge can leave less).
+        if (atContact < skin_) s.pos.y += skin_ - atContact;
         s.flags = s.flags | CollisionFlags::Below;
         break;
       }
@@ -149,10 +170,11 @@ class Mover {
         if (pass == Pass::Up) break;
       }
       if (pass == Pass::Side) {
-        if (part == Part::Bottom && n.y >= cosLimit_) {
+        if (part == Part::Bottom && n.y >= cosLimit_ && onFace(hit)) {
           s.flags = s.flags | CollisionFlags::Below;  // walking up a slope it may climb
         } else {
-          // Walls, and slopes too steep to climb, block sideways motion without lifting it.
+          // Walls, edges and slopes too steep to climb block sideways motion without lifting it;
+          // edges low enough are climbed by stepping.
           if (part != Part::Top) s.flags = s.flags | CollisionFlags::Sides;
           blocked = true;
           n = horizontal(n);
@@ -189,7 +211,7 @@ class Mover {
     if (!sweep(s.pos, {0, -drop, 0}, hit)) return false;
     const float atContact = hit.fraction * drop;
     const Vec3 contactCentre = s.pos - Vec3(0, atContact, 0);
-    if (partOf(contactCentre, hit.point) != Part::Bottom || hit.normal.y < cosLimit_) return false;
+    if (partOf(contactCentre, hit.point) != Part::Bottom || !walkableAt(hit)) return false;
     s.pos.y -= std::max(0.0f, atContact - skin_);
     s.hits.push_back({hit.collider, hit.point, hit.normal});
     s.flags = (s.flags & (CollisionFlags::Above | CollisionFlags::Below)) | CollisionFlags::Below;
@@ -203,7 +225,7 @@ class Mover {
     if (!sweep(s.pos, {0, -reach, 0}, hit)) return;
     const float atContact = hit.fraction * reach;
     const Vec3 contactCentre = s.pos - Vec3(0, atContact, 0);
-    if (partOf(contactCentre, hit.point) != Part::Bottom || hit.normal.y < cosLimit_) return;
+    if (partOf(contactCentre, hit.point) != Part::Bottom || !walkableAt(hit)) return;
     s.pos.y -= std::max(0.0f, atContact - skin_);
     s.flags = s.flags | CollisionFlags::Below;
   }

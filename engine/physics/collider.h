@@ -63,8 +63,8 @@ class Collider : public Component {
   RigidBody* attachedRigidBody() const;
   // The world-space box around the collider.
   Bounds bounds() const;
-  // Appends the collider's surface as world-space triangles (three points each, counter-clockwise
-  // seen from outside): boxes and meshes exactly, spheres and capsules coarsely.
+  // Appends the collider's surface as world-space triangles, three points a, b, c each with
+  // cross(b - a, c - a) pointing outwards: boxes and meshes exactly, spheres and capsules coarsely.
   void appendWorldTriangles(std::vector<Vec3>& out) const;
 
   virtual ShapeDesc shape() const = 0;

@@ -1121,7 +1121,10 @@ void PhysicsWorld::applyForce(RigidBody& b, const Vec3& force, const Vec3* posit
   rb.activate(true);
 }
 
-Vec3 PhysicsWorld::centreOfMass(const RigidBody& b) const { return gv(b.entry_->rb->getCenterOfMassPosition()); }
+Vec3 PhysicsWorld::centreOfMass(const RigidBody& b) {
+  impl_->flush();
+  return gv(b.entry_->rb->getCenterOfMassPosition());
+}
 
 void PhysicsWorld::setSleeping(RigidBody& b, bool sleeping) {
   btRigidBody& rb = *b.entry_->rb;

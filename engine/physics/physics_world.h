@@ -77,7 +77,7 @@ class PhysicsWorld : public Service {
   Vec3 angularVelocity(const RigidBody& b) const;
   void setAngularVelocity(RigidBody& b, const Vec3& w);
   void applyForce(RigidBody& b, const Vec3& force, const Vec3* position, ForceMode mode);
-  Vec3 centreOfMass(const RigidBody& b) const;
+  Vec3 centreOfMass(const RigidBody& b);
   void setSleeping(RigidBody& b, bool sleeping);
   bool isSleeping(const RigidBody& b) const;
   RigidBody* ownerOf(const Collider& c);

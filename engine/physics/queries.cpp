@@ -21,6 +21,7 @@ bool cast(const Vec3& a, const Vec3& b, float radius, const Vec3& direction, Ray
   const float len = glm::length(direction);
   if (len < 1e-12f || !(maxDistance > 0)) return false;
   PhysicsWorld& w = world();
+  w.prepare(false);  // new colliders count towards how far an unlimited sweep reaches
   const Vec3 dir = direction / len;
   const float dist = std::min(maxDistance, w.reachFrom((a + b) * 0.5f));
   SweepHit h;

@@ -1,0 +1,207 @@
+// Trigger and contact events: both sides hear them, stay comes every physics step, disabling forgets
+// a pair without an exit and enabling again re-enters.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "physics_fixture.h"
+
+namespace physicstest {
+namespace {
+
+struct Recorder : engine::Component {
+  std::vector<std::string> log;
+  int stays = 0;
+  std::vector<engine::Contact> contacts;
+  void triggerEntered(engine::Collider& c) override { log.push_back("enter " + c.object().name()); }
+  void triggerStayed(engine::Collider&) override { ++stays; }
+  void triggerExited(engine::Collider& c) override { log.push_back("exit " + c.object().name()); }
+  void contactBegan(const engine::Contact& c) override { contacts.push_back(c); }
+  void clear() {
+    log.clear();
+    stays = 0;
+    contacts.clear();
+  }
+};
+
+using Log = std::vector<std::string>;
+constexpr float kStep = 0.02f;  // one fixed step per frame
+
+class Events : public PhysicsTest {
+ protected:
+  // A static trigger volume around the origin.
+  Events() : volume(object("Volume", {0, 0, 0})) {
+    box(volume, {2, 2, 2}, true);
+    volumeLog = &volume.addComponent<Recorder>();
+  }
+
+  // Something that can enter the volume: its object and a way to move it there.
+  struct Mover {
+    SceneObject* object;                       // holds the collider
+    SceneObject* owner;                        // the rigid body's object, if any
+    std::function<void(const Vec3&)> moveTo;  // a world position
+  };
+
+  Mover makeMover(const std::string& kind) {
+    const Vec3 outside(5, 0, 0);
+    SceneObject& o = object("Mover", outside);
+    if (kind == "controller") {
+      auto& cc = o.addComponent<engine::CharacterController>();
+      cc.radius = 0.3f;
+      cc.height = 1.0f;
+      return {&o, nullptr, [&o, &cc](const Vec3& p) { cc.move(p - o.transform().position()); }};
+    }
+    auto teleport = [&o](const Vec3& p) { o.transform().setPosition(p); };
+    if (kind == "static collider") {
+      sphere(o, 0.3f);
+      return {&o, nullptr, teleport};
+    }
+    auto& rb = o.addComponent<engine::RigidBody>();
+    rb.useGravity = false;
+    rb.isKinematic = kind == "kinematic body";
+    if (kind == "body with a child collider") {
+      SceneObject& child = object("Part", outside, &o);
+      sphere(child, 0.3f);
+      return {&child, &o, teleport};
+    }
+    sphere(o, 0.3f);
+    return {&o, &o, teleport};
+  }
+
+  SceneObject& volume;
+  Recorder* volumeLog;
+};
+
+TEST_F(Events, TriggerEventsReachBothSidesAndStayEveryStep) {
+  for (const char* kind : {"dynamic body", "kinematic body", "controller", "body with a child collider"}) {
+    SCOPED_TRACE(kind);
+    volumeLog->clear();
+    Mover m = makeMover(kind);
+    auto& mine = m.object->addComponent<Recorder>();
+    Recorder* ownerLog = m.owner && m.owner != m.object ? &m.owner->addComponent<Recorder>() : nullptr;
+    frames(2, kStep);
+    EXPECT_TRUE(volumeLog->log.empty());
+
+    m.moveTo({0.5f, 0, 0});
+    frames(5, kStep);
+    EXPECT_EQ(volumeLog->log, Log{"enter " + m.object->name()});
+    EXPECT_EQ(mine.log, Log{"enter Volume"});
+    EXPECT_EQ(volumeLog->stays, 4);
+    EXPECT_EQ(mine.stays, 4);
+    if (ownerLog) {
+      EXPECT_EQ(ownerLog->log, Log{"enter Volume"});
+    }
+
+    m.moveTo({5, 0, 0});
+    frames(2, kStep);
+    EXPECT_EQ(volumeLog->log, (Log{"enter " + m.object->name(), "exit " + m.object->name()}));
+    EXPECT_EQ(mine.log, (Log{"enter Volume", "exit Volume"}));
+    if (ownerLog) {
+      EXPECT_EQ(ownerLog->log, (Log{"enter Volume", "exit Volume"}));
+    }
+    engine::destroyImmediate(m.owner ? *m.owner : *m.object);
+  }
+}
+
+TEST_F(Events, StayComesOncePerPhysicsStepWhateverTheFrameRate) {
+  Mover m = makeMover("kinematic body");
+  m.moveTo({0, 0, 0});
+  frames(1, kStep);
+  const int before = volumeLog->stays;
+  const double start = rt.clock().fixedTime;
+  frames(30, 1.0f / 144.0f);
+  frames(10, 0.05f);
+  const int steps = static_cast<int>(std::lround((rt.clock().fixedTime - start) / kStep));
+  EXPECT_GT(steps, 20);
+  EXPECT_EQ(volumeLog->stays - before, steps);
+}
+
+TEST_F(Events, StaticCollidersDoNotTriggerEachOther) {
+  Mover m = makeMover("static collider");
+  m.moveTo({0.5f, 0, 0});
+  frames(3, kStep);
+  EXPECT_TRUE(volumeLog->log.empty());
+}
+
+TEST_F(Events, DisablingForgetsThePairWithoutExitAndEnablingEntersAgain) {
+  struct Case {
+    const char* name;
+    std::function<void(SceneObject&, bool)> set;
+  };
+  const Case cases[] = {
+      {"collider enabled flag", [](SceneObject& o, bool on) { o.getComponent<engine::Collider>()->setEnabled(on); }},
+      {"object active flag", [](SceneObject& o, bool on) { o.setActive(on); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    volumeLog->clear();
+    Mover m = makeMover("dynamic body");
+    m.moveTo({0, 0, 0});
+    frames(2, kStep);
+    c.set(*m.object, false);
+    frames(3, kStep);
+    EXPECT_EQ(volumeLog->log, Log{"enter Mover"});
+    c.set(*m.object, true);
+    frames(2, kStep);
+    EXPECT_EQ(volumeLog->log, (Log{"enter Mover", "enter Mover"}));
+    engine::destroyImmediate(*m.object);
+  }
+}
+
+TEST_F(Events, DestroyedCollidersLeaveNoPairBehind) {
+  Mover m = makeMover("dynamic body");
+  auto& mine = m.object->addComponent<Recorder>();
+  m.moveTo({0, 0, 0});
+  frames(2, kStep);
+  engine::destroy(volume);
+  frames(3, kStep);
+  EXPECT_EQ(mine.log, Log{"enter Volume"});
+  const int stays = mine.stays;
+  frames(2, kStep);
+  EXPECT_EQ(mine.stays, stays);
+}
+
+TEST_F(Events, DisabledComponentsHearNothing) {
+  volumeLog->setEnabled(false);
+  Mover m = makeMover("dynamic body");
+  m.moveTo({0, 0, 0});
+  frames(3, kStep);
+  EXPECT_TRUE(volumeLog->log.empty());
+  EXPECT_EQ(volumeLog->stays, 0);
+}
+
+TEST_F(Events, ContactBeganOnBothSidesWithPointNormalAndImpulse) {
+  engine::destroyImmediate(volume);
+  auto& ground = floor();
+  auto& groundLog = ground.object().addComponent<Recorder>();
+  SceneObject& ball = object("Ball", {0, 1, 0});
+  auto& rb = ball.addComponent<engine::RigidBody>();
+  auto& shape = sphere(ball, 0.5f);
+  auto& ballLog = ball.addComponent<Recorder>();
+  runFor(2.0f, kStep);
+
+  ASSERT_EQ(ballLog.contacts.size(), 1u);
+  const engine::Contact& mine = ballLog.contacts[0];
+  EXPECT_EQ(mine.collider, &ground);
+  EXPECT_EQ(mine.thisCollider, &shape);
+  EXPECT_EQ(mine.rigidBody, nullptr);
+  EXPECT_NEAR(mine.normal.y, 1.0f, 1e-3f);
+  EXPECT_NEAR(mine.point.y, 0.0f, 0.02f);
+  EXPECT_GT(mine.impulse.y, 0.0f);
+
+  ASSERT_EQ(groundLog.contacts.size(), 1u);
+  const engine::Contact& theirs = groundLog.contacts[0];
+  EXPECT_EQ(theirs.collider, &shape);
+  EXPECT_EQ(theirs.rigidBody, &rb);
+  EXPECT_NEAR(theirs.normal.y, -1.0f, 1e-3f);
+  EXPECT_NEAR(theirs.impulse.y, -mine.impulse.y, 1e-4f);
+  EXPECT_NEAR(ball.transform().position().y, 0.5f, 0.02f);
+
+  // Lifted and dropped again, it begins a second contact.
+  ball.transform().setPosition({0, 1, 0});
+  runFor(1.0f, kStep);
+  EXPECT_EQ(ballLog.contacts.size(), 2u);
+}
+
+}  // namespace
+}  // namespace physicstest

@@ -1,0 +1,242 @@
+// Ray, sweep and overlap queries: what a hit reports, layer masks, triggers, disabled colliders.
+#include <algorithm>
+
+#include "physics_fixture.h"
+
+namespace physicstest {
+namespace {
+
+using engine::LayerMask;
+using engine::RaycastHit;
+using engine::TriggerHits;
+namespace physics = engine::physics;
+
+class Queries : public PhysicsTest {};
+
+// A body with a collider on its own object and one on a child, and a plain object whose collider
+// sits on a child: the hit's transform is the body's, else the collider's own object.
+TEST_F(Queries, HitReportsColliderOwnerBodyAndTransform) {
+  SceneObject& body = object("Body", {0, 0, 10});
+  auto& rb = body.addComponent<engine::RigidBody>();
+  rb.isKinematic = true;
+  box(body, {1, 1, 1});
+  SceneObject& limb = object("Limb", {3, 0, 10}, &body);
+  box(limb, {1, 1, 1});
+  SceneObject& prop = object("Prop", {-3, 0, 0});
+  SceneObject& part = object("Part", {-3, 0, 10}, &prop);
+  box(part, {1, 1, 1});
+
+  struct Case {
+    const char* name;
+    float x;
+    SceneObject* colliderObject;
+    SceneObject* transformObject;
+    engine::RigidBody* body;
+  };
+  const Case cases[] = {
+      {"collider on the body", 0, &body, &body, &rb},
+      {"collider on a child of the body", 3, &limb, &body, &rb},
+      {"static collider on a child", -3, &part, &part, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    RaycastHit hit;
+    ASSERT_TRUE(physics::raycast({c.x, 0, 0}, {0, 0, 1}, &hit));
+    EXPECT_EQ(&hit.collider->object(), c.colliderObject);
+    EXPECT_EQ(&hit.transform->object(), c.transformObject);
+    EXPECT_EQ(hit.rigidBody, c.body);
+    EXPECT_EQ(hit.collider->attachedRigidBody(), c.body);
+    EXPECT_NEAR(hit.distance, 9.5f, 1e-3f);
+    EXPECT_NEAR(hit.point.z, 9.5f, 1e-3f);
+    EXPECT_NEAR(hit.normal.z, -1.0f, 1e-3f);
+  }
+}
+
+TEST_F(Queries, LayerMasksAndTheIgnoreRaycastLayer) {
+  const int layers[] = {0, engine::kIgnoreRaycastLayer, 8};
+  for (int i = 0; i < 3; ++i) {
+    SceneObject& wall = object("Wall", {static_cast<float>(i) * 3, 0, 5});
+    wall.setLayer(layers[i]);
+    box(wall, {1, 1, 1});
+  }
+  struct Case {
+    int wall;  // index into layers
+    LayerMask mask;
+    bool hit;
+  };
+  const Case cases[] = {
+      {0, physics::defaultQueryMask(), true}, {1, physics::defaultQueryMask(), false},
+      {2, physics::defaultQueryMask(), true}, {1, LayerMask::everything(), true},
+      {0, LayerMask::of(8), false},           {2, LayerMask::of(8), true},
+      {2, LayerMask::none(), false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "layer " << layers[c.wall] << " mask " << c.mask.bits);
+    const Vec3 origin(static_cast<float>(c.wall) * 3, 0, 0);
+    EXPECT_EQ(physics::raycast(origin, {0, 0, 1}, nullptr, engine::kInfinity, c.mask), c.hit);
+    EXPECT_EQ(physics::sphereCast(origin, 0.2f, {0, 0, 1}, nullptr, engine::kInfinity, c.mask), c.hit);
+    const auto found = physics::overlapSphere({origin.x, 0, 5}, 0.2f, c.mask);
+    EXPECT_EQ(found.size(), c.hit ? 1u : 0u);
+  }
+}
+
+// A trigger volume stands in front of a solid wall.
+TEST_F(Queries, TriggersAreIgnoredUnlessTheSettingOrTheQueryAsks) {
+  auto& volume = box(object("Volume", {0, 0, 3}), {2, 2, 2}, true);
+  auto& wall = box(object("Wall", {0, 0, 8}), {4, 4, 1});
+  struct Case {
+    bool setting;
+    TriggerHits triggers;
+    engine::Collider* expected;
+  };
+  const Case cases[] = {
+      {false, TriggerHits::UseSetting, &wall}, {true, TriggerHits::UseSetting, &volume},
+      {false, TriggerHits::Collide, &volume},  {true, TriggerHits::Ignore, &wall},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "setting " << c.setting << " mode " << static_cast<int>(c.triggers));
+    engine::physicsSettings().queriesHitTriggers = c.setting;
+    RaycastHit hit;
+    ASSERT_TRUE(physics::raycast({0, 0, 0}, {0, 0, 1}, &hit, 100, physics::defaultQueryMask(), c.triggers));
+    EXPECT_EQ(hit.collider, c.expected);
+    ASSERT_TRUE(physics::sphereCast({0, 0, 0}, 0.3f, {0, 0, 1}, &hit, 100, physics::defaultQueryMask(), c.triggers));
+    EXPECT_EQ(hit.collider, c.expected);
+    const auto inVolume = physics::overlapSphere({0, 0, 3}, 0.5f, LayerMask::everything(), c.triggers);
+    EXPECT_EQ(inVolume.size(), c.expected == &volume ? 1u : 0u);
+  }
+}
+
+TEST_F(Queries, DisabledInactiveAndDestroyedCollidersAreNotHit) {
+  box(object("Back", {0, 0, 10}), {4, 4, 1});
+  struct Case {
+    const char* name;
+    void (*off)(SceneObject&, engine::Collider&);
+    void (*on)(SceneObject&, engine::Collider&);
+  };
+  const Case cases[] = {
+      {"collider disabled", [](SceneObject&, engine::Collider& c) { c.setEnabled(false); },
+       [](SceneObject&, engine::Collider& c) { c.setEnabled(true); }},
+      {"object inactive", [](SceneObject& o, engine::Collider&) { o.setActive(false); },
+       [](SceneObject& o, engine::Collider&) { o.setActive(true); }},
+      {"parent inactive", [](SceneObject& o, engine::Collider&) { o.parent()->setActive(false); },
+       [](SceneObject& o, engine::Collider&) { o.parent()->setActive(true); }},
+  };
+  SceneObject& holder = object("Holder", {0, 0, 0});
+  SceneObject& front = object("Front", {0, 0, 5}, &holder);
+  auto& collider = box(front, {2, 2, 1});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    RaycastHit hit;
+    c.off(front, collider);
+    ASSERT_TRUE(physics::raycast({0, 0, 0}, {0, 0, 1}, &hit));
+    EXPECT_EQ(hit.transform->object().name(), "Back");
+    EXPECT_TRUE(physics::overlapSphere({0, 0, 5}, 0.5f).empty());
+    c.on(front, collider);
+    ASSERT_TRUE(physics::raycast({0, 0, 0}, {0, 0, 1}, &hit));
+    EXPECT_EQ(hit.collider, &collider);
+  }
+  engine::destroy(front);
+  frames(1);
+  RaycastHit hit;
+  ASSERT_TRUE(physics::raycast({0, 0, 0}, {0, 0, 1}, &hit));
+  EXPECT_EQ(hit.transform->object().name(), "Back");
+}
+
+TEST_F(Queries, DirectionLengthAndDistanceLimits) {
+  box(object("Wall", {0, 0, 10}), {4, 4, 1});
+  struct Case {
+    Vec3 direction;
+    float maxDistance;
+    bool hit;
+  };
+  const Case cases[] = {
+      {{0, 0, 1}, engine::kInfinity, true}, {{0, 0, 25}, engine::kInfinity, true}, {{0, 0, 0.01f}, 9.6f, true},
+      {{0, 0, 1}, 9.4f, false},             {{0, 0, 0}, engine::kInfinity, false}, {{0, 0, -1}, engine::kInfinity, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "direction z " << c.direction.z << " max " << c.maxDistance);
+    RaycastHit hit;
+    ASSERT_EQ(physics::raycast({0, 0, 0}, c.direction, &hit, c.maxDistance), c.hit);
+    if (c.hit) {
+      EXPECT_NEAR(hit.distance, 9.5f, 1e-3f);
+    }
+  }
+}
+
+TEST_F(Queries, RaycastAllReportsEveryColliderNearestFirst) {
+  for (float z : {12.0f, 4.0f, 8.0f}) box(object("Slab", {0, 0, z}), {2, 2, 0.5f});
+  const auto hits = physics::raycastAll({0, 0, 0}, {0, 0, 2});
+  ASSERT_EQ(hits.size(), 3u);
+  EXPECT_NEAR(hits[0].distance, 3.75f, 1e-3f);
+  EXPECT_NEAR(hits[1].distance, 7.75f, 1e-3f);
+  EXPECT_NEAR(hits[2].distance, 11.75f, 1e-3f);
+  EXPECT_TRUE(physics::raycastAll({0, 0, 0}, {0, 0, 1}, 5.0f).size() == 1u);
+}
+
+TEST_F(Queries, SweepsReportTravelledDistanceAndSkipWhatTheyStartIn) {
+  box(object("Wall", {0, 0, 10}), {4, 4, 1});
+  box(object("Around", {0, 0, 0}), {1, 1, 1});  // the sweeps start inside this one
+  RaycastHit hit;
+  ASSERT_TRUE(physics::sphereCast({0, 0, 0}, 0.5f, {0, 0, 3}, &hit));
+  EXPECT_NEAR(hit.distance, 9.0f, 0.01f);
+  EXPECT_NEAR(hit.point.z, 9.5f, 0.01f);
+  EXPECT_NEAR(hit.normal.z, -1.0f, 0.01f);
+  EXPECT_EQ(hit.transform->object().name(), "Wall");
+  ASSERT_TRUE(physics::capsuleCast({0, -0.5f, 0}, {0, 0.5f, 0}, 0.25f, {0, 0, 1}, &hit));
+  EXPECT_NEAR(hit.distance, 9.25f, 0.01f);
+  EXPECT_FALSE(physics::sphereCast({0, 0, 0}, 0.5f, {0, 0, 1}, nullptr, 8.9f));
+  // A capsule lying across passes beside a narrow post that a standing one hits.
+  box(object("Post", {3, 0, 5}), {0.2f, 4, 0.2f});
+  EXPECT_TRUE(physics::capsuleCast({2, 0, 0}, {4, 0, 0}, 0.2f, {0, 0, 1}, &hit, 6));
+  EXPECT_FALSE(physics::capsuleCast({1.5f, -1, 0}, {1.5f, 1, 0}, 0.2f, {0, 0, 1}, nullptr, 6));
+}
+
+TEST_F(Queries, OverlapSphereListsEachColliderOnce) {
+  SceneObject& body = object("Body", {0, 0, 0});
+  body.addComponent<engine::RigidBody>().isKinematic = true;
+  auto& a = box(body, {1, 1, 1});
+  auto& b = sphere(object("Child", {0.8f, 0, 0}, &body), 0.5f);
+  auto& far = box(object("Far", {5, 0, 0}), {1, 1, 1});
+  auto found = physics::overlapSphere({0.4f, 0, 0}, 0.5f);
+  std::sort(found.begin(), found.end());
+  std::vector<engine::Collider*> expected{&a, &b};
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(found, expected);
+  const auto touching = physics::overlapSphere({3.6f, 0, 0}, 1.0f);
+  EXPECT_EQ(touching, std::vector<engine::Collider*>{&far});
+}
+
+TEST_F(Queries, MovedAndResizedCollidersAreSeenOnceSynced) {
+  SceneObject& o = object("Mover", {0, 0, 5});
+  auto& b = box(o, {1, 1, 1});
+  ASSERT_TRUE(physics::raycast({0, 0, 0}, {0, 0, 1}));
+  o.transform().setPosition({10, 0, 5});
+  physics::syncTransforms();
+  EXPECT_FALSE(physics::raycast({0, 0, 0}, {0, 0, 1}));
+  o.transform().setPosition({0, 0, 5});
+  b.size = {1, 1, 3};
+  frames(1);
+  RaycastHit hit;
+  ASSERT_TRUE(physics::raycast({0, 0, 0}, {0, 0, 1}, &hit));
+  EXPECT_NEAR(hit.distance, 3.5f, 1e-3f);
+  o.transform().setLocalScale({1, 1, 2});
+  frames(1);
+  ASSERT_TRUE(physics::raycast({0, 0, 0}, {0, 0, 1}, &hit));
+  EXPECT_NEAR(hit.distance, 2.0f, 1e-3f);
+}
+
+TEST_F(Queries, StaticMeshIsHitFromItsFrontOnly) {
+  auto& mesh = object("Gate", {0, 0, 5}).addComponent<engine::MeshCollider>();
+  // One square whose front (the side cross(b - a, c - a) points to) faces the origin.
+  mesh.vertices = {{-1, -1, 0}, {-1, 1, 0}, {1, 1, 0}, {1, -1, 0}};
+  mesh.indices = {0, 1, 2, 0, 2, 3};
+  mesh.setEnabled(false);
+  mesh.setEnabled(true);
+  RaycastHit hit;
+  ASSERT_TRUE(physics::raycast({0, 0, 0}, {0, 0, 1}, &hit));
+  EXPECT_NEAR(hit.distance, 5.0f, 1e-3f);
+  EXPECT_FALSE(physics::raycast({0, 0, 10}, {0, 0, -1}));
+}
+
+}  // namespace
+}  // namespace physicstest
