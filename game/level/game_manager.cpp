@@ -1,0 +1,65 @@
+#include "game/level/game_manager.h"
+
+#include "engine/log/log.h"
+#include "engine/math/text.h"
+#include "engine/persist/preference_store.h"
+#include "engine/reflect/builder.h"
+#include "engine/scene/lookup.h"
+#include "engine/scene/scene_object.h"
+#include "engine/time/clock.h"
+#include "engine/time/runtime.h"
+#include "engine/ui/text.h"
+#include "game/enemies/player_health.h"
+#include "game/level/level_end.h"
+
+GW_DEFINE_TYPE(GameManager) {
+  t.field("player", &GameManager::player);
+  t.field("gameOverUI", &GameManager::gameOverUI);
+  t.field("completeLevelUI", &GameManager::completeLevelUI);
+  t.field("maintimer", &GameManager::maintimer);
+  t.field("uiText", &GameManager::uiText);
+  t.field("timer", &GameManager::timer);
+  t.field("canCount", &GameManager::canCount);
+  t.field("doOnce", &GameManager::doOnce);
+  t.field("levelToUnlock", &GameManager::levelToUnlock);
+  t.method("WinLevel", &GameManager::WinLevel);
+}
+
+void GameManager::firstFrame() {
+  player = engine::findObjectOfType<PlayerHealth>();
+  timer = static_cast<float>(maintimer);
+}
+
+void GameManager::frame() {
+  if (timer <= 0) loadMainMenu();
+  if (!player || player->currentHealth > 0) return;
+  if (timer >= 0 && canCount) {
+    timer -= engine::deltaTime();
+    if (uiText) uiText->text = engine::text::fixed2(timer);
+  } else if (timer <= 0 && !doOnce) {
+    canCount = false;
+    doOnce = true;
+    if (uiText) uiText->text = "0";
+    timer = 0;
+  }
+  canCount = true;
+  EndGame();
+}
+
+void GameManager::EndGame() {
+  if (gameOverUI) gameOverUI->setActive(true);
+  raiseRewardFlags();
+}
+
+void GameManager::WinLevel() {
+  engine::log::debug("Level Won");
+  if (completeLevelUI) completeLevelUI->setActive(true);
+  engine::preferences().setInt("levelReached", levelToUnlock);
+  raiseRewardFlags();
+  startRoutine(LoadMenuAfterWin());
+}
+
+engine::Routine GameManager::LoadMenuAfterWin() {
+  co_await engine::seconds(3);
+  loadMainMenu();
+}

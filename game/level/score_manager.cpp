@@ -1,0 +1,18 @@
+#include "game/level/score_manager.h"
+
+#include <string>
+
+#include "engine/math/text.h"
+#include "engine/reflect/builder.h"
+#include "engine/ui/text.h"
+
+GW_DEFINE_TYPE(ScoreManager) { t.field("text", &ScoreManager::text); }
+
+void ScoreManager::created() {
+  text = getComponent<engine::Text>();
+  score = 0;
+}
+
+void ScoreManager::frame() {
+  if (text) text->text = "Score:aaa " + engine::text::integer(score);
+}
