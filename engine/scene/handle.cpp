@@ -12,8 +12,9 @@ struct HandleTable {
   std::vector<uint32_t> freeSlots;
 };
 
+// Never destroyed: objects held by other statics (templates of the run's content) may die after it.
 HandleTable& table() {
-  static HandleTable t;
+  static HandleTable& t = *new HandleTable;
   return t;
 }
 
