@@ -1,0 +1,82 @@
+#include "app/hud_reading.h"
+
+#include <charconv>
+
+#include "engine/physics/collider.h"
+#include "engine/scene/lookup.h"
+#include "engine/time/runtime.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/gui.h"
+#include "engine/ui/text.h"
+#include "engine/ui/ui_rect.h"
+
+namespace app {
+namespace {
+
+std::string_view trim(std::string_view s) {
+  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+  while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
+  return s;
+}
+
+bool parseInt(std::string_view s, int& out) {
+  s = trim(s);
+  if (s.empty()) return false;
+  auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+  return ec == std::errc() && end == s.data() + s.size() && out >= 0;
+}
+
+bool shown(const engine::Component& c) {
+  return c.isActiveAndEnabled() && engine::Canvas::visible(c.object());
+}
+
+}  // namespace
+
+bool parseAmmoCounter(std::string_view text, int& clip, int& reserve) {
+  const size_t slash = text.find('/');
+  if (slash == std::string_view::npos) return false;
+  return parseInt(text.substr(0, slash), clip) && parseInt(text.substr(slash + 1), reserve);
+}
+
+HudReading readHud() {
+  HudReading hud;
+  int clip = 0, reserve = 0;
+  // The weapon's own counter, drawn with the immediate-mode GUI, comes first; then the HUD's texts.
+  if (engine::Runtime* rt = engine::Runtime::currentOrNull()) {
+    if (const engine::Gui* gui = rt->findService<engine::Gui>()) {
+      for (const engine::GuiCommand& c : gui->commands()) {
+        if (c.kind == engine::GuiCommand::Kind::Label && parseAmmoCounter(c.text, clip, reserve)) {
+          hud.clip = clip;
+          hud.reserve = reserve;
+          break;
+        }
+      }
+    }
+  }
+  engine::visitActiveObjects([&](engine::SceneObject& o) {
+    if (!hud.clip) {
+      if (auto* text = o.getComponent<engine::Text>(); text && shown(*text) &&
+                                                       parseAmmoCounter(text->plainText(), clip, reserve)) {
+        hud.clip = clip;
+        hud.reserve = reserve;
+      }
+    }
+    if (auto* button = o.getComponent<engine::Button>(); button && shown(*button) && button->isInteractable()) {
+      BotView::Button b;
+      const auto* label = o.getComponentInChildren<engine::Text>();
+      b.label = label ? label->plainText() : o.name();
+      b.centre = engine::layoutOf(o).rect.center();
+      hud.buttons.push_back(std::move(b));
+    }
+    if (o.name().find("Ammo") != std::string::npos) {
+      if (auto* c = o.getComponent<engine::Collider>(); c && c->isTrigger && c->isActiveAndEnabled()) {
+        hud.ammoPickups.push_back(&o);
+      }
+    }
+    return false;
+  });
+  return hud;
+}
+
+}  // namespace app

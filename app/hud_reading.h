@@ -1,0 +1,27 @@
+#pragma once
+// What the screen tells a player: the ammunition counter ("clip/reserve", drawn by the weapon or
+// shown in a HUD text), the buttons that can be pressed, and the ammunition pickups in the arena.
+#include <optional>
+#include <vector>
+
+#include "app/bot.h"
+
+namespace engine {
+class SceneObject;
+}
+
+namespace app {
+
+struct HudReading {
+  std::optional<int> clip;
+  std::optional<int> reserve;
+  std::vector<BotView::Button> buttons;
+  std::vector<engine::SceneObject*> ammoPickups;
+};
+
+// "30/120" (blanks allowed around the numbers) as clip and reserve; nothing for any other text.
+bool parseAmmoCounter(std::string_view text, int& clip, int& reserve);
+
+HudReading readHud();
+
+}  // namespace app

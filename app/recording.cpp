@@ -1,0 +1,197 @@
+#include "app/recording.h"
+
+#include <cmath>
+#include <nlohmann/json.hpp>
+
+namespace app {
+namespace {
+
+using nlohmann::json;
+constexpr const char* kFormat = "gravewatch-input";
+constexpr int kVersion = 1;
+
+json vec2(engine::Vec2 v) { return json::array({v.x, v.y}); }
+
+// Reads a finite number into `out`; false when `j` is anything else.
+bool number(const json& j, float& out) {
+  if (!j.is_number()) return false;
+  const double d = j.get<double>();
+  if (!std::isfinite(d)) return false;
+  out = static_cast<float>(d);
+  return true;
+}
+
+bool readVec2(const json& j, engine::Vec2& out) {
+  return j.is_array() && j.size() == 2 && number(j[0], out.x) && number(j[1], out.y);
+}
+
+}  // namespace
+
+std::string frameToLine(const RecordedFrame& f) {
+  const engine::InputFrame& in = f.input;
+  json j = json::object();
+  j["dt"] = f.dt;
+  if (in.keys.any()) {
+    json keys = json::array();
+    for (engine::KeyCode k : engine::allKeyCodes()) {
+      if (in.keys.test(static_cast<size_t>(k))) keys.push_back(std::string(engine::keyName(k)));
+    }
+    j["keys"] = std::move(keys);
+  }
+  if (in.mouseButtons != 0) j["mb"] = in.mouseButtons;
+  if (in.mousePosition != engine::Vec2(0, 0)) j["pos"] = vec2(in.mousePosition);
+  if (in.mouseDelta != engine::Vec2(0, 0)) j["delta"] = vec2(in.mouseDelta);
+  if (in.scroll != 0) j["scroll"] = in.scroll;
+  const engine::ControllerDevice& d = in.device;
+  const float dev[9] = {d.action1.value,  d.action2.value, d.action3.value, d.action4.value, d.rightTrigger.value,
+                        d.direction.x,     d.direction.y,   d.rightStick.x,  d.rightStick.y};
+  if (std::any_of(std::begin(dev), std::end(dev), [](float v) { return v != 0; })) {
+    j["dev"] = json::array();
+    for (float v : dev) j["dev"].push_back(v);
+  }
+  if (!in.touches.empty()) {
+    json touches = json::array();
+    for (const engine::Touch& t : in.touches) touches.push_back(json::array({t.id, t.position.x, t.position.y}));
+    j["touch"] = std::move(touches);
+  }
+  return j.dump();
+}
+
+engine::Result<RecordedFrame> frameFromLine(const std::string& line) {
+  const json j = json::parse(line, nullptr, false);
+  if (j.is_discarded() || !j.is_object()) return engine::Error{"not a JSON object"};
+  RecordedFrame f;
+  engine::InputFrame& in = f.input;
+  for (const auto& [key, value] : j.items()) {
+    if (key == "dt") {
+      if (!number(value, f.dt) || f.dt < 0 || f.dt > 1) return engine::Error{"\"dt\" must be a frame time of 0 to 1 s"};
+    } else if (key == "keys") {
+      if (!value.is_array()) return engine::Error{"\"keys\" must be a list of key names"};
+      for (const json& k : value) {
+        const auto code = k.is_string() ? engine::keyFromName(k.get<std::string>()) : std::nullopt;
+        if (!code || *code == engine::KeyCode::None) return engine::Error{"unknown key " + k.dump()};
+        in.keys.set(static_cast<size_t>(*code));
+      }
+    } else if (key == "mb") {
+      if (!value.is_number_unsigned() || value.get<uint64_t>() >= (1u << engine::kMouseButtonCount)) {
+        return engine::Error{"\"mb\" must be a set of mouse-button bits"};
+      }
+      in.mouseButtons = value.get<uint32_t>();
+    } else if (key == "pos") {
+      if (!readVec2(value, in.mousePosition)) return engine::Error{"\"pos\" must be [x, y]"};
+    } else if (key == "delta") {
+      if (!readVec2(value, in.mouseDelta)) return engine::Error{"\"delta\" must be [x, y]"};
+    } else if (key == "scroll") {
+      if (!number(value, in.scroll)) return engine::Error{"\"scroll\" must be a number"};
+    } else if (key == "dev") {
+      float v[9];
+      if (!value.is_array() || value.size() != 9) return engine::Error{"\"dev\" must list 9 controller values"};
+      for (size_t i = 0; i < 9; ++i) {
+        const float limit = i < 5 ? 0 : -1;
+        if (!number(value[i], v[i]) || v[i] < limit || v[i] > 1) {
+          return engine::Error{"\"dev\" values are buttons in 0..1 and sticks in -1..1"};
+        }
+      }
+      engine::ControllerDevice& d = in.device;
+      d.action1.value = v[0];
+      d.action2.value = v[1];
+      d.action3.value = v[2];
+      d.action4.value = v[3];
+      d.rightTrigger.value = v[4];
+      d.direction.x = v[5];
+      d.direction.y = v[6];
+      d.rightStick.x = v[7];
+      d.rightStick.y = v[8];
+    } else if (key == "touch") {
+      if (!value.is_array()) return engine::Error{"\"touch\" must be a list of [id, x, y]"};
+      for (const json& t : value) {
+        engine::Touch touch;
+        if (!t.is_array() || t.size() != 3 || !t[0].is_number_integer() || !number(t[1], touch.position.x) ||
+            !number(t[2], touch.position.y)) {
+          return engine::Error{"\"touch\" must be a list of [id, x, y]"};
+        }
+        touch.id = t[0].get<int>();
+        in.touches.push_back(touch);
+      }
+    } else {
+      return engine::Error{"unknown member \"" + key + "\""};
+    }
+  }
+  if (!j.contains("dt")) return engine::Error{"missing \"dt\""};
+  return f;
+}
+
+engine::Result<Recording> readRecording(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) return engine::Error{file.string() + ": cannot open"};
+  auto fail = [&](size_t line, const std::string& why) {
+    return engine::Error{file.string() + ":" + std::to_string(line) + ": " + why};
+  };
+  std::string line;
+  if (!std::getline(in, line)) return fail(1, "empty file, expected a gravewatch input recording");
+  const json head = json::parse(line, nullptr, false);
+  if (head.is_discarded() || !head.is_object() || head.value("format", "") != kFormat) {
+    return fail(1, "not a gravewatch input recording");
+  }
+  if (head.value("version", 0) != kVersion) return fail(1, "unsupported recording version");
+  Recording r;
+  const json& scene = head.contains("scene") ? head["scene"] : json("");
+  const json& seed = head.contains("seed") ? head["seed"] : json(0);
+  const json& screen = head.contains("screen") ? head["screen"] : json::array({1280, 720});
+  if (!scene.is_string() || !seed.is_number_unsigned() || !screen.is_array() || screen.size() != 2 ||
+      !screen[0].is_number_unsigned() || !screen[1].is_number_unsigned()) {
+    return fail(1, "the header needs a scene name, a seed and a screen size");
+  }
+  r.header.scene = scene.get<std::string>();
+  r.header.seed = seed.get<uint64_t>();
+  r.header.screenWidth = screen[0].get<int>();
+  r.header.screenHeight = screen[1].get<int>();
+  if (r.header.screenWidth <= 0 || r.header.screenHeight <= 0 || r.header.screenWidth > 16384 ||
+      r.header.screenHeight > 16384) {
+    return fail(1, "bad screen size");
+  }
+  for (size_t n = 2; std::getline(in, line); ++n) {
+    if (line.empty()) continue;
+    auto frame = frameFromLine(line);
+    if (!frame) return fail(n, frame.error());
+    r.frames.push_back(std::move(frame).value());
+  }
+  return r;
+}
+
+engine::Result<std::unique_ptr<RecordingWriter>> RecordingWriter::create(const std::filesystem::path& file,
+                                                                         const RecordingHeader& header) {
+  std::unique_ptr<RecordingWriter> w(new RecordingWriter);
+  w->out_.open(file, std::ios::binary | std::ios::trunc);
+  if (!w->out_) return engine::Error{file.string() + ": cannot write the recording"};
+  const json head = {{"format", kFormat},
+                     {"version", kVersion},
+                     {"scene", header.scene},
+                     {"seed", header.seed},
+                     {"screen", json::array({header.screenWidth, header.screenHeight})}};
+  w->out_ << head.dump() << '\n';
+  return w;
+}
+
+void RecordingWriter::write(const RecordedFrame& frame) { out_ << frameToLine(frame) << '\n'; }
+
+bool RecordingWriter::finish() {
+  out_.flush();
+  return static_cast<bool>(out_);
+}
+
+void RecordingSource::poll(engine::InputFrame& frame) {
+  inner_->poll(frame);
+  writer_.write({dt_, frame});
+}
+
+void ReplaySource::poll(engine::InputFrame& frame) {
+  if (done()) {
+    // Past the end nothing is held any more.
+    frame = engine::InputFrame{};
+    return;
+  }
+  frame = frames_[next_++].input;
+}
+
+}  // namespace app

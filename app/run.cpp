@@ -1,0 +1,163 @@
+#include "app/run.h"
+
+#include <chrono>
+#include <cstdio>
+
+#include "app/session.h"
+#include "desktop/audio_output.h"
+#include "desktop/input_mapper.h"
+#include "desktop/scene_renderer.h"
+#include "desktop/ui_drawer.h"
+#include "desktop/window.h"
+#include "engine/audio/audio_mixer.h"
+#include "engine/audio/audio_sink.h"
+#include "engine/content/library.h"
+#include "engine/content/project.h"
+#include "engine/fx/screen.h"
+#include "engine/input/input.h"
+#include "engine/persist/pso.h"
+#include "engine/time/runtime.h"
+
+namespace app {
+namespace {
+
+int fail(const std::string& message) {
+  std::fprintf(stderr, "gravewatch: %s\n", message.c_str());
+  return 1;
+}
+
+int runWindow(const Options& o) {
+  std::string error;
+  desktop::WindowSettings ws;
+  ws.width = o.width;
+  ws.height = o.height;
+  ws.fullscreen = o.fullscreen;
+  ws.vsync = o.vsync;
+  auto window = desktop::Window::open(ws, error);
+  if (!window) return fail(error + " (use --headless to play without a window)");
+  engine::screen().width = window->width();
+  engine::screen().height = window->height();
+
+  auto devices = std::make_unique<desktop::InputMapper>();
+  desktop::InputMapper& mapper = *devices;
+  mapper.setScreenSize(window->width(), window->height());
+  Session session(o);
+  if (!session.start(std::move(devices), error)) return fail(error);
+  for (const std::string& problem : mapper.applySettings([](const std::string& key) -> std::optional<std::string> {
+         std::string v = engine::projectSetting(key);
+         if (v.empty()) return std::nullopt;
+         return v;
+       })) {
+    std::fprintf(stderr, "gravewatch: project setting %s\n", problem.c_str());
+  }
+  engine::Runtime& rt = session.runtime();
+
+  auto renderer = desktop::SceneRenderer::create(error);
+  if (!renderer) return fail(error);
+  desktop::UiDrawer ui;
+  engine::MixingSink sink;
+  rt.service<engine::AudioMixer>().setSink(&sink);
+  std::string soundError;
+  auto sound = desktop::AudioOutput::open(sink, soundError);
+  if (!sound) std::fprintf(stderr, "gravewatch: %s\n", soundError.c_str());
+
+  using Clock = std::chrono::steady_clock;
+  const auto started = Clock::now();
+  auto last = started;
+  uint64_t drawn = 0;
+  bool paused = false;
+  auto draw = [&](desktop::Image* capture) {
+    window->beginFrame();
+    renderer->draw(window->width(), window->height());
+    ui.draw(rt, window->width(), window->height(), paused);
+    window->present(capture);
+    ++drawn;
+  };
+  while (true) {
+    if (!window->pumpEvents(mapper)) {
+      rt.quit();
+      break;
+    }
+    const bool focused = window->focused();
+    if (paused != !focused) {
+      // The game pauses while the window is in the background; held keys are let go.
+      paused = !focused;
+      mapper.releaseAll();
+      if (sound) sound->setPaused(paused);
+    }
+    engine::screen().width = window->width();
+    engine::screen().height = window->height();
+    mapper.setScreenSize(window->width(), window->height());
+    const auto now = Clock::now();
+    const float real = std::chrono::duration<float>(now - last).count();
+    last = now;
+    if (!paused) session.frame(session.nextFrameTime(real));
+    const engine::Input& input = rt.service<engine::Input>();
+    window->setPointerLocked(focused && input.cursorLocked() && !o.autoplay, input.cursorVisible());
+    draw(nullptr);
+    if (session.over()) break;
+  }
+  const double wall = std::chrono::duration<double>(Clock::now() - started).count();
+  int status = 0;
+  if (!o.screenshot.empty()) {
+    desktop::Image image;
+    draw(&image);
+    if (!desktop::writePng(image, o.screenshot, error)) status = fail(error);
+  }
+  const RunSummary summary = session.summary();
+  if (!session.finish(error)) status = fail(error);
+  std::printf("%s\n", summaryLine(summary).c_str());
+  std::fprintf(stderr, "gravewatch: %llu frames drawn in %.2f s (%.1f frames per second) at %dx%d on %s\n",
+               static_cast<unsigned long long>(drawn), wall, wall > 0 ? static_cast<double>(drawn) / wall : 0.0,
+               window->width(), window->height(), window->rendererName().c_str());
+  return status;
+}
+
+}  // namespace
+
+bool runHeadless(const Options& options, RunSummary& summary, std::string& error) {
+  Options o = options;
+  o.headless = true;
+  Session session(o);
+  if (!session.start(nullptr, error)) return false;
+  while (!session.over()) session.frame(session.nextFrameTime(0));
+  summary = session.summary();
+  return session.finish(error);
+}
+
+int run(const Options& o) {
+  if (!o.headless) return runWindow(o);
+  RunSummary summary;
+  std::string error;
+  if (!runHeadless(o, summary, error)) return fail(error);
+  std::printf("%s\n", summaryLine(summary).c_str());
+  return 0;
+}
+
+int checkContent(const Options& o) {
+  const std::string dir = o.contentDir.empty() ? GW_DEFAULT_CONTENT_DIR : o.contentDir;
+  registerAllTypes();
+  const std::vector<std::string> problems = engine::checkContent(dir);
+  for (const std::string& p : problems) std::fprintf(stderr, "%s\n", p.c_str());
+  if (!problems.empty()) {
+    std::fprintf(stderr, "gravewatch: %zu problem%s in %s\n", problems.size(), problems.size() == 1 ? "" : "s",
+                 dir.c_str());
+    return 1;
+  }
+  std::printf("gravewatch: the content in %s is sound\n", dir.c_str());
+  return 0;
+}
+
+int readPso(const std::string& file) {
+  auto text = engine::readPsoFile(file);
+  if (!text) return fail(text.error());
+  std::fwrite(text.value().data(), 1, text.value().size(), stdout);
+  return 0;
+}
+
+int writePso(const std::string& file, const std::string& text) {
+  const engine::Status written = engine::writePsoFile(file, text);
+  return written ? 0 : fail(written.error());
+}
+
+}  // namespace app

@@ -1,0 +1,96 @@
+#include "app/run_observer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <nlohmann/json.hpp>
+
+#include "engine/scene/lookup.h"
+#include "engine/scene/scene.h"
+#include "engine/time/runtime.h"
+#include "game/enemies/enemy_after_death.h"
+#include "game/enemies/enemy_health.h"
+#include "game/enemies/player_health.h"
+#include "game/level/game_manager.h"
+
+namespace app {
+
+const char* outcomeName(Outcome o) {
+  switch (o) {
+    case Outcome::Won: return "won";
+    case Outcome::Lost: return "lost";
+    case Outcome::Quit: return "quit";
+    case Outcome::Running: break;
+  }
+  return "running";
+}
+
+std::string summaryLine(const RunSummary& s) {
+  nlohmann::ordered_json j;
+  j["scene"] = s.scene;
+  j["frames"] = s.frames;
+  j["seconds"] = std::round(s.seconds * 1000) / 1000;
+  j["kills"] = s.kills;
+  j["score"] = s.score;
+  j["coins"] = s.coins;
+  j["gold"] = s.gold;
+  j["levelReached"] = s.levelReached;
+  j["outcome"] = outcomeName(s.outcome);
+  return j.dump();
+}
+
+void RunObserver::observe() {
+  engine::Runtime& rt = engine::Runtime::current();
+  const std::string& scene = rt.scene().name();
+  if (scene != scene_) {
+    // The scene changed: a level left with its complete or game-over panel open has been decided.
+    if (!scene_.empty() && (won_ || gameOverOpen_)) {
+      finished_ = true;
+      lost_ = !won_;
+    }
+    scene_ = scene;
+    gameOverOpen_ = false;
+  }
+
+  // Kills: health falling to 0 or below, seen once per death (a pooled enemy comes back with new health).
+  std::erase_if(enemies_, [](const Watched& w) { return !w.enemy; });
+  for (EnemyHealth* e : engine::findObjectsOfType<EnemyHealth>()) {
+    const bool alive = e->Health() > 0;
+    auto it = std::find_if(enemies_.begin(), enemies_.end(), [&](const Watched& w) { return w.enemy.get() == e; });
+    if (it == enemies_.end()) {
+      enemies_.push_back({e, alive});
+      continue;
+    }
+    if (it->alive && !alive) ++kills_;
+    it->alive = alive;
+  }
+  std::erase_if(afterDeath_, [](const WatchedAfterDeath& w) { return !w.enemy; });
+  for (EnemyAfterDeath* e : engine::findObjectsOfType<EnemyAfterDeath>()) {
+    auto it = std::find_if(afterDeath_.begin(), afterDeath_.end(),
+                           [&](const WatchedAfterDeath& w) { return w.enemy.get() == e; });
+    if (it == afterDeath_.end()) {
+      if (e->enemyDisappear) ++kills_;
+      afterDeath_.push_back({e, e->enemyDisappear});
+      continue;
+    }
+    if (!it->dissolving && e->enemyDisappear) ++kills_;
+    it->dissolving = e->enemyDisappear;
+  }
+
+  // The level's panels.
+  if (GameManager* gm = engine::findObjectOfType<GameManager>()) {
+    if (gm->completeLevelUI && gm->completeLevelUI->activeInHierarchy()) won_ = true;
+    gameOverOpen_ = gm->gameOverUI && gm->gameOverUI->activeInHierarchy() && gm->player &&
+                    gm->player->currentHealth <= 0;
+  }
+}
+
+void RunObserver::quitRequested() { quit_ = true; }
+
+Outcome RunObserver::outcome() const {
+  if (won_) return Outcome::Won;
+  if (lost_ || gameOverOpen_) return Outcome::Lost;
+  if (quit_) return Outcome::Quit;
+  return Outcome::Running;
+}
+
+}  // namespace app

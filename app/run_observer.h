@@ -1,0 +1,72 @@
+#pragma once
+// What a run has come to, for its summary line. The observer looks at the game after every frame the
+// way the screen shows it: kills are enemies whose health fell to zero (or whose body began to
+// dissolve, for enemies of the AI package), the score is the level score, coins, gold and the level
+// reached are what the preference store holds, and the outcome is the panel the level opened: the
+// level-complete panel (won) or the game-over panel (lost, once the level is left with it open or the
+// run ends with it open).
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/scene/handle.h"
+
+class EnemyAfterDeath;
+class EnemyHealth;
+
+namespace app {
+
+enum class Outcome { Running, Won, Lost, Quit };
+const char* outcomeName(Outcome o);
+
+struct RunSummary {
+  std::string scene;
+  uint64_t frames = 0;
+  double seconds = 0;  // simulated (scaled) time
+  int kills = 0;
+  int score = 0;
+  int coins = 0;
+  int gold = 0;
+  int levelReached = 1;
+  Outcome outcome = Outcome::Running;
+};
+
+// The one JSON line a headless run ends with, members in this order:
+//   {"scene":"MainMenuCurrent","frames":9000,"seconds":150.0,"kills":20,"score":14000,"coins":0,
+//    "gold":0,"levelReached":2,"outcome":"won"}
+std::string summaryLine(const RunSummary& s);
+
+class RunObserver {
+ public:
+  // Looks at the game after a frame.
+  void observe();
+  // The game was asked to quit.
+  void quitRequested();
+
+  // The level was won or lost and the game has left it (it went on to the menu).
+  bool levelLeft() const { return finished_; }
+  Outcome outcome() const;
+  int kills() const { return kills_; }
+
+ private:
+  struct Watched {
+    engine::Ref<EnemyHealth> enemy;
+    bool alive;
+  };
+  struct WatchedAfterDeath {
+    engine::Ref<EnemyAfterDeath> enemy;
+    bool dissolving;
+  };
+
+  std::vector<Watched> enemies_;
+  std::vector<WatchedAfterDeath> afterDeath_;
+  int kills_ = 0;
+  std::string scene_;          // the scene of the last observation
+  bool won_ = false;
+  bool gameOverOpen_ = false;  // in the last observation
+  bool lost_ = false;
+  bool quit_ = false;
+  bool finished_ = false;
+};
+
+}  // namespace app

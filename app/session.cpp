@@ -1,0 +1,170 @@
+#include "app/session.h"
+
+#include <mutex>
+
+#include "app/bot.h"
+#include "app/recording.h"
+#include "engine/animation/animation_types.h"
+#include "engine/audio/audio_types.h"
+#include "engine/content/library.h"
+#include "engine/content/scene_manager.h"
+#include "engine/fx/fx_types.h"
+#include "engine/fx/screen.h"
+#include "engine/input/input.h"
+#include "engine/input/input_types.h"
+#include "engine/input/scripted_input.h"
+#include "engine/math/random.h"
+#include "engine/nav/nav_types.h"
+#include "engine/persist/files.h"
+#include "engine/persist/persist_types.h"
+#include "engine/persist/preference_store.h"
+#include "engine/physics/physics_types.h"
+#include "engine/reflect/statics.h"
+#include "engine/scene/scene.h"
+#include "engine/time/runtime.h"
+#include "game/game_types.h"
+#include "game/level/score_manager.h"
+
+namespace app {
+
+void registerAllTypes() {
+  static std::once_flag once;
+  std::call_once(once, [] {
+    engine::registerInputTypes();
+    engine::registerPhysicsTypes();
+    engine::registerAnimationTypes();
+    engine::registerAudioTypes();
+    engine::registerFxTypes();
+    engine::registerNavTypes();
+    engine::registerPersistTypes();
+    registerGameTypes();
+  });
+}
+
+Session::Session(Options options) : options_(std::move(options)) {}
+
+Session::~Session() = default;
+
+bool Session::start(std::unique_ptr<engine::InputSource> devices, std::string& error) {
+  registerAllTypes();
+  engine::statics::resetAll();
+  if (!options_.dataDir.empty()) engine::setDataFolder(options_.dataDir);
+
+  std::unique_ptr<engine::InputSource> source;
+  RecordingHeader header{options_.scene, options_.seed.value_or(1), engine::screen().width, engine::screen().height};
+  if (!options_.input.empty()) {
+    auto recording = readRecording(options_.input);
+    if (!recording) {
+      error = recording.error();
+      return false;
+    }
+    const RecordingHeader& h = recording.value().header;
+    if (options_.scene.empty()) options_.scene = h.scene;
+    if (!options_.seed) options_.seed = h.seed;
+    if (h.scene != options_.scene || h.seed != *options_.seed) {
+      error = options_.input + ": recorded in scene \"" + h.scene + "\" with seed " + std::to_string(h.seed) +
+              "; replay it with --scene " + (h.scene.empty() ? "(start-up)" : h.scene) + " --seed " +
+              std::to_string(h.seed);
+      return false;
+    }
+    engine::screen().width = h.screenWidth;
+    engine::screen().height = h.screenHeight;
+    header = h;
+    auto replay = std::make_unique<ReplaySource>(std::move(recording.value().frames));
+    replay_ = replay.get();
+    source = std::move(replay);
+  } else if (options_.autoplay) {
+    source = std::make_unique<AutoplayBot>();
+  } else if (devices) {
+    source = std::move(devices);
+  } else {
+    source = std::make_unique<engine::ScriptedInput>();  // headless and idle: nothing is pressed
+  }
+  if (!options_.record.empty()) {
+    auto writer = RecordingWriter::create(options_.record, header);
+    if (!writer) {
+      error = writer.error();
+      return false;
+    }
+    writer_ = std::move(writer).value();
+    auto recorder = std::make_unique<RecordingSource>(std::move(source), *writer_);
+    recorder_ = recorder.get();
+    source = std::move(recorder);
+  }
+
+  runtime_ = std::make_unique<engine::Runtime>();
+  engine::random::seed(options_.seed.value_or(1));
+  engine::ContentLibrary& library = options_.contentDir.empty()
+                                        ? engine::openContent(GW_DEFAULT_CONTENT_DIR)
+                                        : engine::openContent(options_.contentDir);
+  if (!library.projectErrors().empty()) {
+    error = "content problems:";
+    for (const std::string& e : library.projectErrors()) error += "\n  " + e;
+    return false;
+  }
+  runtime_->service<engine::Input>().setSource(std::move(source));
+  const std::string first = options_.scene.empty() && !library.project().scenes.empty()
+                                ? library.project().scenes.front()
+                                : options_.scene;
+  if (!library.hasScene(first)) {
+    error = "no scene \"" + first + "\" in " + library.dir().string() + "/project.json";
+    return false;
+  }
+  if (!runtime_->service<engine::SceneManager>().loadScene(first) || runtime_->scene().name() != first) {
+    error = "scene \"" + first + "\" could not be loaded (see the errors above)";
+    return false;
+  }
+  return true;
+}
+
+float Session::nextFrameTime(float realSeconds) const {
+  if (replay_) return replay_->nextFrameTime();
+  if (options_.fixedDt) return *options_.fixedDt;
+  if (options_.headless) return kDefaultHeadlessDt;
+  return realSeconds;
+}
+
+void Session::frame(float dt) {
+  if (recorder_) recorder_->setFrameTime(dt);
+  runtime_->frame(dt);
+  ++frames_;
+  observer_.observe();
+  if (runtime_->quitRequested()) observer_.quitRequested();
+}
+
+bool Session::over() const {
+  if (runtime_->quitRequested()) return true;
+  if (replay_) return replay_->done();
+  if (options_.frames && frames_ >= *options_.frames) return true;
+  if (options_.seconds && runtime_->clock().time >= *options_.seconds - 1e-9) return true;
+  if (options_.frames || options_.seconds) return false;
+  if (observer_.levelLeft()) return true;
+  return options_.headless && runtime_->clock().time >= kHeadlessTimeCap;
+}
+
+RunSummary Session::summary() const {
+  RunSummary s;
+  s.scene = runtime_->scene().name();
+  s.frames = frames_;
+  s.seconds = runtime_->clock().time;
+  s.kills = observer_.kills();
+  s.score = ScoreManager::score;
+  engine::PreferenceStore& store = runtime_->service<engine::PreferenceStore>();
+  s.coins = store.getInt("Coins", 0);
+  s.gold = store.getInt("Gold", 0);
+  s.levelReached = store.getInt("levelReached", 1);
+  s.outcome = observer_.outcome();
+  return s;
+}
+
+bool Session::finish(std::string& error) {
+  // Quitting runs the deactivation hooks (persisters save) and flushes the preference store.
+  if (!runtime_->quitRequested()) runtime_->quit();
+  if (writer_ && !writer_->finish()) {
+    error = options_.record + ": the recording could not be written completely";
+    return false;
+  }
+  return true;
+}
+
+}  // namespace app

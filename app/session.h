@@ -1,0 +1,63 @@
+#pragma once
+// One run of the game: the runtime with every type registered, the content opened, the input source
+// in place (the desktop's devices, the bot, or a replay, optionally recorded) and the first scene
+// loaded. The headless loop and the window drive it one frame at a time.
+#include <memory>
+#include <string>
+
+#include "app/options.h"
+#include "app/run_observer.h"
+
+namespace engine {
+class InputSource;
+class Runtime;
+}  // namespace engine
+
+namespace app {
+
+class RecordingSource;
+class RecordingWriter;
+class ReplaySource;
+
+// Registers the engine's and the game's types once per process.
+void registerAllTypes();
+
+class Session {
+ public:
+  explicit Session(Options options);
+  ~Session();
+  Session(const Session&) = delete;
+  Session& operator=(const Session&) = delete;
+
+  // Sets the run up. `devices` is the window's input (null headless); the bot or a replay take its
+  // place when asked for. False with `error` when the content, the scene or a file is wrong.
+  bool start(std::unique_ptr<engine::InputSource> devices, std::string& error);
+
+  // The frame time of the next frame: the replay's, the fixed one, or `realSeconds`.
+  float nextFrameTime(float realSeconds) const;
+  void frame(float dt);
+  // The run has reached its end: a limit, the end of a replay, a quit, or a decided level that the
+  // game has left (with no limit given).
+  bool over() const;
+
+  RunSummary summary() const;
+  // Flushes the recording; false (with `error`) when it could not be written.
+  bool finish(std::string& error);
+
+  engine::Runtime& runtime() { return *runtime_; }
+  const Options& options() const { return options_; }
+
+ private:
+  Options options_;
+  std::unique_ptr<engine::Runtime> runtime_;
+  std::unique_ptr<RecordingWriter> writer_;
+  RecordingSource* recorder_ = nullptr;
+  ReplaySource* replay_ = nullptr;
+  RunObserver observer_;
+  uint64_t frames_ = 0;
+};
+
+// How long a headless run without --frames or --seconds may play before it is cut (seconds).
+inline constexpr double kHeadlessTimeCap = 900;
+
+}  // namespace app

@@ -1,0 +1,398 @@
+#include "desktop/scene_renderer.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <glm/gtc/type_ptr.hpp>
+#include <vector>
+
+#include "desktop/gl_api.h"
+#include "desktop/shapes.h"
+#include "engine/fx/camera.h"
+#include "engine/fx/light.h"
+#include "engine/fx/particle_system.h"
+#include "engine/fx/renderer.h"
+#include "engine/scene/lookup.h"
+#include "engine/scene/scene_object.h"
+
+namespace desktop {
+namespace {
+
+constexpr int kMaxPointLights = 8;
+
+const char* kLitVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+uniform mat4 uViewProjection;
+uniform mat4 uModel;
+out vec3 vWorld;
+out vec3 vNormal;
+void main() {
+  vec4 world = uModel * vec4(aPosition, 1.0);
+  vWorld = world.xyz;
+  vNormal = mat3(uModel) * aNormal;
+  gl_Position = uViewProjection * world;
+}
+)";
+
+const char* kLitFragment = R"(#version 330 core
+in vec3 vWorld;
+in vec3 vNormal;
+uniform vec4 uColor;
+uniform int uUnlit;
+uniform vec3 uEye;
+uniform vec3 uSunDirection;  // where the sunlight travels
+uniform vec3 uSunColor;
+uniform vec3 uAmbient;
+uniform int uPointCount;
+uniform vec3 uPointPosition[8];
+uniform vec3 uPointColor[8];
+uniform float uPointRange[8];
+uniform vec3 uFogColor;
+uniform vec2 uFog;  // start, end
+out vec4 fragColor;
+void main() {
+  vec3 n = normalize(vNormal);
+  if (!gl_FrontFacing) n = -n;
+  vec3 light = vec3(1.0);
+  if (uUnlit == 0) {
+    light = uAmbient + uSunColor * max(dot(n, -uSunDirection), 0.0);
+    for (int i = 0; i < uPointCount; ++i) {
+      vec3 d = uPointPosition[i] - vWorld;
+      float dist = length(d);
+      float fall = clamp(1.0 - dist / uPointRange[i], 0.0, 1.0);
+      light += uPointColor[i] * fall * fall * max(dot(n, d / max(dist, 1e-4)), 0.0);
+    }
+  }
+  vec3 c = uColor.rgb * light;
+  float f = clamp((length(vWorld - uEye) - uFog.x) / max(uFog.y - uFog.x, 1e-3), 0.0, 1.0);
+  fragColor = vec4(mix(c, uFogColor, f), uColor.a);
+}
+)";
+
+const char* kPointVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec4 aColor;
+layout(location = 2) in float aSize;
+uniform mat4 uViewProjection;
+uniform float uPixelsPerUnit;
+out vec4 vColor;
+void main() {
+  gl_Position = uViewProjection * vec4(aPosition, 1.0);
+  gl_PointSize = clamp(aSize * uPixelsPerUnit / max(gl_Position.w, 0.05), 1.0, 64.0);
+  vColor = aColor;
+}
+)";
+
+const char* kPointFragment = R"(#version 330 core
+in vec4 vColor;
+out vec4 fragColor;
+void main() {
+  vec2 p = gl_PointCoord * 2.0 - 1.0;
+  float r = dot(p, p);
+  if (r > 1.0) discard;
+  fragColor = vec4(vColor.rgb, vColor.a * (1.0 - r * 0.6));
+}
+)";
+
+GLuint compile(GLenum kind, const char* source, std::string& error) {
+  GLuint s = glCreateShader(kind);
+  glShaderSource(s, 1, &source, nullptr);
+  glCompileShader(s);
+  GLint ok = 0;
+  glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+  if (!ok) {
+    char log[1024] = {};
+    glGetShaderInfoLog(s, sizeof log, nullptr, log);
+    error = std::string("shader does not compile: ") + log;
+    glDeleteShader(s);
+    return 0;
+  }
+  return s;
+}
+
+GLuint link(const char* vertex, const char* fragment, std::string& error) {
+  GLuint vs = compile(GL_VERTEX_SHADER, vertex, error);
+  if (!vs) return 0;
+  GLuint fs = compile(GL_FRAGMENT_SHADER, fragment, error);
+  if (!fs) {
+    glDeleteShader(vs);
+    return 0;
+  }
+  GLuint p = glCreateProgram();
+  glAttachShader(p, vs);
+  glAttachShader(p, fs);
+  glLinkProgram(p);
+  glDeleteShader(vs);
+  glDeleteShader(fs);
+  GLint ok = 0;
+  glGetProgramiv(p, GL_LINK_STATUS, &ok);
+  if (!ok) {
+    char log[1024] = {};
+    glGetProgramInfoLog(p, sizeof log, nullptr, log);
+    error = std::string("shader does not link: ") + log;
+    glDeleteProgram(p);
+    return 0;
+  }
+  return p;
+}
+
+struct GpuMesh {
+  GLuint vao = 0, vbo = 0, ebo = 0;
+  GLsizei count = 0;
+};
+
+GpuMesh upload(const Mesh& m) {
+  GpuMesh g;
+  glGenVertexArrays(1, &g.vao);
+  glGenBuffers(1, &g.vbo);
+  glGenBuffers(1, &g.ebo);
+  glBindVertexArray(g.vao);
+  glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m.vertices.size() * sizeof(MeshVertex)), m.vertices.data(),
+               GL_STATIC_DRAW);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ebo);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(m.indices.size() * sizeof(uint32_t)),
+               m.indices.data(), GL_STATIC_DRAW);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), nullptr);
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                        reinterpret_cast<const void*>(offsetof(MeshVertex, normal)));
+  glBindVertexArray(0);
+  g.count = static_cast<GLsizei>(m.indices.size());
+  return g;
+}
+
+void release(GpuMesh& g) {
+  glDeleteVertexArrays(1, &g.vao);
+  glDeleteBuffers(1, &g.vbo);
+  glDeleteBuffers(1, &g.ebo);
+}
+
+struct PointVertex {
+  float position[3];
+  float color[4];
+  float size;
+};
+
+// A renderer to draw this frame.
+struct Item {
+  const engine::Renderer* renderer;
+  int layer;
+  engine::Mat4 model;
+  engine::Color color;
+  bool unlit;
+};
+
+}  // namespace
+
+struct SceneRenderer::Impl {
+  GLuint lit = 0, points = 0;
+  std::array<GpuMesh, 7> meshes;  // by engine::PrimitiveShape
+  GLuint pointVao = 0, pointVbo = 0;
+  std::vector<PointVertex> pointData;
+  std::vector<Item> items;
+  std::vector<const Item*> transparent;
+  struct {
+    GLint viewProjection, model, color, unlit, eye, sunDirection, sunColor, ambient, pointCount, pointPosition,
+        pointColor, pointRange, fogColor, fog;
+  } u{};
+  GLint pointViewProjection = -1, pixelsPerUnit = -1;
+
+  ~Impl() {
+    for (GpuMesh& m : meshes) {
+      if (m.vao) release(m);
+    }
+    if (pointVao) glDeleteVertexArrays(1, &pointVao);
+    if (pointVbo) glDeleteBuffers(1, &pointVbo);
+    if (lit) glDeleteProgram(lit);
+    if (points) glDeleteProgram(points);
+  }
+};
+
+std::unique_ptr<SceneRenderer> SceneRenderer::create(std::string& error) {
+  std::unique_ptr<SceneRenderer> r(new SceneRenderer);
+  r->impl_ = std::make_unique<Impl>();
+  Impl& g = *r->impl_;
+  g.lit = link(kLitVertex, kLitFragment, error);
+  if (!g.lit) return nullptr;
+  g.points = link(kPointVertex, kPointFragment, error);
+  if (!g.points) return nullptr;
+  auto at = [&](const char* name) { return glGetUniformLocation(g.lit, name); };
+  g.u = {at("uViewProjection"), at("uModel"),         at("uColor"),      at("uUnlit"),
+         at("uEye"),            at("uSunDirection"),  at("uSunColor"),   at("uAmbient"),
+         at("uPointCount"),     at("uPointPosition"), at("uPointColor"), at("uPointRange"),
+         at("uFogColor"),       at("uFog")};
+  g.pointViewProjection = glGetUniformLocation(g.points, "uViewProjection");
+  g.pixelsPerUnit = glGetUniformLocation(g.points, "uPixelsPerUnit");
+  using S = engine::PrimitiveShape;
+  g.meshes[static_cast<size_t>(S::Box)] = upload(boxMesh());
+  g.meshes[static_cast<size_t>(S::Sphere)] = upload(sphereMesh());
+  g.meshes[static_cast<size_t>(S::Capsule)] = upload(capsuleMesh());
+  g.meshes[static_cast<size_t>(S::Cylinder)] = upload(cylinderMesh());
+  g.meshes[static_cast<size_t>(S::Plane)] = upload(planeMesh());
+  g.meshes[static_cast<size_t>(S::Quad)] = upload(quadMesh());
+
+  glGenVertexArrays(1, &g.pointVao);
+  glGenBuffers(1, &g.pointVbo);
+  glBindVertexArray(g.pointVao);
+  glBindBuffer(GL_ARRAY_BUFFER, g.pointVbo);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(PointVertex), nullptr);
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, sizeof(PointVertex),
+                        reinterpret_cast<const void*>(offsetof(PointVertex, color)));
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 1, GL_FLOAT, GL_FALSE, sizeof(PointVertex),
+                        reinterpret_cast<const void*>(offsetof(PointVertex, size)));
+  glBindVertexArray(0);
+  return r;
+}
+
+SceneRenderer::~SceneRenderer() = default;
+
+void SceneRenderer::draw(int width, int height) {
+  Impl& g = *impl_;
+  glViewport(0, 0, width, height);
+  glEnable(GL_DEPTH_TEST);
+  glEnable(GL_CULL_FACE);
+  glFrontFace(GL_CW);  // the world is left-handed (z forward); its view matrix mirrors it into GL's
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  glEnable(GL_PROGRAM_POINT_SIZE);
+
+  std::vector<engine::Camera*> cameras;
+  for (engine::Camera* c : engine::findObjectsOfType<engine::Camera>()) {
+    if (c->enabled()) cameras.push_back(c);
+  }
+  std::stable_sort(cameras.begin(), cameras.end(),
+                   [](const engine::Camera* a, const engine::Camera* b) { return a->depth < b->depth; });
+  if (cameras.empty()) {
+    glClearColor(0.05f, 0.05f, 0.07f, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    return;
+  }
+
+  // What to draw and how to light it, gathered once for every camera.
+  g.items.clear();
+  for (engine::Renderer* r : engine::findObjectsOfType<engine::Renderer>()) {
+    if (!r->enabled() || r->shape == engine::PrimitiveShape::None) continue;
+    engine::Color c = r->drawColor();
+    // A dissolving body fades out as its dissolve amount grows.
+    c.a *= std::clamp(1.0f - r->floatProperty("_DissolveAmount", 0), 0.0f, 1.0f);
+    if (c.a <= 0.003f) continue;
+    const bool unlit = r->material && r->material->shader == "Unlit";
+    g.items.push_back({r, r->object().layer(), r->transform().localToWorld(), c, unlit});
+  }
+  engine::Vec3 sunDirection{0.3f, -1, 0.4f};
+  engine::Vec3 sunColor{0.75f, 0.72f, 0.68f};
+  std::vector<const engine::Light*> pointLights;
+  bool haveSun = false;
+  for (engine::Light* l : engine::findObjectsOfType<engine::Light>()) {
+    if (!l->enabled()) continue;
+    if (l->type == engine::LightType::Directional) {
+      if (haveSun) continue;
+      haveSun = true;
+      sunDirection = l->transform().forward();
+      sunColor = engine::Vec3(l->color.r, l->color.g, l->color.b) * l->intensity;
+    } else if (pointLights.size() < kMaxPointLights) {
+      pointLights.push_back(l);
+    }
+  }
+  float pointPosition[kMaxPointLights * 3] = {}, pointColor[kMaxPointLights * 3] = {},
+        pointRange[kMaxPointLights] = {};
+  for (size_t i = 0; i < pointLights.size(); ++i) {
+    const engine::Vec3 p = pointLights[i]->transform().position();
+    const engine::Color& lc = pointLights[i]->color;
+    const engine::Vec3 c = engine::Vec3(lc.r, lc.g, lc.b) * pointLights[i]->intensity;
+    std::copy_n(glm::value_ptr(p), 3, pointPosition + i * 3);
+    std::copy_n(glm::value_ptr(c), 3, pointColor + i * 3);
+    pointRange[i] = std::max(0.01f, pointLights[i]->range);
+  }
+  g.pointData.clear();
+  for (engine::ParticleSystem* ps : engine::findObjectsOfType<engine::ParticleSystem>()) {
+    for (const engine::Particle& p : ps->particles()) {
+      const float fade = p.lifetime > 0 ? std::clamp(1 - p.age / p.lifetime, 0.0f, 1.0f) : 1;
+      g.pointData.push_back({{p.position.x, p.position.y, p.position.z},
+                             {p.color.r, p.color.g, p.color.b, p.color.a * fade},
+                             p.size});
+    }
+  }
+
+  const float aspect = height > 0 ? static_cast<float>(width) / static_cast<float>(height) : 1;
+  bool first = true;
+  for (engine::Camera* cam : cameras) {
+    const engine::Color bg = cam->backgroundColor;
+    const bool clearColor = first || cam->clearFlags == engine::CameraClear::Skybox ||
+                            cam->clearFlags == engine::CameraClear::SolidColor;
+    const bool clearDepth = first || cam->clearFlags != engine::CameraClear::Nothing;
+    glClearColor(bg.r, bg.g, bg.b, 1);
+    glDepthMask(GL_TRUE);
+    glClear((clearColor ? GL_COLOR_BUFFER_BIT : 0) | (clearDepth ? GL_DEPTH_BUFFER_BIT : 0));
+    first = false;
+
+    const engine::Mat4 viewProjection = cam->projectionMatrix(aspect) * cam->viewMatrix();
+    const engine::Vec3 eye = cam->transform().position();
+    glUseProgram(g.lit);
+    glUniformMatrix4fv(g.u.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
+    glUniform3fv(g.u.eye, 1, glm::value_ptr(eye));
+    const engine::Vec3 sun = glm::normalize(sunDirection);
+    glUniform3fv(g.u.sunDirection, 1, glm::value_ptr(sun));
+    glUniform3fv(g.u.sunColor, 1, glm::value_ptr(sunColor));
+    glUniform3f(g.u.ambient, 0.35f, 0.36f, 0.4f);
+    glUniform1i(g.u.pointCount, static_cast<GLint>(pointLights.size()));
+    glUniform3fv(g.u.pointPosition, kMaxPointLights, pointPosition);
+    glUniform3fv(g.u.pointColor, kMaxPointLights, pointColor);
+    glUniform1fv(g.u.pointRange, kMaxPointLights, pointRange);
+    glUniform3f(g.u.fogColor, bg.r, bg.g, bg.b);
+    glUniform2f(g.u.fog, fog_.start, std::min(fog_.end, cam->farClip));
+
+    auto drawItem = [&](const Item& it) {
+      const GpuMesh& m = g.meshes[static_cast<size_t>(it.renderer->shape)];
+      glUniformMatrix4fv(g.u.model, 1, GL_FALSE, glm::value_ptr(it.model));
+      glUniform4f(g.u.color, it.color.r, it.color.g, it.color.b, it.color.a);
+      glUniform1i(g.u.unlit, it.unlit ? 1 : 0);
+      glBindVertexArray(m.vao);
+      glDrawElements(GL_TRIANGLES, m.count, GL_UNSIGNED_INT, nullptr);
+    };
+    // Opaque shapes first, then the see-through ones from far to near without writing depth.
+    g.transparent.clear();
+    glDepthMask(GL_TRUE);
+    for (const Item& it : g.items) {
+      if (!cam->cullingMask.contains(it.layer)) continue;
+      if (it.color.a < 0.999f) {
+        g.transparent.push_back(&it);
+      } else {
+        drawItem(it);
+      }
+    }
+    auto distance = [&](const Item* it) {
+      const engine::Vec3 d = engine::Vec3(it->model[3]) - eye;
+      return glm::dot(d, d);
+    };
+    std::sort(g.transparent.begin(), g.transparent.end(),
+              [&](const Item* a, const Item* b) { return distance(a) > distance(b); });
+    glDepthMask(GL_FALSE);
+    for (const Item* it : g.transparent) drawItem(*it);
+
+    if (!g.pointData.empty() && cam->cullingMask.contains(0)) {
+      glUseProgram(g.points);
+      glUniformMatrix4fv(g.pointViewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
+      const float fovRadians = cam->fieldOfView * 3.14159265f / 180.0f;
+      glUniform1f(g.pixelsPerUnit, static_cast<float>(height) / (2.0f * std::tan(fovRadians / 2)));
+      glBindVertexArray(g.pointVao);
+      glBindBuffer(GL_ARRAY_BUFFER, g.pointVbo);
+      glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(g.pointData.size() * sizeof(PointVertex)),
+                   g.pointData.data(), GL_STREAM_DRAW);
+      glDrawArrays(GL_POINTS, 0, static_cast<GLsizei>(g.pointData.size()));
+    }
+    glDepthMask(GL_TRUE);
+  }
+  glBindVertexArray(0);
+  glUseProgram(0);
+  glDisable(GL_CULL_FACE);
+  glDisable(GL_DEPTH_TEST);
+}
+
+}  // namespace desktop

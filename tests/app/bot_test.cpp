@@ -1,0 +1,139 @@
+#include "app/bot.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace {
+
+using engine::Vec3;
+
+app::BotView viewWith(std::vector<app::BotView::Enemy> enemies) {
+  app::BotView v;
+  v.hasEye = true;
+  v.eye = {0, 1.6f, 0};
+  v.feet = {0, 0, 0};
+  v.forward = {0, 0, 1};
+  v.right = {1, 0, 0};
+  v.enemies = std::move(enemies);
+  v.clip = 30;
+  v.reserve = 120;
+  return v;
+}
+
+app::BotView::Enemy enemyAt(Vec3 p, bool visible = true) {
+  return {p, std::sqrt((p.x) * (p.x) + (p.y - 1.6f) * (p.y - 1.6f) + p.z * p.z), visible};
+}
+
+TEST(AutoplayBot, TurnsTowardsTheNearestEnemyInSight) {
+  const struct {
+    const char* what;
+    std::vector<app::BotView::Enemy> enemies;
+    int yawSign, pitchSign;
+  } cases[] = {
+      {"right", {enemyAt({5, 1.6f, 8})}, 1, 0},
+      {"left", {enemyAt({-5, 1.6f, 8})}, -1, 0},
+      {"behind, to the left", {enemyAt({-1, 1.6f, -8})}, -1, 0},
+      {"above", {enemyAt({0, 6, 8})}, 0, 1},
+      {"below", {enemyAt({0, -2, 8})}, 0, -1},
+      // A nearer enemy behind cover loses to one in sight.
+      {"the visible one", {enemyAt({-3, 1.6f, 5}, false), enemyAt({8, 1.6f, 12})}, 1, 0},
+      {"the nearer of two", {enemyAt({9, 1.6f, 9}), enemyAt({-2, 1.6f, 6})}, -1, 0},
+  };
+  for (const auto& c : cases) {
+    app::AutoplayBot bot;
+    const engine::InputFrame f = bot.decide(viewWith(c.enemies), 1.0f / 60);
+    const auto sign = [](float v) { return v > 0.01f ? 1 : v < -0.01f ? -1 : 0; };
+    EXPECT_EQ(sign(f.device.rightStick.x), c.yawSign) << c.what;
+    EXPECT_EQ(sign(f.device.rightStick.y), c.pitchSign) << c.what;
+  }
+}
+
+TEST(AutoplayBot, FiresOnTargetReloadsWhenEmpty) {
+  const struct {
+    const char* what;
+    Vec3 enemy;
+    bool underCrosshair;
+    int clip, reserve;
+    bool fire, reload;
+  } cases[] = {
+      {"dead ahead", {0, 1.6f, 10}, true, 30, 120, true, false},
+      {"nearly ahead", {0.1f, 1.6f, 10}, false, 30, 120, true, false},
+      {"off to the side", {6, 1.6f, 10}, false, 30, 120, false, false},
+      {"empty magazine", {6, 1.6f, 10}, false, 0, 120, true, true},
+      {"nothing left at all", {0, 1.6f, 10}, true, 0, 0, false, false},
+  };
+  for (const auto& c : cases) {
+    app::AutoplayBot bot;
+    app::BotView v = viewWith({enemyAt(c.enemy)});
+    v.enemyUnderCrosshair = c.underCrosshair;
+    v.clip = c.clip;
+    v.reserve = c.reserve;
+    const engine::InputFrame f = bot.decide(v, 1.0f / 60);
+    EXPECT_EQ(f.device.action1.value > 0.5f, c.fire) << c.what;
+    EXPECT_EQ(f.device.action2.value > 0.5f, c.reload) << c.what;
+  }
+}
+
+TEST(AutoplayBot, KeepsItsDistance) {
+  const struct {
+    float distance;
+    int move;  // -1 back away, 0 hold, 1 walk on
+  } cases[] = {{2, -1}, {4.4f, -1}, {8, 0}, {15, 0}, {25, 1}};
+  for (const auto& c : cases) {
+    app::AutoplayBot bot;
+    const engine::InputFrame f = bot.decide(viewWith({enemyAt({0, 1.6f, c.distance})}), 1.0f / 60);
+    const float y = f.device.direction.y;
+    EXPECT_EQ(y > 0.5f ? 1 : y < -0.5f ? -1 : 0, c.move) << c.distance;
+  }
+}
+
+TEST(AutoplayBot, FetchesAmmunitionWhenLow) {
+  app::AutoplayBot bot;
+  app::BotView v = viewWith({enemyAt({0, 1.6f, 30}, false)});
+  v.reserve = 10;
+  v.ammoPickups = {{-10, 0, 1}, {12, 0, 12}};
+  const engine::InputFrame f = bot.decide(v, 1.0f / 60);
+  EXPECT_LT(f.device.rightStick.x, 0) << "turns towards the nearer pickup on the left";
+  EXPECT_EQ(f.device.direction.y, 0) << "does not walk while facing away from it";
+
+  v.forward = {-1, 0, 0.1f};
+  v.right = {0.1f, 0, 1};
+  const engine::InputFrame g = bot.decide(v, 1.0f / 60);
+  EXPECT_GT(g.device.direction.y, 0.5f) << "walks to it once facing it";
+}
+
+TEST(AutoplayBot, PressesAButtonOnceNothingIsLeftToFight) {
+  app::AutoplayBot bot;
+  app::BotView v = viewWith({});
+  v.buttons = {{"Settings", {100, 100}}, {"Play", {640, 200}}};
+  const engine::InputFrame down = bot.decide(v, 1.0f);
+  EXPECT_EQ(down.mouseButtons, 1u);
+  EXPECT_EQ(down.mousePosition, engine::Vec2(640, 200));
+  const engine::InputFrame up = bot.decide(v, 1.0f / 60);
+  EXPECT_EQ(up.mouseButtons, 0u);
+  EXPECT_EQ(up.mousePosition, engine::Vec2(640, 200)) << "lets go where it pressed";
+  EXPECT_EQ(bot.decide(v, 1.0f / 60).mouseButtons, 0u) << "waits before pressing again";
+
+  app::BotView fight = viewWith({enemyAt({0, 1.6f, 10})});
+  fight.buttons = v.buttons;
+  EXPECT_EQ(bot.decide(fight, 2.0f).mouseButtons, 0u) << "no buttons while enemies are about";
+}
+
+TEST(AutoplayBot, LearnsHowFastTheViewTurns) {
+  // The view answers the stick at 2 degrees per unit per frame; the bot's first guess is 3.
+  app::AutoplayBot bot;
+  float yaw = 0;  // degrees, positive to the right
+  for (int i = 0; i < 120; ++i) {
+    app::BotView v = viewWith({enemyAt({20, 1.6f, 1})});
+    const float r = yaw / 57.29578f;
+    v.forward = {std::sin(r), 0, std::cos(r)};
+    v.right = {std::cos(r), 0, -std::sin(r)};
+    const engine::InputFrame f = bot.decide(v, 1.0f / 60);
+    yaw += 2.0f * f.device.rightStick.x;
+  }
+  EXPECT_NEAR(bot.turnRate(), 2.0f, 0.2f);
+  EXPECT_NEAR(yaw, std::atan2(20.0f, 1.0f) * 57.29578f, 2.0f) << "and ends up facing the enemy";
+}
+
+}  // namespace
