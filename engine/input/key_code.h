@@ -9,20 +9,22 @@
 #include <utility>
 #include <vector>
 
-#define GW_KEY_CODES(X)                                                                                    \
-  X(None) X(Backspace) X(Tab) X(Clear) X(Return) X(Pause) X(Escape) X(Space) X(Exclaim) X(DoubleQuote)     \
-  X(Hash) X(Dollar) X(Ampersand) X(Quote) X(LeftParen) X(RightParen) X(Asterisk) X(Plus) X(Comma) X(Minus) \
-  X(Period) X(Slash) X(Alpha0) X(Alpha1) X(Alpha2) X(Alpha3) X(Alpha4) X(Alpha5) X(Alpha6) X(Alpha7)       \
-  X(Alpha8) X(Alpha9) X(Colon) X(Semicolon) X(Less) X(Equals) X(Greater) X(Question) X(At)                 \
-  X(LeftBracket) X(Backslash) X(RightBracket) X(Caret) X(Underscore) X(BackQuote) X(A) X(B) X(C) X(D) X(E) \
-  X(F) X(G) X(H) X(I) X(J) X(K) X(L) X(M) X(N) X(O) X(P) X(Q) X(R) X(S) X(T) X(U) X(V) X(W) X(X) X(Y) X(Z) \
-  X(Delete) X(Keypad0) X(Keypad1) X(Keypad2) X(Keypad3) X(Keypad4) X(Keypad5) X(Keypad6) X(Keypad7)       \
-  X(Keypad8) X(Keypad9) X(KeypadPeriod) X(KeypadDivide) X(KeypadMultiply) X(KeypadMinus) X(KeypadPlus)     \
-  X(KeypadEnter) X(KeypadEquals) X(UpArrow) X(DownArrow) X(RightArrow) X(LeftArrow) X(Insert) X(Home)      \
-  X(End) X(PageUp) X(PageDown) X(F1) X(F2) X(F3) X(F4) X(F5) X(F6) X(F7) X(F8) X(F9) X(F10) X(F11) X(F12)  \
-  X(Numlock) X(CapsLock) X(ScrollLock) X(RightShift) X(LeftShift) X(RightControl) X(LeftControl)           \
-  X(RightAlt) X(LeftAlt) X(LeftCommand) X(RightCommand) X(Menu) X(Mouse0) X(Mouse1) X(Mouse2) X(Mouse3)   \
-  X(Mouse4) X(Mouse5) X(Mouse6)
+#define GW_KEY_CODES(KC)                                                                                   \
+  KC(None) KC(Backspace) KC(Tab) KC(Clear) KC(Return) KC(Pause) KC(Escape) KC(Space) KC(Exclaim)           \
+  KC(DoubleQuote) KC(Hash) KC(Dollar) KC(Ampersand) KC(Quote) KC(LeftParen) KC(RightParen) KC(Asterisk)    \
+  KC(Plus) KC(Comma) KC(Minus) KC(Period) KC(Slash) KC(Alpha0) KC(Alpha1) KC(Alpha2) KC(Alpha3)            \
+  KC(Alpha4) KC(Alpha5) KC(Alpha6) KC(Alpha7) KC(Alpha8) KC(Alpha9) KC(Colon) KC(Semicolon) KC(Less)       \
+  KC(Equals) KC(Greater) KC(Question) KC(At) KC(LeftBracket) KC(Backslash) KC(RightBracket) KC(Caret)      \
+  KC(Underscore) KC(BackQuote) KC(A) KC(B) KC(C) KC(D) KC(E) KC(F) KC(G) KC(H) KC(I) KC(J) KC(K) KC(L)     \
+  KC(M) KC(N) KC(O) KC(P) KC(Q) KC(R) KC(S) KC(T) KC(U) KC(V) KC(W) KC(X) KC(Y) KC(Z) KC(Delete)           \
+  KC(Keypad0) KC(Keypad1) KC(Keypad2) KC(Keypad3) KC(Keypad4) KC(Keypad5) KC(Keypad6) KC(Keypad7)          \
+  KC(Keypad8) KC(Keypad9) KC(KeypadPeriod) KC(KeypadDivide) KC(KeypadMultiply) KC(KeypadMinus)             \
+  KC(KeypadPlus) KC(KeypadEnter) KC(KeypadEquals) KC(UpArrow) KC(DownArrow) KC(RightArrow)                 \
+  KC(LeftArrow) KC(Insert) KC(Home) KC(End) KC(PageUp) KC(PageDown) KC(F1) KC(F2) KC(F3) KC(F4) KC(F5)     \
+  KC(F6) KC(F7) KC(F8) KC(F9) KC(F10) KC(F11) KC(F12) KC(Numlock) KC(CapsLock) KC(ScrollLock)              \
+  KC(RightShift) KC(LeftShift) KC(RightControl) KC(LeftControl) KC(RightAlt) KC(LeftAlt)                   \
+  KC(LeftCommand) KC(RightCommand) KC(Menu) KC(Mouse0) KC(Mouse1) KC(Mouse2) KC(Mouse3) KC(Mouse4)         \
+  KC(Mouse5) KC(Mouse6)
 
 namespace engine {
 

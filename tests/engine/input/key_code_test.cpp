@@ -14,7 +14,7 @@ TEST(KeyCodes, HaveTheNamesPromptsShow) {
       {KeyCode::E, "E"},           {KeyCode::F, "F"},          {KeyCode::Space, "Space"},
       {KeyCode::LeftShift, "LeftShift"}, {KeyCode::Escape, "Escape"}, {KeyCode::Alpha0, "Alpha0"},
       {KeyCode::Keypad0, "Keypad0"}, {KeyCode::Tab, "Tab"},      {KeyCode::UpArrow, "UpArrow"},
-      {KeyCode::Mouse0, "Mouse0"},
+      {KeyCode::Mouse0, "Mouse0"},   {KeyCode::X, "X"},          {KeyCode::K, "K"},
   };
   for (const auto& [key, name] : cases) {
     EXPECT_EQ(engine::keyName(key), name);
