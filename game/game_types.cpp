@@ -1,13 +1,17 @@
 #include "game/game_types.h"
 
 #include "game/economy/economy_types.h"
+#include "game/enemies/enemies_health_movement_types.h"
 #include "game/level/level_types.h"
 #include "game/player/player_types.h"
+#include "game/ui/ui_types.h"
 #include "game/weapons/weapons_types.h"
 
 void registerGameTypes() {
   registerWeaponsTypes();
   registerPlayerTypes();
+  registerUiTypes();
+  registerEnemiesHealthAndMovementTypes();
   registerLevelTypes();
   registerEconomyTypes();
 }

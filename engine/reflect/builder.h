@@ -230,6 +230,11 @@ class TypeBuilder {
   TypeBuilder& method(std::string name, R (C::*fn)()) {
     return add(std::move(name), ArgKind::None, [fn](void* o, const Arg&) { (static_cast<T*>(o)->*fn)(); });
   }
+  template <class C, class R>
+    requires std::is_base_of_v<C, T>
+  TypeBuilder& method(std::string name, R (C::*fn)() const) {
+    return add(std::move(name), ArgKind::None, [fn](void* o, const Arg&) { (static_cast<T*>(o)->*fn)(); });
+  }
   template <class C, class R, class P>
     requires std::is_base_of_v<C, T>
   TypeBuilder& method(std::string name, R (C::*fn)(P)) {

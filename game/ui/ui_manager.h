@@ -1,0 +1,27 @@
+#pragma once
+// The tab highlight of the weapon page and, during play, every gun's ammunition counter on the HUD.
+#include "engine/reflect/reflect.h"
+#include "engine/scene/component.h"
+#include "engine/scene/handle.h"
+
+namespace engine {
+class Image;
+class Text;
+}  // namespace engine
+
+class UIManager : public engine::Component {
+ public:
+  GW_REFLECT(UIManager);
+
+  // The live manager (the one created last); logs "uimanager is null" when there is none.
+  static UIManager* Instance();
+  static engine::Ref<UIManager> _instance;
+
+  engine::Ref<engine::Image> selectionImage;
+  engine::Ref<engine::Text> pistol, AssultRifile, MachineGun, shotGun, missile, sniper, subMachineGun;
+  engine::Ref<engine::Text> TotalCoin;
+
+  void created() override;
+  void buttonSelection(float xPos);
+  void bulletCount(int clip, int ammoReserve);
+};

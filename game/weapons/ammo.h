@@ -1,0 +1,19 @@
+#pragma once
+// An ammunition pickup: the player touching it sets the weapon in hand's reserve by the weapon's kind
+// and makes it reload; the pickup is then removed.
+#include "engine/reflect/reflect.h"
+#include "engine/scene/component.h"
+#include "engine/scene/handle.h"
+
+class Gun_Controller;
+
+class Ammo : public engine::Component {
+ public:
+  GW_REFLECT(Ammo);
+
+  engine::Ref<engine::SceneObject> Player;
+  engine::Ref<Gun_Controller> gun_Controller;
+
+  void triggerEntered(engine::Collider& other) override;
+  void gunRelodeAnimation();
+};

@@ -1,0 +1,23 @@
+#include "game/weapons/damage_number_manager.h"
+
+#include "engine/reflect/builder.h"
+#include "engine/scene/template.h"
+#include "engine/time/clock.h"
+
+engine::Ref<DamageNumberManager> DamageNumberManager::instance;
+
+GW_DEFINE_TYPE(DamageNumberManager) {
+  t.field("hitEnemyNumber", &DamageNumberManager::hitEnemyNumber);
+  t.field("killEnemyNumber", &DamageNumberManager::killEnemyNumber);
+  t.field("spawnDelay", &DamageNumberManager::spawnDelay);
+  t.field("numberRandomness", &DamageNumberManager::numberRandomness);
+  t.field("nextSpawnTime", &DamageNumberManager::nextSpawnTime);
+  t.method("CanSpawnNumber", &DamageNumberManager::CanSpawnNumber);
+  t.method("SpawnedNumber", &DamageNumberManager::SpawnedNumber);
+}
+
+GW_DEFINE_TYPE(DontSpawnNumbers) {}
+
+void DamageNumberManager::created() { instance = this; }
+bool DamageNumberManager::CanSpawnNumber() const { return engine::gameTime() > nextSpawnTime; }
+void DamageNumberManager::SpawnedNumber() { nextSpawnTime = engine::gameTime() + spawnDelay; }

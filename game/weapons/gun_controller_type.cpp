@@ -1,0 +1,175 @@
+// The reflected description of the weapon in hand: every field scene data sets, and every
+// operation its animation clips call by name.
+#include "engine/animation/animation_controller.h"
+#include "engine/audio/audio_source.h"
+#include "engine/fx/camera.h"
+#include "engine/fx/line_renderer.h"
+#include "engine/fx/particle_system.h"
+#include "engine/reflect/builder.h"
+#include "engine/scene/template.h"
+#include "game/enemies/enemy_health.h"
+#include "game/player/camera_controller.h"
+#include "game/player/player_movement.h"
+#include "game/weapons/gun_controller.h"
+#include "game/weapons/gun_des_scriptable_object.h"
+
+GW_DEFINE_TYPE(Gun_Controller) {
+  t.field("gunLine", &Gun_Controller::gunLine);
+  t.field("FireSpotposition", &Gun_Controller::FireSpotposition);
+  t.field("gun", &Gun_Controller::gun);
+  t.field("damage", &Gun_Controller::damage);
+  t.field("enemyHealth", &Gun_Controller::enemyHealth);
+  t.field("shootingImages", &Gun_Controller::shootingImages);
+  t.field("blood", &Gun_Controller::blood);
+  t.field("animator", &Gun_Controller::animator);
+  t.field("vibrator", &Gun_Controller::vibrator);
+  t.field("Idle", &Gun_Controller::Idle);
+  t.field("Move", &Gun_Controller::Move);
+  t.field("Reload", &Gun_Controller::Reload);
+  t.field("Fire", &Gun_Controller::Fire);
+  t.field("EmptyReload", &Gun_Controller::EmptyReload);
+  t.field("FastMove", &Gun_Controller::FastMove);
+  t.field("ZoomIdle", &Gun_Controller::ZoomIdle);
+  t.field("ZoomMove", &Gun_Controller::ZoomMove);
+  t.field("ZoomFire", &Gun_Controller::ZoomFire);
+  t.field("MeleeAttack", &Gun_Controller::MeleeAttack);
+  t.field("Crouch", &Gun_Controller::Crouch);
+  t.field("ZoomCrouch", &Gun_Controller::ZoomCrouch);
+  t.field("Jump", &Gun_Controller::Jump);
+  t.field("Select", &Gun_Controller::Select);
+  t.field("PutAway", &Gun_Controller::PutAway);
+  t.field("DryFire", &Gun_Controller::DryFire);
+  t.field("AltToAndFrom", &Gun_Controller::AltToAndFrom);
+  t.field("AltFire", &Gun_Controller::AltFire);
+  t.field("AltZoomFire", &Gun_Controller::AltZoomFire);
+  t.field("ReloadLoop", &Gun_Controller::ReloadLoop);
+  t.field("EndReload", &Gun_Controller::EndReload);
+  t.field("AlternateTo", &Gun_Controller::AlternateTo);
+  t.field("AlternateFrom", &Gun_Controller::AlternateFrom);
+  t.field("GrenadeThrow", &Gun_Controller::GrenadeThrow);
+  t.field("SwitchToAlt1", &Gun_Controller::SwitchToAlt1);
+  t.field("SwitchToAlt2", &Gun_Controller::SwitchToAlt2);
+  t.field("isZoomed", &Gun_Controller::isZoomed);
+  t.field("isEmpty", &Gun_Controller::isEmpty);
+  t.field("clip", &Gun_Controller::clip);
+  t.field("CounterSpeed", &Gun_Controller::CounterSpeed);
+  t.field("currentLerpTime1", &Gun_Controller::currentLerpTime1);
+  t.field("currentLerpTime2", &Gun_Controller::currentLerpTime2);
+  t.field("Weapon", &Gun_Controller::Weapon);
+  t.field("AmmoQuantity", &Gun_Controller::AmmoQuantity);
+  t.field("AmmoReserve", &Gun_Controller::AmmoReserve);
+  t.field("range", &Gun_Controller::range);
+  t.field("zoom", &Gun_Controller::zoom);
+  t.field("normalFOV", &Gun_Controller::normalFOV);
+  t.field("zoomSmooth", &Gun_Controller::zoomSmooth);
+  t.field("mainCamera", &Gun_Controller::mainCamera);
+  t.field("animatedCamera", &Gun_Controller::animatedCamera);
+  t.field("Player", &Gun_Controller::Player);
+  t.field("Impact", &Gun_Controller::Impact);
+  t.field("bulletHoles", &Gun_Controller::bulletHoles);
+  t.field("impactForce", &Gun_Controller::impactForce);
+  t.field("aimSpeed", &Gun_Controller::aimSpeed);
+  t.field("WeaponPosition_x", &Gun_Controller::WeaponPosition_x);
+  t.field("WeaponPosition_y", &Gun_Controller::WeaponPosition_y);
+  t.field("WeaponPosition_z", &Gun_Controller::WeaponPosition_z);
+  t.field("WeaponAimPosition_x", &Gun_Controller::WeaponAimPosition_x);
+  t.field("WeaponAimPosition_y", &Gun_Controller::WeaponAimPosition_y);
+  t.field("WeaponAimPosition_z", &Gun_Controller::WeaponAimPosition_z);
+  t.field("animatedCameraPosition_x", &Gun_Controller::animatedCameraPosition_x);
+  t.field("animatedCameraPosition_y", &Gun_Controller::animatedCameraPosition_y);
+  t.field("animatedCameraPosition_z", &Gun_Controller::animatedCameraPosition_z);
+  t.field("animatedCameraAimPosition_x", &Gun_Controller::animatedCameraAimPosition_x);
+  t.field("animatedCameraAimPosition_y", &Gun_Controller::animatedCameraAimPosition_y);
+  t.field("animatedCameraAimPosition_z", &Gun_Controller::animatedCameraAimPosition_z);
+  t.field("HasAlternateFireMode", &Gun_Controller::HasAlternateFireMode);
+  t.field("singleFireWeapon", &Gun_Controller::singleFireWeapon);
+  t.field("IsShotgun", &Gun_Controller::IsShotgun);
+  t.field("isUnarmed", &Gun_Controller::isUnarmed);
+  t.field("MuzzleFlash1", &Gun_Controller::MuzzleFlash1);
+  t.field("MuzzleFlash2", &Gun_Controller::MuzzleFlash2);
+  t.field("heatDistortion", &Gun_Controller::heatDistortion);
+  t.field("MuzzleFlashLight", &Gun_Controller::MuzzleFlashLight);
+  t.field("Smoke", &Gun_Controller::Smoke);
+  t.field("ShellEjecting", &Gun_Controller::ShellEjecting);
+  t.field("Crosshair_", &Gun_Controller::Crosshair_);
+  t.field("Collimator_", &Gun_Controller::Collimator_);
+  t.field("Grenade_", &Gun_Controller::Grenade_);
+  t.field("GrenadeSlot_", &Gun_Controller::GrenadeSlot_);
+  t.field("Projectile_", &Gun_Controller::Projectile_);
+  t.field("AmmoIcon1", &Gun_Controller::AmmoIcon1);
+  t.field("AmmoIcon2", &Gun_Controller::AmmoIcon2);
+  t.field("FireSound", &Gun_Controller::FireSound);
+  t.field("DryFireSound", &Gun_Controller::DryFireSound);
+  t.field("ReloadPart1Sound", &Gun_Controller::ReloadPart1Sound);
+  t.field("ReloadPart2Sound", &Gun_Controller::ReloadPart2Sound);
+  t.field("ReloadPart3Sound", &Gun_Controller::ReloadPart3Sound);
+  t.field("ReloadPart4Sound", &Gun_Controller::ReloadPart4Sound);
+  t.field("ReloadPart5Sound", &Gun_Controller::ReloadPart5Sound);
+  t.field("ReloadPart6Sound", &Gun_Controller::ReloadPart6Sound);
+  t.field("ReloadPart7Sound", &Gun_Controller::ReloadPart7Sound);
+  t.field("ReloadPart8Sound", &Gun_Controller::ReloadPart8Sound);
+  t.field("CockSound", &Gun_Controller::CockSound);
+  t.field("RetrieveSound", &Gun_Controller::RetrieveSound);
+  t.field("PutawaySound", &Gun_Controller::PutawaySound);
+  t.field("ZoomSound", &Gun_Controller::ZoomSound);
+  t.field("MeleeSound", &Gun_Controller::MeleeSound);
+  t.field("SwitchSound", &Gun_Controller::SwitchSound);
+  t.field("BoltPart1Sound", &Gun_Controller::BoltPart1Sound);
+  t.field("BoltPart2Sound", &Gun_Controller::BoltPart2Sound);
+  t.field("FlapPart1Sound", &Gun_Controller::FlapPart1Sound);
+  t.field("FlapPart2Sound", &Gun_Controller::FlapPart2Sound);
+  t.field("SlideSound", &Gun_Controller::SlideSound);
+  t.field("RemovingSafetyPin", &Gun_Controller::RemovingSafetyPin);
+  t.field("Throw", &Gun_Controller::Throw);
+  t.field("TrueValue", &Gun_Controller::TrueValue);
+  t.method("PlayFireSound", &Gun_Controller::PlayFireSound);
+  t.method("PlayReloadPart1Sound", &Gun_Controller::PlayReloadPart1Sound);
+  t.method("PlayReloadPart2Sound", &Gun_Controller::PlayReloadPart2Sound);
+  t.method("PlayReloadPart3Sound", &Gun_Controller::PlayReloadPart3Sound);
+  t.method("PlayReloadPart4Sound", &Gun_Controller::PlayReloadPart4Sound);
+  t.method("PlayReloadPart5Sound", &Gun_Controller::PlayReloadPart5Sound);
+  t.method("PlayReloadPart6Sound", &Gun_Controller::PlayReloadPart6Sound);
+  t.method("PlayReloadPart7Sound", &Gun_Controller::PlayReloadPart7Sound);
+  t.method("PlayReloadPart8Sound", &Gun_Controller::PlayReloadPart8Sound);
+  t.method("PlayCockSound", &Gun_Controller::PlayCockSound);
+  t.method("PlayMeleeSound", &Gun_Controller::PlayMeleeSound);
+  t.method("PlayPutawaySound", &Gun_Controller::PlayPutawaySound);
+  t.method("PlayRetrieveSound", &Gun_Controller::PlayRetrieveSound);
+  t.method("PlaySwitchSound", &Gun_Controller::PlaySwitchSound);
+  t.method("PlayBoltPart1Sound", &Gun_Controller::PlayBoltPart1Sound);
+  t.method("PlayBoltPart2Sound", &Gun_Controller::PlayBoltPart2Sound);
+  t.method("PlayFlapPart1Sound", &Gun_Controller::PlayFlapPart1Sound);
+  t.method("PlayFlapPart2Sound", &Gun_Controller::PlayFlapPart2Sound);
+  t.method("PlaySlideSound", &Gun_Controller::PlaySlideSound);
+  t.method("PlayRemovingSafetyPin", &Gun_Controller::PlayRemovingSafetyPin);
+  t.method("PlayThrow", &Gun_Controller::PlayThrow);
+  t.method("PlayFootsteps", &Gun_Controller::PlayFootsteps);
+  t.method("PlayJumpSound", &Gun_Controller::PlayJumpSound);
+  t.method("PlayCrouchSound", &Gun_Controller::PlayCrouchSound);
+  t.method("DisableSelectAnim", &Gun_Controller::DisableSelectAnim);
+  t.method("AltFireToIdle", &Gun_Controller::AltFireToIdle);
+  t.method("AltZoomFireToIdle", &Gun_Controller::AltZoomFireToIdle);
+  t.method("DryFireToIdle", &Gun_Controller::DryFireToIdle);
+  t.method("ReloadToIdle", &Gun_Controller::ReloadToIdle);
+  t.method("GrenadeThrowToIdle", &Gun_Controller::GrenadeThrowToIdle);
+  t.method("MeleeAttackToIdle", &Gun_Controller::MeleeAttackToIdle);
+  t.method("CrouchToIdle", &Gun_Controller::CrouchToIdle);
+  t.method("JumpToIdle", &Gun_Controller::JumpToIdle);
+  t.method("PlayReloadLoop", &Gun_Controller::PlayReloadLoop);
+  t.method("EndReloadToIdle", &Gun_Controller::EndReloadToIdle);
+  t.method("AltToChangeLayerWeight", &Gun_Controller::AltToChangeLayerWeight);
+  t.method("AltFromChangeLayerWeight", &Gun_Controller::AltFromChangeLayerWeight);
+  t.method("ShowCollimator", &Gun_Controller::ShowCollimator);
+  t.method("HideCollimator", &Gun_Controller::HideCollimator);
+  t.method("AddAmmo", &Gun_Controller::AddAmmo);
+  t.method("AddShotgunAmmo", &Gun_Controller::AddShotgunAmmo);
+  t.method("ThrowGrenade", &Gun_Controller::ThrowGrenade);
+  t.method("AddProjectile", &Gun_Controller::AddProjectile);
+  t.method("AddSingleFireEffects", &Gun_Controller::AddSingleFireEffects);
+  t.method("HitTargetWhenZoomed", &Gun_Controller::HitTargetWhenZoomed);
+  t.method("HitATarget", &Gun_Controller::HitATarget);
+  t.method("AutoFireAmmoCounter", &Gun_Controller::AutoFireAmmoCounter);
+  t.method("SingleFireAmmoCounter", &Gun_Controller::SingleFireAmmoCounter);
+  t.method("maincameraTurnON", &Gun_Controller::maincameraTurnON);
+  t.method("Deactivation", &Gun_Controller::Deactivation);
+}

@@ -1,0 +1,31 @@
+#pragma once
+// A gun-shop panel showing one gun description: its texts, statistic bars and buttons.
+#include "engine/reflect/reflect.h"
+#include "engine/scene/component.h"
+#include "engine/scene/handle.h"
+
+namespace engine {
+class Image;
+class Text;
+}  // namespace engine
+
+class gunDesScriptableObject;
+
+class GundescriptionDisplay : public engine::Component {
+ public:
+  GW_REFLECT(GundescriptionDisplay);
+
+  gunDesScriptableObject* gun = nullptr;
+  engine::Ref<engine::Text> upgradestarText, nameText;
+  engine::Ref<engine::Image> DMGImage, DMGUpgardeImage, Acuracy, AccuracyUpgrade, FRate, FRateUpgrade, relode,
+      relodeUpgrade, Critical, CriticalUpgrade, durability;
+  engine::Ref<engine::Text> UpgradeAmountText;
+  engine::Ref<engine::SceneObject> upgardeButton, BuyButton;
+  engine::Ref<engine::Text> GunBuyingText;
+  engine::Ref<engine::SceneObject> lockImage;
+  engine::Ref<engine::Text> AmmoReserveText, ReserveAmmoBuy;
+
+  void frame() override;
+  void DeactivateUpgrade();
+  void DeactivateBuyButton();
+};
