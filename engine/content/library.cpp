@@ -6,7 +6,6 @@
 #include <set>
 #include <system_error>
 
-#include "engine/input/input_settings.h"
 #include "engine/log/log.h"
 #include "engine/persist/data_asset.h"
 #include "engine/persist/field_json.h"
@@ -33,8 +32,8 @@ const std::set<std::string, std::less<>> kOverrideKeys = {"path",      "active",
 const std::set<std::string, std::less<>> kTransformKeys = {"position", "rotation", "scale"};
 const std::set<std::string, std::less<>> kCallKeys = {"target", "component", "method", "arg", "pass"};
 const std::set<std::string, std::less<>> kAssetKeys = {"type", "fields"};
-const std::set<std::string, std::less<>> kProjectKeys = {"scenes", "tags",  "layers", "ignoreCollisions", "gravity",
-                                                         "queriesHitTriggers", "input", "settings"};
+const std::set<std::string, std::less<>> kProjectKeys = {
+    "scenes", "tags", "layers", "ignoreCollisions", "gravity", "queriesHitTriggers", "input", "navigation", "settings"};
 
 std::string listOf(const std::set<std::string, std::less<>>& names) {
   std::string out;
@@ -640,24 +639,39 @@ class ProjectReader : public fieldjson::Reader {
   std::vector<std::string>& errors_;
 };
 
+void readNavigation(const json& j, NavSettings& nav, fieldjson::Reader& reader) {
+  if (!j.is_object()) {
+    reader.error("navigation", "expected an object of navigation settings, got " + fieldjson::describe(j));
+    return;
+  }
+  static const std::map<std::string, float NavSettings::*, std::less<>> floats = {
+      {"agentRadius", &NavSettings::agentRadius}, {"agentHeight", &NavSettings::agentHeight},
+      {"agentClimb", &NavSettings::agentClimb},   {"agentMaxSlope", &NavSettings::agentMaxSlope},
+      {"cellSize", &NavSettings::cellSize},       {"cellHeight", &NavSettings::cellHeight},
+      {"maxAgentRadius", &NavSettings::maxAgentRadius}};
+  for (auto it = j.begin(); it != j.end(); ++it) {
+    const std::string where = "navigation." + it.key();
+    if (auto f = floats.find(it.key()); f != floats.end()) {
+      fieldjson::readValue(typeDescOf<float>(), *it, &(nav.*(f->second)), reader, where);
+    } else if (it.key() == "queryExtents") {
+      fieldjson::readValue(typeDescOf<Vec3>(), *it, &nav.queryExtents, reader, where);
+    } else if (it.key() == "maxAgents") {
+      fieldjson::readValue(typeDescOf<int>(), *it, &nav.maxAgents, reader, where);
+    } else {
+      reader.error(where, "unknown navigation setting (they are: agentRadius, agentHeight, agentClimb, "
+                          "agentMaxSlope, cellSize, cellHeight, queryExtents, maxAgents, maxAgentRadius)");
+    }
+  }
+}
+
 }  // namespace
 
 // ---- project.json ---------------------------------------------------------------------------------
 
-ProjectSettings::ProjectSettings() {
-  layerNames[0] = "Default";
-  layerNames[1] = "TransparentFX";
-  layerNames[2] = "Ignore Raycast";
-  layerNames[4] = "Water";
-  layerNames[5] = "UI";
-  collisionMatrix.fill(0xffffffffu);
-  input = InputSettings::defaults();
-}
-
 int ProjectSettings::layer(std::string_view name) const {
   if (name.empty()) return -1;
-  for (int i = 0; i < 32; ++i)
-    if (layerNames[static_cast<size_t>(i)] == name) return i;
+  for (int i = 0; i < kLayerCount; ++i)
+    if (physics.layerNames[static_cast<size_t>(i)] == name) return i;
   return -1;
 }
 
@@ -712,14 +726,15 @@ void ContentLibrary::Impl::readProject() {
         } else if (!l->is_string()) {
           errors.push_back("project.json: layers." + key + ": expected a name, got " + fieldjson::describe(*l));
         } else {
-          project.layerNames[static_cast<size_t>(index)] = l->get<std::string>();
+          project.physics.layerNames[static_cast<size_t>(index)] = l->get<std::string>();
         }
       }
-      for (size_t a = 0; a < 32; ++a)
-        for (size_t b = a + 1; b < 32; ++b)
-          if (!project.layerNames[a].empty() && project.layerNames[a] == project.layerNames[b])
-            errors.push_back("project.json: layers: \"" + project.layerNames[a] + "\" names layers " +
-                             std::to_string(a) + " and " + std::to_string(b));
+      const auto& names = project.physics.layerNames;
+      for (size_t a = 0; a < names.size(); ++a)
+        for (size_t b = a + 1; b < names.size(); ++b)
+          if (!names[a].empty() && names[a] == names[b])
+            errors.push_back("project.json: layers: \"" + names[a] + "\" names layers " + std::to_string(a) +
+                             " and " + std::to_string(b));
     }
   }
 
@@ -734,27 +749,25 @@ void ContentLibrary::Impl::readProject() {
           continue;
         }
         const std::string a = pair[0].get<std::string>(), b = pair[1].get<std::string>();
-        const int la = project.layer(a), lb = b == "*" ? 32 : project.layer(b);
+        const int la = project.layer(a), lb = b == "*" ? kLayerCount : project.layer(b);
         if (la < 0 || lb < 0) {
           errors.push_back("project.json: ignoreCollisions: no layer is named \"" + (la < 0 ? a : b) + "\"");
           continue;
         }
-        for (int other = 0; other < 32; ++other) {
-          if (lb != 32 && other != lb) continue;
-          project.collisionMatrix[static_cast<size_t>(la)] &= ~(1u << other);
-          project.collisionMatrix[static_cast<size_t>(other)] &= ~(1u << la);
-        }
+        for (int other = 0; other < kLayerCount; ++other)
+          if (lb == kLayerCount || other == lb) project.physics.setLayersCollide(la, other, false);
       }
     }
   }
 
   ProjectReader reader(errors);
   if (auto it = j.find("gravity"); it != j.end())
-    fieldjson::readValue(typeDescOf<Vec3>(), *it, &project.gravity, reader, "gravity");
+    fieldjson::readValue(typeDescOf<Vec3>(), *it, &project.physics.gravity, reader, "gravity");
   if (auto it = j.find("queriesHitTriggers"); it != j.end())
-    fieldjson::readValue(typeDescOf<bool>(), *it, &project.queriesHitTriggers, reader, "queriesHitTriggers");
+    fieldjson::readValue(typeDescOf<bool>(), *it, &project.physics.queriesHitTriggers, reader, "queriesHitTriggers");
   if (auto it = j.find("input"); it != j.end())
     fieldjson::readFields(InputSettings::typeInfo(), *it, &project.input, reader, "input");
+  if (auto it = j.find("navigation"); it != j.end()) readNavigation(*it, project.navigation, reader);
   if (auto it = j.find("settings"); it != j.end()) {
     if (!it->is_object()) {
       errors.push_back("project.json: settings: expected an object of strings, got " + fieldjson::describe(*it));
@@ -981,7 +994,9 @@ ContentLibrary& openContent(fs::path dir) {
   auto& library = runContent();
   library = std::make_unique<ContentLibrary>(std::move(dir));
   for (const std::string& e : library->projectErrors()) log::error(e);
+  physicsSettings() = library->project().physics;
   inputSettings() = library->project().input;
+  navSettings() = library->project().navigation;
   return *library;
 }
 

@@ -268,7 +268,8 @@ TEST_F(Loader, TemplatesThatContainThemselvesAreRefused) {
 TEST_F(Loader, ProjectSettingsAreRead) {
   write("project.json", R"({"scenes": ["Start"], "tags": ["Enemy"], "layers": {"8": "Player", "12": "Projectile"},
     "ignoreCollisions": [["Projectile", "Player"], ["UI", "*"]], "gravity": [0, -20, 0], "queriesHitTriggers": true,
-    "input": {"stickPressPoint": 0.3}, "settings": {"privacyPolicyUrl": "https://example.org/privacy"}})");
+    "input": {"stickPressPoint": 0.3}, "navigation": {"agentRadius": 0.4, "queryExtents": [1, 2, 1]},
+    "settings": {"privacyPolicyUrl": "https://example.org/privacy"}})");
   const auto& p = open().project();
   EXPECT_THAT(library->projectErrors(), testing::IsEmpty());
   EXPECT_EQ(p.scenes, std::vector<std::string>{"Start"});
@@ -276,15 +277,22 @@ TEST_F(Loader, ProjectSettingsAreRead) {
   EXPECT_TRUE(p.hasTag("Untagged"));
   EXPECT_EQ(p.layer("Projectile"), 12);
   EXPECT_EQ(p.layer("Default"), 0);
-  EXPECT_FALSE((p.collisionMatrix[12] >> 8) & 1u);
-  EXPECT_FALSE((p.collisionMatrix[8] >> 12) & 1u);
-  EXPECT_TRUE((p.collisionMatrix[12] >> 12) & 1u);
-  EXPECT_EQ(p.collisionMatrix[5], 0u);
-  EXPECT_EQ(p.gravity, engine::Vec3(0, -20, 0));
-  EXPECT_TRUE(p.queriesHitTriggers);
+  EXPECT_FALSE(p.physics.layersCollide(12, 8));
+  EXPECT_FALSE(p.physics.layersCollide(8, 12));
+  EXPECT_TRUE(p.physics.layersCollide(12, 12));
+  EXPECT_EQ(p.physics.collisionMatrix[5], 0u);
+  EXPECT_EQ(p.physics.gravity, engine::Vec3(0, -20, 0));
+  EXPECT_TRUE(p.physics.queriesHitTriggers);
   EXPECT_EQ(p.input.stickPressPoint, 0.3f);
   EXPECT_FALSE(p.input.axes.empty());  // the standard axes stay unless the file lists its own
+  EXPECT_EQ(p.navigation.agentRadius, 0.4f);
+  EXPECT_EQ(p.navigation.queryExtents, engine::Vec3(1, 2, 1));
+  // Opening the run's content hands the settings to the engine modules.
   engine::openContent(dir);
+  EXPECT_EQ(engine::physicsSettings().layerNames[12], "Projectile");
+  EXPECT_EQ(engine::layerFromName("Projectile"), 12);
+  EXPECT_EQ(engine::inputSettings().stickPressPoint, 0.3f);
+  EXPECT_EQ(engine::navSettings().agentRadius, 0.4f);
   EXPECT_EQ(engine::projectSetting("privacyPolicyUrl"), "https://example.org/privacy");
   EXPECT_EQ(engine::projectSetting("adApplicationId"), "");
 }
