@@ -1,6 +1,7 @@
 #include "game/game_types.h"
 
 #include "game/economy/economy_types.h"
+#include "game/enemies/enemies_types.h"
 #include "game/enemies/enemies_health_movement_types.h"
 #include "game/level/level_types.h"
 #include "game/player/player_types.h"
@@ -12,6 +13,7 @@ void registerGameTypes() {
   registerPlayerTypes();
   registerUiTypes();
   registerEnemiesHealthAndMovementTypes();
+  registerEnemiesTypes();
   registerLevelTypes();
   registerEconomyTypes();
 }

@@ -1,0 +1,31 @@
+#pragma once
+// Swaps the enemy body's material between its default look (materials[0]) and the electric one
+// (materials[1]).
+#include <vector>
+
+#include "engine/reflect/reflect.h"
+#include "engine/scene/component.h"
+#include "engine/scene/handle.h"
+
+namespace engine {
+class Material;
+class Renderer;
+}  // namespace engine
+
+class changeMaterial : public engine::Component {
+ public:
+  GW_REFLECT(changeMaterial);
+
+  std::vector<engine::Material*> materials;
+  engine::Ref<engine::Renderer> rend;
+
+  void firstFrame() override;
+  // Back to the default look; the first activation comes before the first frame and changes nothing.
+  void activated() override;
+
+  void materialElectric();
+  void materialDefault();
+
+ private:
+  void use(size_t index);
+};

@@ -1,0 +1,202 @@
+// Enemy health, damage and death: the hit, the bar, the scream, the death sequence and its timeline,
+// and the reset of a pooled enemy.
+#include <gtest/gtest.h>
+
+#include "engine/log/log.h"
+#include "engine/time/clock.h"
+#include "game/enemies/wave_spawner.h"
+#include "game/level/score_manager.h"
+#include "tests/game/enemies/frame_steps.h"
+#include "tests/game/enemies/zombie_rig.h"
+
+namespace {
+
+constexpr const char* kHitLine = "enemy per hamla hua hai ";
+
+class EnemyHealthTest : public FrameStepsTest {
+ protected:
+  void SetUp() override {
+    WaveSpawner::EnemiesAlive = 5;
+    ScoreManager::score = 0;
+    engine::SceneObject::create("Player").setTag("Player");
+    z = zombierig::build(*asset, hitSound, {.withBehaviour = false});
+    frames(1, kDt);  // the first frame runs Init: Health = startHealth = 100
+  }
+
+  float dissolve() const {
+    engine::MaterialPropertyBlock block;
+    z.renderer->getPropertyBlock(block);
+    return block.getFloat("_DissolveAmount");
+  }
+
+  std::unique_ptr<engine::AnimationControllerAsset> asset = zombierig::controller();
+  engine::AudioClip hitSound;
+  zombierig::Parts z;
+};
+
+TEST_F(EnemyHealthTest, InitTakesTheStartingHealth) {
+  EXPECT_EQ(z.health->Health(), 100);
+  EXPECT_EQ(z.health->startHealth, 100);
+}
+
+TEST_F(EnemyHealthTest, AHitOnADeadEnemyOnlyTurnsItsAgentOff) {
+  for (float health : {0.0f, -20.0f}) {
+    SCOPED_TRACE(health);
+    z.health->SetHealth(health);
+    z.nav->setEnabled(true);
+    engine::log::clearCaptured();
+    z.health->TakeDamage(10);
+    EXPECT_FALSE(z.nav->enabled());
+    EXPECT_EQ(z.health->Health(), health);
+    EXPECT_EQ(engine::log::count(kHitLine), 0);
+    EXPECT_FALSE(z.audio->isPlaying());
+    EXPECT_FALSE(z.canvas->enabled());
+    EXPECT_EQ(WaveSpawner::EnemiesAlive, 5);
+    EXPECT_EQ(ScoreManager::score, 0);
+  }
+}
+
+TEST_F(EnemyHealthTest, DamageLowersHealthAndKillsAtZeroOrBelow) {
+  struct Case {
+    float damage;
+    float health;
+    bool dead;
+  };
+  // Exactly 0 kills; overkill leaves the health (and the bar's fill) negative.
+  for (const Case& c : {Case{10, 90, false}, Case{99.5f, 0.5f, false}, Case{100, 0, true}, Case{150, -50, true}}) {
+    SCOPED_TRACE(c.damage);
+    WaveSpawner::EnemiesAlive = 5;
+    ScoreManager::score = 0;
+    z.health->SetHealth(100);
+    z.box->setEnabled(true);
+    z.audio->stop();
+    engine::log::clearCaptured();
+    z.health->TakeDamage(c.damage);
+    EXPECT_FLOAT_EQ(z.health->Health(), c.health);
+    EXPECT_FLOAT_EQ(z.bar->fillAmount, c.health / 100);
+    EXPECT_EQ(engine::log::count(kHitLine), 1);
+    EXPECT_EQ(engine::log::count("you can play animation of hit"), 1);
+    EXPECT_TRUE(z.audio->isPlaying());
+    EXPECT_EQ(WaveSpawner::EnemiesAlive, c.dead ? 4 : 5);
+    EXPECT_EQ(ScoreManager::score, c.dead ? 10 : 0);
+    EXPECT_EQ(z.box->enabled(), !c.dead);
+    EXPECT_EQ(engine::log::count("Zombie Enemy DEAD"), c.dead ? 1 : 0);
+  }
+}
+
+TEST_F(EnemyHealthTest, EveryHitFlashesTheBarForItsOwnSixTenths) {
+  z.health->TakeDamage(10);
+  EXPECT_TRUE(z.canvas->enabled());
+  advance(0.4f);
+  z.health->TakeDamage(10);
+  advance(0.15f);  // 0.55 s
+  EXPECT_TRUE(z.canvas->enabled());
+  advance(0.05f);  // 0.6 s: the first hit's routine hides it, 0.2 s after the second hit
+  EXPECT_FALSE(z.canvas->enabled());
+  advance(0.2f);  // 0.8 s: shown again by hand; the second hit's routine is still waiting
+  z.canvas->setEnabled(true);
+  advance(0.15f);
+  EXPECT_TRUE(z.canvas->enabled());
+  advance(0.05f);  // 1.0 s
+  EXPECT_FALSE(z.canvas->enabled());
+}
+
+TEST_F(EnemyHealthTest, EachHitScreamsAndHoldsTheAgentForHalfASecond) {
+  z.health->TakeDamage(100);  // the killing hit screams too
+  EXPECT_TRUE(z.anim->getBool("Scream"));
+  EXPECT_FALSE(z.nav->enabled());
+  advance(0.45f);
+  EXPECT_TRUE(z.anim->getBool("Scream"));
+  advance(0.05f);
+  EXPECT_FALSE(z.anim->getBool("Scream"));
+  // Switched back on for the dead enemy, whose speed is 0 by then.
+  EXPECT_TRUE(z.nav->enabled());
+  EXPECT_EQ(z.nav->speed, 0);
+}
+
+TEST_F(EnemyHealthTest, TheKillingHitIsCountedOnce) {
+  z.health->TakeDamage(60);
+  z.health->TakeDamage(60);
+  z.health->TakeDamage(60);
+  advance(0.5f);
+  z.health->TakeDamage(60);
+  EXPECT_EQ(WaveSpawner::EnemiesAlive, 4);
+  EXPECT_EQ(ScoreManager::score, 10);
+  EXPECT_EQ(engine::log::count(kHitLine), 2);
+  EXPECT_EQ(engine::log::count("Zombie Enemy DEAD"), 1);
+}
+
+TEST_F(EnemyHealthTest, EnemyDeathCalledDirectlyScoresButLeavesTheCountToItsCaller) {
+  z.health->SetHealth(0);
+  z.health->EnemyDeath();
+  EXPECT_EQ(ScoreManager::score, 10);
+  EXPECT_EQ(WaveSpawner::EnemiesAlive, 5);
+  EXPECT_FALSE(z.box->enabled());
+  EXPECT_FALSE(z.sphere->enabled());
+  EXPECT_FALSE(z.nav->enabled());
+  EXPECT_EQ(z.nav->speed, 0);
+  EXPECT_FALSE(z.shadow->activeSelf());
+  EXPECT_TRUE(z.body->isKinematic);
+  EXPECT_TRUE(z.body->freezeRotation);
+  EXPECT_FALSE(z.anim->enabled());
+  EXPECT_EQ(engine::log::count("Zombie Enemy DEAD"), 1);
+}
+
+TEST_F(EnemyHealthTest, TheBodyDissolvesOnceAFrameAndIsDeactivatedTwoSecondsAfterDeath) {
+  z.health->TakeDamage(100);
+  EXPECT_EQ(dissolve(), 0);
+  // From 0.1, one fixed step times DisolveSpeed per frame, whatever the frame time.
+  for (int frame = 1; frame <= 5; ++frame) {
+    frames(1, kDt);
+    EXPECT_NEAR(dissolve(), 0.1f + frame * engine::fixedDeltaTime() * 0.3f, 1e-5f);
+  }
+  advance(1.2f);  // 1.45 s
+  EXPECT_EQ(engine::log::count("disolve is called"), 0);
+  frames(1, kDt);  // 1.5 s
+  EXPECT_EQ(engine::log::count("disolve is called"), 1);
+  advance(0.45f);  // 1.95 s
+  EXPECT_TRUE(z.root->activeSelf());
+  EXPECT_EQ(engine::log::count("newvoid is called"), 0);
+  frames(1, kDt);  // 2.0 s
+  EXPECT_FALSE(z.root->activeSelf());
+  EXPECT_EQ(engine::log::count("newvoid is called"), 1);
+}
+
+TEST_F(EnemyHealthTest, APooledEnemyIsRestoredHalfASecondAfterItsActivation) {
+  z.root->addComponent<Behaviour>();
+  advance(0.5f);
+  z.health->TakeDamage(120);
+  advance(2.0f);
+  ASSERT_FALSE(z.root->activeSelf());
+  engine::log::clearCaptured();
+
+  z.root->setActive(true);
+  advance(0.45f);
+  // Still dead: hits are ignored and the dissolve grows again from 0.1.
+  z.health->TakeDamage(10);
+  EXPECT_EQ(z.health->Health(), -20);
+  EXPECT_EQ(engine::log::count(kHitLine), 0);
+  EXPECT_GT(dissolve(), 0.1f);
+  EXPECT_LT(dissolve(), 0.1f + 10 * engine::fixedDeltaTime() * 0.3f);
+  EXPECT_EQ(engine::log::count("health filled"), 0);
+
+  frames(1, kDt);  // 0.5 s
+  EXPECT_EQ(engine::log::count("health filled"), 1);
+  EXPECT_EQ(z.health->Health(), 100);  // a fixed 100, not startHealth
+  EXPECT_EQ(dissolve(), 0);
+  EXPECT_TRUE(z.nav->enabled());
+  EXPECT_EQ(z.nav->speed, 1.5f);
+  EXPECT_TRUE(z.movement->enabled());
+  EXPECT_TRUE(z.anim->enabled());
+  EXPECT_TRUE(z.shadow->activeSelf());
+  EXPECT_TRUE(z.box->enabled());
+  EXPECT_TRUE(z.sphere->enabled());
+  // Untouched by the reset.
+  EXPECT_TRUE(z.body->isKinematic);
+  EXPECT_FLOAT_EQ(z.bar->fillAmount, -0.2f);
+  EXPECT_EQ(z.health->startHealth, 100);
+  frames(3, kDt);
+  EXPECT_EQ(dissolve(), 0);  // alive again: no more dissolve
+}
+
+}  // namespace
