@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 #include <set>
 #include <system_error>
+#include <unordered_map>
 
 #include "engine/log/log.h"
 #include "engine/persist/data_asset.h"
@@ -53,24 +54,22 @@ std::vector<std::string_view> segments(std::string_view path) {
   return out;
 }
 
-SceneObject* childNamed(const std::vector<SceneObject*>& candidates, std::string_view segment) {
-  if (segment.size() > 1 && segment.front() == '#') {
-    size_t index = 0;
-    for (char ch : segment.substr(1)) {
-      if (ch < '0' || ch > '9' || index > 100000) return nullptr;
-      index = index * 10 + static_cast<size_t>(ch - '0');
-    }
-    return index < candidates.size() ? candidates[index] : nullptr;
+// The index of a "#3" segment, or -1 for a name.
+long indexSegment(std::string_view segment) {
+  if (segment.size() < 2 || segment.front() != '#') return -1;
+  long index = 0;
+  for (char ch : segment.substr(1)) {
+    if (ch < '0' || ch > '9' || index > 1000000) return -1;
+    index = index * 10 + (ch - '0');
   }
-  for (SceneObject* o : candidates)
-    if (o->name() == segment) return o;
-  return nullptr;
+  return index;
 }
 
-std::vector<SceneObject*> childrenOf(const SceneObject& o) {
-  std::vector<SceneObject*> out;
-  for (const auto& c : o.children()) out.push_back(c.get());
-  return out;
+SceneObject* childNamed(const SceneObject& parent, std::string_view segment) {
+  if (const long index = indexSegment(segment); index >= 0) return parent.child(static_cast<size_t>(index));
+  for (const auto& c : parent.children())
+    if (c->name() == segment) return c.get();
+  return nullptr;
 }
 
 // Follows `path` down from `start` (the object itself for "" or ".").
@@ -78,7 +77,7 @@ SceneObject* descend(SceneObject* start, std::string_view path) {
   if (path.empty() || path == ".") return start;
   for (std::string_view seg : segments(path)) {
     if (!start) return nullptr;
-    start = childNamed(childrenOf(*start), seg);
+    start = childNamed(*start, seg);
   }
   return start;
 }
@@ -157,7 +156,11 @@ class Builder : public fieldjson::Reader {
   }
 
   bool failed() const { return errors_.size() > start_; }
-  void setRoots(std::vector<SceneObject*> roots) { roots_ = std::move(roots); }
+  void setRoots(std::vector<SceneObject*> roots) {
+    roots_ = std::move(roots);
+    rootsByName_.clear();
+    for (SceneObject* r : roots_) rootsByName_.emplace(r->name(), r);  // the first of a name wins
+  }
   void setContext(std::string context) { context_ = std::move(context); }
 
   void report(const std::string& at, const std::string& message) {
@@ -331,8 +334,12 @@ class Builder : public fieldjson::Reader {
     switch (space_) {
       case Space::Scene: {
         const auto segs = segments(path);
-        o = path.empty() ? nullptr : childNamed(roots_, segs.front());
-        for (size_t i = 1; o && i < segs.size(); ++i) o = childNamed(childrenOf(*o), segs[i]);
+        if (const long index = indexSegment(segs.front()); index >= 0) {
+          o = static_cast<size_t>(index) < roots_.size() ? roots_[static_cast<size_t>(index)] : nullptr;
+        } else if (auto it = rootsByName_.find(segs.front()); it != rootsByName_.end()) {
+          o = it->second;
+        }
+        for (size_t i = 1; o && i < segs.size(); ++i) o = childNamed(*o, segs[i]);
         break;
       }
       case Space::Template:
@@ -623,6 +630,7 @@ class Builder : public fieldjson::Reader {
   size_t start_;
   Space space_;
   std::vector<SceneObject*> roots_;
+  std::unordered_map<std::string_view, SceneObject*> rootsByName_;
   std::vector<Pending> pending_;
   std::string context_;
 };

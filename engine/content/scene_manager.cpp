@@ -35,7 +35,7 @@ bool SceneManager::loadScene(std::string_view name) {
   if (pending_ && pending_->async) pending_->async->failed_ = true;
   pending_ = std::make_unique<Request>();
   pending_->name = std::string(name);
-  if (!rt_.inFrame()) sceneSwitchPhase();
+  if (!rt_.inFrame() && !switching_) sceneSwitchPhase();  // a hook of the incoming scene waits a frame
   return true;
 }
 
@@ -74,7 +74,9 @@ void SceneManager::sceneSwitchPhase() {
     }
   }
   auto request = std::move(pending_);
+  switching_ = true;
   rt_.switchScene(std::move(request->built));
+  switching_ = false;
   if (request->async) {
     request->async->progress_ = 1;
     request->async->done_ = true;

@@ -55,6 +55,7 @@ class SceneManager : public Service {
   Runtime& rt_;
   ContentLibrary* library_ = nullptr;
   std::unique_ptr<Request> pending_;
+  bool switching_ = false;
 };
 
 }  // namespace engine

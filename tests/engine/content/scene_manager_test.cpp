@@ -52,11 +52,20 @@ struct Ticker : engine::Component {
 };
 GW_DEFINE_TYPE(Ticker) { t.field("label", &Ticker::label); }
 
+// Asks for the next scene as soon as it becomes active, like a start-up scene that moves on.
+struct AskOnActivate : engine::Component {
+  GW_REFLECT(AskOnActivate);
+  std::string next;
+  void activated() override { engine::Runtime::current().service<engine::SceneManager>().loadScene(next); }
+};
+GW_DEFINE_TYPE(AskOnActivate) { t.field("next", &AskOnActivate::next); }
+
 class Scenes : public contenttest::ContentDir {
  protected:
   Scenes() {
     engine::registerType<Loader>();
     engine::registerType<Ticker>();
+    engine::registerType<AskOnActivate>();
     project(R"(["Start", "Next", "Broken"])");
     write("scenes/Start.json", R"({"objects": [
       {"name": "Old", "components": [{"type": "Probe", "fields": {"label": "old"}}, {"type": "Ticker", "fields": {"label": "old"}}]},
@@ -106,6 +115,15 @@ TEST_F(Scenes, TheSwitchComesAtTheEndOfTheFrameThatAsked) {
   frames(1);
   // The kept object's routine goes on; the destroyed object's routine is gone.
   EXPECT_EQ(trace, (std::vector<std::string>{"frame ", "keeper.tick"}));
+}
+
+TEST_F(Scenes, ASceneThatAsksWhileItStartsSwitchesAtTheEndOfTheFirstFrame) {
+  write("scenes/Start.json", R"({"objects": [{"name": "Gate", "components": [{"type": "AskOnActivate", "fields": {"next": "Next"}}]}]})");
+  manager().setLibrary(open());
+  ASSERT_TRUE(manager().loadScene("Start"));
+  EXPECT_EQ(manager().activeSceneName(), "Start");
+  frames(1);
+  EXPECT_EQ(manager().activeSceneName(), "Next");
 }
 
 TEST_F(Scenes, AsynchronousLoadsHoldAtNineTenthsUntilTheSwitch) {
