@@ -6,6 +6,7 @@
 #include "engine/time/clock.h"
 #include "game/enemies/wave_spawner.h"
 #include "game/level/score_manager.h"
+#include "game/weapons/gun_controller.h"
 #include "tests/game/enemies/frame_steps.h"
 #include "tests/game/enemies/zombie_rig.h"
 
@@ -81,6 +82,35 @@ TEST_F(EnemyHealthTest, DamageLowersHealthAndKillsAtZeroOrBelow) {
     EXPECT_EQ(ScoreManager::score, c.dead ? 10 : 0);
     EXPECT_EQ(z.box->enabled(), !c.dead);
     EXPECT_EQ(engine::log::count("Zombie Enemy DEAD"), c.dead ? 1 : 0);
+  }
+}
+
+TEST_F(EnemyHealthTest, AHitLeavingFiftyOrLessShowsTheWeaponsHitOverlay) {
+  auto& images = engine::SceneObject::create("ShootingImage");
+  images.setActive(false);
+  auto& gun = engine::SceneObject::create("AssaultRifle").addComponent<Gun_Controller>();
+  gun.setEnabled(false);  // only its overlay routine takes part
+  gun.shootingImages = &images;
+  struct Case {
+    float damage;  // from 100
+    bool shown;
+  };
+  // An absolute threshold: 50 left shows it, 50.5 does not.
+  for (const Case& c : {Case{50, true}, Case{49.5f, false}, Case{100, true}}) {
+    SCOPED_TRACE(c.damage);
+    zombierig::Parts other = zombierig::build(*asset, hitSound, {.withBehaviour = false});
+    frames(1, kDt);
+    ASSERT_EQ(other.health->mainGunScript.get(), &gun);
+    other.health->TakeDamage(c.damage);
+    advance(0.25f);
+    EXPECT_FALSE(images.activeSelf());
+    advance(0.05f);
+    EXPECT_EQ(images.activeSelf(), c.shown);
+    advance(0.95f);
+    EXPECT_EQ(images.activeSelf(), c.shown);
+    advance(0.05f);
+    EXPECT_FALSE(images.activeSelf());
+    engine::destroy(*other.root);
   }
 }
 
