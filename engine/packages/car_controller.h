@@ -1,0 +1,52 @@
+#pragma once
+// The car: enabled, it drives its rigid body from the input axes (steer, throttle) and the brake key
+// with a simple vehicle model in each physics step: engine force along the car, brakes (and throttle
+// against the motion) slow it to a stop, tyres take out sideways sliding, and the car turns about its
+// upright axis at a rate set by its speed, wheel base and steering angle. Disabled, it is parked: the
+// body is kinematic and still.
+#include <string>
+
+#include "engine/input/key_code.h"
+#include "engine/reflect/reflect.h"
+#include "engine/scene/component.h"
+#include "engine/scene/handle.h"
+
+namespace engine {
+
+class RigidBody;
+
+class CarController : public Component {
+ public:
+  GW_REFLECT(CarController);
+
+  float motorForce = 6000;   // newtons at full throttle
+  float brakeForce = 12000;  // newtons
+  float maxSpeed = 25;       // forwards, units per second; reversing is limited to a third of it
+  float maxSteerAngle = 30;  // degrees
+  float wheelBase = 2.6f;
+  float grip = 8;            // share of the sideways speed the tyres take out per second
+  float rollingDrag = 0.3f;  // share of the speed lost per second while coasting
+  std::string steerAxis = "Horizontal";
+  std::string throttleAxis = "Vertical";
+  KeyCode brakeKey = KeyCode::Space;
+
+  float steer() const { return steer_; }
+  float throttle() const { return throttle_; }
+  bool braking() const { return braking_; }
+  // Speed along the car's forward direction (negative when reversing).
+  float forwardSpeed() const;
+
+  void activated() override;
+  void deactivated() override;
+  void physicsStep() override;
+
+ private:
+  RigidBody* body();
+
+  Ref<RigidBody> body_;
+  float steer_ = 0;
+  float throttle_ = 0;
+  bool braking_ = false;
+};
+
+}  // namespace engine
