@@ -2,12 +2,30 @@
 // headless (tests, the bot) and ends with a one-line summary of the run on stdout.
 #include <CLI/CLI.hpp>
 #include <cstdio>
+#include <exception>
 #include <iostream>
 #include <iterator>
 #include <string>
 
 #include "app/options.h"
 #include "app/run.h"
+
+namespace {
+
+// A number above zero ("--frames 0" or "--seconds -1" make no run).
+const CLI::Validator kPositive(
+    [](std::string& text) -> std::string {
+      try {
+        size_t used = 0;
+        const double v = std::stod(text, &used);
+        if (used == text.size() && v > 0) return {};
+      } catch (const std::exception&) {
+      }
+      return "expected a number above 0, got " + text;
+    },
+    "POSITIVE");
+
+}  // namespace
 
 int main(int argc, char** argv) {
   app::Options o;
@@ -20,8 +38,8 @@ int main(int argc, char** argv) {
   cli.add_flag("--headless", o.headless, "Run without a window; print a JSON summary line at the end");
   cli.add_option("--scene", o.scene, "Start in this scene (e.g. Level1) instead of the start-up scene");
   cli.add_flag("--autoplay", o.autoplay, "A bot plays: it aims at the nearest enemy, fires, reloads, moves");
-  cli.add_option("--frames", o.frames, "Stop after this many frames")->check(CLI::PositiveNumber);
-  cli.add_option("--seconds", o.seconds, "Stop after this many simulated seconds")->check(CLI::PositiveNumber);
+  cli.add_option("--frames", o.frames, "Stop after this many frames")->check(kPositive);
+  cli.add_option("--seconds", o.seconds, "Stop after this many simulated seconds")->check(kPositive);
   cli.add_option("--fixed-dt", o.fixedDt, "Fixed frame time in seconds (headless default 1/60)")
       ->check(CLI::Range(0.001, 1.0));
   cli.add_option("--seed", o.seed, "Seed of the game's random source");

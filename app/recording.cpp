@@ -135,9 +135,9 @@ engine::Result<Recording> readRecording(const std::filesystem::path& file) {
   }
   if (head.value("version", 0) != kVersion) return fail(1, "unsupported recording version");
   Recording r;
-  const json& scene = head.contains("scene") ? head["scene"] : json("");
-  const json& seed = head.contains("seed") ? head["seed"] : json(0);
-  const json& screen = head.contains("screen") ? head["screen"] : json::array({1280, 720});
+  const json scene = head.value("scene", json(""));
+  const json seed = head.value("seed", json(0u));
+  const json screen = head.value("screen", json::array({1280u, 720u}));
   if (!scene.is_string() || !seed.is_number_unsigned() || !screen.is_array() || screen.size() != 2 ||
       !screen[0].is_number_unsigned() || !screen[1].is_number_unsigned()) {
     return fail(1, "the header needs a scene name, a seed and a screen size");

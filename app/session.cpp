@@ -15,6 +15,7 @@
 #include "engine/input/scripted_input.h"
 #include "engine/math/random.h"
 #include "engine/nav/nav_types.h"
+#include "engine/packages/packages_types.h"
 #include "engine/persist/files.h"
 #include "engine/persist/persist_types.h"
 #include "engine/persist/preference_store.h"
@@ -22,6 +23,7 @@
 #include "engine/reflect/statics.h"
 #include "engine/scene/scene.h"
 #include "engine/time/runtime.h"
+#include "engine/ui/ui_types.h"
 #include "game/game_types.h"
 #include "game/level/score_manager.h"
 
@@ -35,8 +37,10 @@ void registerAllTypes() {
     engine::registerAnimationTypes();
     engine::registerAudioTypes();
     engine::registerFxTypes();
+    engine::registerUiTypes();
     engine::registerNavTypes();
     engine::registerPersistTypes();
+    engine::registerPackagesTypes();
     registerGameTypes();
   });
 }

@@ -7,9 +7,6 @@ namespace {
 
 using engine::KeyCode;
 
-// The X key, named by its place after W: the key-code list does not name it usably yet.
-constexpr KeyCode kKeyX = static_cast<KeyCode>(static_cast<int>(KeyCode::W) + 1);
-
 constexpr std::array<std::string_view, kActionCount> kActionNames = {
     "MoveForward", "MoveBack", "MoveLeft", "MoveRight", "Fire", "Zoom", "Reload", "Sprint",
     "Jump", "Crouch", "Grenade", "AltMode", "PutAway", "Switch", "Back"};
@@ -20,7 +17,7 @@ constexpr std::array<std::string_view, kPadInputCount> kPadNames = {
 
 constexpr std::array<KeyCode, kActionCount> kGameKeys = {
     KeyCode::W, KeyCode::S, KeyCode::A, KeyCode::D, KeyCode::Mouse0, KeyCode::Mouse1, KeyCode::R,
-    KeyCode::LeftShift, KeyCode::Space, KeyCode::C, KeyCode::G, kKeyX, KeyCode::Alpha0,
+    KeyCode::LeftShift, KeyCode::Space, KeyCode::C, KeyCode::G, KeyCode::X, KeyCode::Alpha0,
     KeyCode::None, KeyCode::Escape};
 
 // Splits "a, b,c" into trimmed names.
@@ -70,7 +67,7 @@ Bindings Bindings::defaults() {
   set(Action::Jump, {KeyCode::Space}, {PadInput::A});
   set(Action::Crouch, {KeyCode::C}, {PadInput::B});
   set(Action::Grenade, {KeyCode::G}, {PadInput::LeftShoulder});
-  set(Action::AltMode, {kKeyX}, {PadInput::RightStick});
+  set(Action::AltMode, {KeyCode::X}, {PadInput::RightStick});
   set(Action::PutAway, {KeyCode::Alpha0, KeyCode::Keypad0}, {});
   set(Action::Switch, {KeyCode::Q}, {PadInput::Y});
   set(Action::Back, {KeyCode::Escape}, {PadInput::Back, PadInput::Start});

@@ -10,8 +10,10 @@
 #include "desktop/shapes.h"
 #include "engine/fx/camera.h"
 #include "engine/fx/light.h"
+#include "engine/fx/line_renderer.h"
 #include "engine/fx/particle_system.h"
 #include "engine/fx/renderer.h"
+#include "engine/fx/trail_renderer.h"
 #include "engine/scene/lookup.h"
 #include "engine/scene/scene_object.h"
 
@@ -95,6 +97,23 @@ void main() {
 }
 )";
 
+const char* kRibbonVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec4 aColor;
+uniform mat4 uViewProjection;
+out vec4 vColor;
+void main() {
+  gl_Position = uViewProjection * vec4(aPosition, 1.0);
+  vColor = aColor;
+}
+)";
+
+const char* kRibbonFragment = R"(#version 330 core
+in vec4 vColor;
+out vec4 fragColor;
+void main() { fragColor = vColor; }
+)";
+
 GLuint compile(GLenum kind, const char* source, std::string& error) {
   GLuint s = glCreateShader(kind);
   glShaderSource(s, 1, &source, nullptr);
@@ -176,6 +195,12 @@ struct PointVertex {
   float size;
 };
 
+struct RibbonVertex {
+  float position[3];
+  float color[4];
+};
+
+// A run of ribbon triangles of one object, for the cameras whose mask holds its layer.
 // A renderer to draw this frame.
 struct Item {
   const engine::Renderer* renderer;
@@ -188,10 +213,26 @@ struct Item {
 }  // namespace
 
 struct SceneRenderer::Impl {
-  GLuint lit = 0, points = 0;
+  GLuint lit = 0, points = 0, ribbons = 0;
+  GLuint ribbonVao = 0, ribbonVbo = 0;
+  GLint ribbonViewProjection = -1;
+  struct Polyline {
+    int layer;
+    std::vector<engine::Vec3> points;
+    std::vector<float> widths;
+    std::vector<engine::Color> colors;
+  };
+  std::vector<Polyline> polylines;
+  std::vector<RibbonVertex> ribbonData;
   std::array<GpuMesh, 7> meshes;  // by engine::PrimitiveShape
   GLuint pointVao = 0, pointVbo = 0;
   std::vector<PointVertex> pointData;
+  struct PointRun {
+    int layer;
+    GLint first;
+    GLsizei count;
+  };
+  std::vector<PointRun> pointRuns;  // one per particle system
   std::vector<Item> items;
   std::vector<const Item*> transparent;
   struct {
@@ -206,6 +247,9 @@ struct SceneRenderer::Impl {
     }
     if (pointVao) glDeleteVertexArrays(1, &pointVao);
     if (pointVbo) glDeleteBuffers(1, &pointVbo);
+    if (ribbonVao) glDeleteVertexArrays(1, &ribbonVao);
+    if (ribbonVbo) glDeleteBuffers(1, &ribbonVbo);
+    if (ribbons) glDeleteProgram(ribbons);
     if (lit) glDeleteProgram(lit);
     if (points) glDeleteProgram(points);
   }
@@ -219,6 +263,9 @@ std::unique_ptr<SceneRenderer> SceneRenderer::create(std::string& error) {
   if (!g.lit) return nullptr;
   g.points = link(kPointVertex, kPointFragment, error);
   if (!g.points) return nullptr;
+  g.ribbons = link(kRibbonVertex, kRibbonFragment, error);
+  if (!g.ribbons) return nullptr;
+  g.ribbonViewProjection = glGetUniformLocation(g.ribbons, "uViewProjection");
   auto at = [&](const char* name) { return glGetUniformLocation(g.lit, name); };
   g.u = {at("uViewProjection"), at("uModel"),         at("uColor"),      at("uUnlit"),
          at("uEye"),            at("uSunDirection"),  at("uSunColor"),   at("uAmbient"),
@@ -246,6 +293,15 @@ std::unique_ptr<SceneRenderer> SceneRenderer::create(std::string& error) {
   glEnableVertexAttribArray(2);
   glVertexAttribPointer(2, 1, GL_FLOAT, GL_FALSE, sizeof(PointVertex),
                         reinterpret_cast<const void*>(offsetof(PointVertex, size)));
+  glGenVertexArrays(1, &g.ribbonVao);
+  glGenBuffers(1, &g.ribbonVbo);
+  glBindVertexArray(g.ribbonVao);
+  glBindBuffer(GL_ARRAY_BUFFER, g.ribbonVbo);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(RibbonVertex), nullptr);
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, sizeof(RibbonVertex),
+                        reinterpret_cast<const void*>(offsetof(RibbonVertex, color)));
   glBindVertexArray(0);
   return r;
 }
@@ -311,13 +367,50 @@ void SceneRenderer::draw(int width, int height) {
     pointRange[i] = std::max(0.01f, pointLights[i]->range);
   }
   g.pointData.clear();
+  g.pointRuns.clear();
   for (engine::ParticleSystem* ps : engine::findObjectsOfType<engine::ParticleSystem>()) {
+    if (ps->particles().empty()) continue;
+    g.pointRuns.push_back({ps->object().layer(), static_cast<GLint>(g.pointData.size()),
+                           static_cast<GLsizei>(ps->particles().size())});
     for (const engine::Particle& p : ps->particles()) {
       const float fade = p.lifetime > 0 ? std::clamp(1 - p.age / p.lifetime, 0.0f, 1.0f) : 1;
       g.pointData.push_back({{p.position.x, p.position.y, p.position.z},
                              {p.color.r, p.color.g, p.color.b, p.color.a * fade},
                              p.size});
     }
+  }
+
+  // Line and trail renderers as polylines with a width and colour per point.
+  g.polylines.clear();
+  for (engine::LineRenderer* lr : engine::findObjectsOfType<engine::LineRenderer>()) {
+    if (!lr->enabled() || lr->positionCount() < 2) continue;
+    Impl::Polyline pl{lr->object().layer(), lr->worldPositions(), {}, {}};
+    const size_t n = pl.points.size();
+    for (size_t i = 0; i < n; ++i) {
+      const float t = static_cast<float>(i) / static_cast<float>(n - 1);
+      pl.widths.push_back(lr->widthAt(t));
+      pl.colors.push_back(lr->colorAt(t));
+    }
+    g.polylines.push_back(std::move(pl));
+  }
+  for (engine::TrailRenderer* tr : engine::findObjectsOfType<engine::TrailRenderer>()) {
+    if (!tr->enabled() || tr->positionCount() < 2) continue;
+    Impl::Polyline pl{tr->object().layer(), {}, {}, {}};
+    const size_t n = tr->points().size();
+    for (size_t i = 0; i < n; ++i) {
+      // The newest point is the last one laid; the trail thins and fades towards its oldest end.
+      const float t = 1.0f - static_cast<float>(i) / static_cast<float>(n - 1);
+      pl.points.push_back(tr->points()[i].position);
+      pl.widths.push_back(tr->startWidth + (tr->endWidth - tr->startWidth) * t);
+      pl.colors.push_back(engine::lerp(tr->startColor, tr->endColor, t));
+    }
+    g.polylines.push_back(std::move(pl));
+  }
+
+  if (!g.pointData.empty()) {
+    glBindBuffer(GL_ARRAY_BUFFER, g.pointVbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(g.pointData.size() * sizeof(PointVertex)),
+                 g.pointData.data(), GL_STREAM_DRAW);
   }
 
   const float aspect = height > 0 ? static_cast<float>(width) / static_cast<float>(height) : 1;
@@ -376,16 +469,46 @@ void SceneRenderer::draw(int width, int height) {
     glDepthMask(GL_FALSE);
     for (const Item* it : g.transparent) drawItem(*it);
 
-    if (!g.pointData.empty() && cam->cullingMask.contains(0)) {
+    // Lines face the camera: each segment is a quad as wide as the line there.
+    g.ribbonData.clear();
+    for (const Impl::Polyline& pl : g.polylines) {
+      if (!cam->cullingMask.contains(pl.layer)) continue;
+      for (size_t i = 0; i + 1 < pl.points.size(); ++i) {
+        const engine::Vec3 a = pl.points[i], b = pl.points[i + 1];
+        engine::Vec3 side = glm::cross(b - a, eye - a);
+        const float len = glm::length(side);
+        if (len < 1e-6f) continue;
+        side /= len;
+        const engine::Vec3 sa = side * (pl.widths[i] * 0.5f), sb = side * (pl.widths[i + 1] * 0.5f);
+        const engine::Color ca = pl.colors[i], cb = pl.colors[i + 1];
+        const engine::Vec3 quad[6] = {a - sa, a + sa, b + sb, a - sa, b + sb, b - sb};
+        const engine::Color cols[6] = {ca, ca, cb, ca, cb, cb};
+        for (int k = 0; k < 6; ++k) {
+          g.ribbonData.push_back({{quad[k].x, quad[k].y, quad[k].z}, {cols[k].r, cols[k].g, cols[k].b, cols[k].a}});
+        }
+      }
+    }
+    if (!g.ribbonData.empty()) {
+      glDisable(GL_CULL_FACE);
+      glUseProgram(g.ribbons);
+      glUniformMatrix4fv(g.ribbonViewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
+      glBindVertexArray(g.ribbonVao);
+      glBindBuffer(GL_ARRAY_BUFFER, g.ribbonVbo);
+      glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(g.ribbonData.size() * sizeof(RibbonVertex)),
+                   g.ribbonData.data(), GL_STREAM_DRAW);
+      glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(g.ribbonData.size()));
+      glEnable(GL_CULL_FACE);
+    }
+
+    if (!g.pointRuns.empty()) {
       glUseProgram(g.points);
       glUniformMatrix4fv(g.pointViewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
       const float fovRadians = cam->fieldOfView * 3.14159265f / 180.0f;
       glUniform1f(g.pixelsPerUnit, static_cast<float>(height) / (2.0f * std::tan(fovRadians / 2)));
       glBindVertexArray(g.pointVao);
-      glBindBuffer(GL_ARRAY_BUFFER, g.pointVbo);
-      glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(g.pointData.size() * sizeof(PointVertex)),
-                   g.pointData.data(), GL_STREAM_DRAW);
-      glDrawArrays(GL_POINTS, 0, static_cast<GLsizei>(g.pointData.size()));
+      for (const Impl::PointRun& run : g.pointRuns) {
+        if (cam->cullingMask.contains(run.layer)) glDrawArrays(GL_POINTS, run.first, run.count);
+      }
     }
     glDepthMask(GL_TRUE);
   }

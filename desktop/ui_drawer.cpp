@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/fx/camera.h"
+#include "engine/packages/damage_number.h"
 #include "engine/scene/lookup.h"
 #include "engine/scene/scene_object.h"
 #include "engine/time/runtime.h"
@@ -25,6 +26,14 @@ namespace {
 
 ImU32 colour(const engine::Color& c, float alpha = 1) {
   return ImGui::ColorConvertFloat4ToU32(ImVec4(c.r, c.g, c.b, std::clamp(c.a * alpha, 0.0f, 1.0f)));
+}
+
+// Text with a soft shadow, so that it reads over bright and dark scenery alike.
+void shadowedText(ImDrawList& dl, ImFont* font, float size, ImVec2 at, ImU32 col, const char* text) {
+  const ImU32 shadow = IM_COL32(0, 0, 0, static_cast<int>(((col >> IM_COL32_A_SHIFT) & 0xFF) * 0.6f));
+  const float d = std::max(1.0f, size / 16);
+  dl.AddText(font, size, ImVec2(at.x + d, at.y + d), shadow, text);
+  dl.AddText(font, size, at, col, text);
 }
 
 // Where a point of a canvas lands on the window (ImGui: top-left origin, y down).
@@ -157,7 +166,7 @@ void drawText(ImDrawList& dl, const Placement& place, const engine::Text& text, 
     for (const Piece& p : lines[i]) w += p.width;
     float x = topLeft.x + (column == 0 ? 0 : column == 1 ? (boxW - w) / 2 : boxW - w);
     for (const Piece& p : lines[i]) {
-      dl.AddText(font, p.size, ImVec2(x, y + heights[i] - p.size), p.col, p.text.c_str());
+      shadowedText(dl, font, p.size, ImVec2(x, y + heights[i] - p.size), p.col, p.text.c_str());
       x += p.width;
     }
     y += heights[i];
@@ -216,7 +225,7 @@ void drawGui(ImDrawList& dl, const engine::Gui& gui) {
     const ImVec2 at = c.kind == engine::GuiCommand::Kind::Box
                           ? ImVec2(c.rect.x + (c.rect.width - extent.x) / 2, c.rect.y + (c.rect.height - extent.y) / 2)
                           : ImVec2(c.rect.x, c.rect.y);
-    dl.AddText(font, size, at, colour(c.style.textColor), c.text.c_str());
+    shadowedText(dl, font, size, at, colour(c.style.textColor), c.text.c_str());
   }
 }
 
@@ -249,13 +258,26 @@ void UiDrawer::draw(engine::Runtime& rt, int width, int height, bool paused) {
   }
   if (const engine::Gui* gui = rt.findService<engine::Gui>()) drawGui(dl, *gui);
 
+  // Floating damage numbers where they are in the world.
+  if (const engine::Camera* cam = engine::Camera::main()) {
+    for (const engine::DamageNumber* n : engine::findObjectsOfType<engine::DamageNumber>()) {
+      const engine::Vec3 p = cam->worldToScreenPoint(n->transform().position());
+      if (p.z <= cam->nearClip) continue;
+      const std::string text = n->text();
+      const float size = std::clamp(420.0f / p.z, 16.0f, 40.0f);
+      const ImVec2 extent = ImGui::GetFont()->CalcTextSizeA(size, 1e9f, 0, text.c_str());
+      shadowedText(dl, ImGui::GetFont(), size, ImVec2(p.x - extent.x / 2, h - p.y - extent.y / 2),
+                   colour(n->color, n->alpha()), text.c_str());
+    }
+  }
+
   if (paused) {
     const char* notice = "Paused - click the window to go on";
     const float size = 32;
     const ImVec2 extent = ImGui::GetFont()->CalcTextSizeA(size, 1e9f, 0, notice);
     const ImVec2 at((static_cast<float>(width) - extent.x) / 2, (h - extent.y) / 2);
     dl.AddRectFilled(ImVec2(0, 0), ImVec2(static_cast<float>(width), h), IM_COL32(0, 0, 0, 120));
-    dl.AddText(ImGui::GetFont(), size, at, IM_COL32(255, 255, 255, 255), notice);
+    shadowedText(dl, ImGui::GetFont(), size, at, IM_COL32(255, 255, 255, 255), notice);
   }
 }
 

@@ -1,6 +1,8 @@
 #include "desktop/window.h"
 
 #include <SDL.h>
+
+#include <cstdio>
 #include <backends/imgui_impl_opengl3.h>
 #include <backends/imgui_impl_sdl.h>
 #include <imgui.h>
@@ -67,6 +69,13 @@ std::unique_ptr<Window> Window::open(const WindowSettings& settings, std::string
   ImGui::CreateContext();
   ImGui::GetIO().IniFilename = nullptr;  // no imgui.ini next to the game
   ImGui::StyleColorsDark();
+  // HUD text is drawn at many sizes: one large outline font scales down cleanly; without it ImGui's
+  // built-in pixel font serves.
+  constexpr const char* kFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+  if (std::FILE* f = std::fopen(kFont, "rb")) {
+    std::fclose(f);
+    ImGui::GetIO().Fonts->AddFontFromFileTTF(kFont, 32.0f);
+  }
   ImGui_ImplSDL2_InitForOpenGL(impl.window, impl.context);
   ImGui_ImplOpenGL3_Init("#version 330 core");
   impl.imgui = true;
