@@ -79,10 +79,10 @@ Graphic* PointerRouter::raycast(Vec2 position) const {
   for (Graphic* g : graphics_) {
     if (!g->raycastTarget || !g->isActiveAndEnabled()) continue;
     const SceneObject& o = g->object();
+    if (!layoutOf(o).rect.contains(position)) continue;
     const Canvas* canvas = Canvas::rootOf(o);
     if (!canvas || canvas->renderMode != RenderMode::ScreenSpace || !Canvas::visible(o)) continue;
     if (!CanvasGroup::blocksRaycastsAt(o)) continue;
-    if (!layoutOf(o).rect.contains(position)) continue;
     const int order = canvas->sortingOrder;
     std::vector<size_t> path = drawPath(o, runtime_);
     if (!best || order > bestOrder || (order == bestOrder && path > bestPath)) {

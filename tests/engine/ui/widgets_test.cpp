@@ -1,7 +1,8 @@
-// Toggles, sliders, rectangles, rich text and canvas groups.
+// Toggles, sliders, rectangles, rich text, canvas groups and template copies of widgets.
 #include <string>
 #include <vector>
 
+#include "engine/scene/template.h"
 #include "engine/ui/button.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
@@ -222,6 +223,51 @@ TEST_F(UiTest, TextRunsCarryTheCanvasGroupAlphaAndPlainTextDropsTags) {
   EXPECT_FLOAT_EQ(label.runs()[0].color.a, 0.5f);
   label.richText = false;
   EXPECT_EQ(label.plainText(), "<b>[E]</b> Pick up");
+}
+
+}  // namespace
+
+namespace {
+
+// Template copies go through reflection: every configured value of the widgets must survive a copy.
+TEST_F(UiTest, TemplateCopiesKeepTheWidgetsConfiguration) {
+  auto& root = canvas("Hud Canvas");
+  auto& src = widget(root, "Panel", 5, 6, 70, 80);
+  auto& image = *src.getComponent<engine::Image>();
+  image.type = engine::ImageType::Filled;
+  image.fillAmount = 0.3f;
+  image.sprite = "health";
+  image.raycastTarget = false;
+  auto& slider = src.addComponent<engine::Slider>();
+  slider.maxValue = 200;
+  slider.wholeNumbers = true;
+  slider.setValueWithoutNotify(150);
+  auto& toggle = src.addComponent<engine::Toggle>();
+  toggle.setIsOnWithoutNotify(false);
+  toggle.interactable = false;
+  auto& label = engine::SceneObject::create("Label", &src).addComponent<engine::Text>();
+  label.text = "Ammo";
+  label.fontSize = 22;
+  label.alignment = engine::TextAlignment::MiddleCenter;
+  slider.fillRect = label.object().addComponent<engine::UiRect>();  // a reference inside the copy
+
+  auto& copy = engine::instantiate(src, &root);
+  const auto& ci = *copy.getComponent<engine::Image>();
+  EXPECT_EQ(ci.type, engine::ImageType::Filled);
+  EXPECT_FLOAT_EQ(ci.fillAmount, 0.3f);
+  EXPECT_EQ(ci.sprite, "health");
+  EXPECT_FALSE(ci.raycastTarget);
+  const auto& cs = *copy.getComponent<engine::Slider>();
+  EXPECT_FLOAT_EQ(cs.value(), 150);
+  EXPECT_TRUE(cs.wholeNumbers);
+  EXPECT_EQ(cs.fillRect.get(), copy.child(0)->getComponent<engine::UiRect>());
+  EXPECT_FALSE(copy.getComponent<engine::Toggle>()->isOn());
+  EXPECT_FALSE(copy.getComponent<engine::Toggle>()->interactable);
+  const auto& ct = *copy.child(0)->getComponent<engine::Text>();
+  EXPECT_EQ(ct.text, "Ammo");
+  EXPECT_EQ(ct.fontSize, 22);
+  EXPECT_EQ(ct.alignment, engine::TextAlignment::MiddleCenter);
+  EXPECT_EQ(copy.getComponent<engine::UiRect>()->screenRect(), (engine::Rect{5, 6, 70, 80}));
 }
 
 }  // namespace
