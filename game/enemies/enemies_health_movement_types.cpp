@@ -9,8 +9,10 @@
 #include "game/enemies/enemy_entry_code.h"
 #include "game/enemies/enemy_health.h"
 #include "game/enemies/enemy_movement.h"
+#include "game/enemies/enemy_special_animation.h"
 #include "game/enemies/enemy_speed_changer.h"
 #include "game/enemies/enemy_super_jump.h"
+#include "game/enemies/stop_enemy_ai.h"
 #include "game/enemies/wander_ai.h"
 #include "game/enemies/waypoint.h"
 
@@ -25,6 +27,8 @@ void registerEnemiesHealthAndMovementTypes() {
   engine::registerType<enemySuperJump>();
   engine::registerType<EnemySpeedChanger>();
   engine::registerType<changeMaterial>();
+  engine::registerType<EnemySpecialAnimation>();
+  engine::registerType<StopEnemyAI>();
   engine::registerType<WanderAI>();
   engine::registerType<Waypoint>();
 }
