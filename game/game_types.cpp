@@ -1,5 +1,17 @@
 #include "game/game_types.h"
 
+#include <mutex>
+
+#include "engine/animation/animation_types.h"
+#include "engine/audio/audio_types.h"
+#include "engine/fx/fx_types.h"
+#include "engine/input/input_types.h"
+#include "engine/nav/nav_types.h"
+#include "engine/packages/packages_types.h"
+#include "engine/persist/persist_types.h"
+#include "engine/physics/physics_types.h"
+#include "engine/ui/ui_types.h"
+
 #include "game/economy/economy_types.h"
 #include "game/enemies/enemies_types.h"
 #include "game/enemies/enemies_health_movement_types.h"
@@ -16,4 +28,20 @@ void registerGameTypes() {
   registerEnemiesTypes();
   registerLevelTypes();
   registerEconomyTypes();
+}
+
+void registerAllTypes() {
+  static std::once_flag once;
+  std::call_once(once, [] {
+    engine::registerInputTypes();
+    engine::registerPhysicsTypes();
+    engine::registerAnimationTypes();
+    engine::registerAudioTypes();
+    engine::registerFxTypes();
+    engine::registerUiTypes();
+    engine::registerNavTypes();
+    engine::registerPersistTypes();
+    engine::registerPackagesTypes();
+    registerGameTypes();
+  });
 }
