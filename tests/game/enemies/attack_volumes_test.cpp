@@ -10,6 +10,7 @@
 #include "engine/log/log.h"
 #include "engine/nav/nav_agent.h"
 #include "engine/physics/collider.h"
+#include "engine/physics/rigid_body.h"
 #include "engine/reflect/type.h"
 #include "engine/scene/scene_object.h"
 #include "game/enemies/enemy_attack.h"
@@ -18,6 +19,7 @@
 #include "game/enemies/enemy_special_attack_image.h"
 #include "game/enemies/player_health.h"
 #include "game/player/camera_controller.h"
+#include "game/enemies/fresh_game_statics.h"
 #include "support/engine_test.h"
 
 namespace {
@@ -31,6 +33,7 @@ constexpr size_t kDamageImage = 14;
 class EnemyBlowTest : public gwtest::EngineTest {
  protected:
   EnemyBlowTest() {
+    freshGameStatics();
     hud = &SceneObject::create("Hud Canvas");
     for (int i = 0; i < 29; ++i) SceneObject::create("Hud child", hud).setActive(false);
     player = &SceneObject::create("Player");
@@ -65,6 +68,7 @@ class RearmTest : public EnemyBlowTest, public ::testing::WithParamInterface<Rea
 TEST_P(RearmTest, VolumeOverThePlayerHitsAgainWhenItRearms) {
   const RearmCase& c = GetParam();
   SceneObject& volume = SceneObject::create("Volume");
+  volume.addComponent<engine::RigidBody>().isKinematic = true;  // an enemy's body
   if (c.volume == "hit box") {
     auto& box = volume.addComponent<engine::BoxCollider>();
     box.isTrigger = true;
@@ -94,23 +98,22 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(RearmCase{"hit box", kDamageImage, {{2.9f, 1}, {3.2f, 2}, {6.0f, 2}, {6.3f, 3}}},
                       RearmCase{"special capsule", kSpecialImage, {{4.0f, 1}, {4.3f, 2}, {8.1f, 2}, {8.5f, 3}}}));
 
-TEST_F(EnemyBlowTest, HitBoxFlashesTheDamageImageForTwoSecondsAndDisarmsForThree) {
+TEST_F(EnemyBlowTest, HitBoxDealsItsDamageAndFlashesTheDamageImageForTwoSeconds) {
   SceneObject& arm = SceneObject::create("ArmHitBox");
+  arm.addComponent<engine::RigidBody>().isKinematic = true;
   auto& box = arm.addComponent<engine::BoxCollider>();
   box.isTrigger = true;
   auto& attack = arm.addComponent<EnemyColliderAttack>();
   attack.damage = 7;
-  frames(1);
+  runFor(0.03f);  // the first physics step
   EXPECT_EQ(health->currentHealth, 93);
   EXPECT_EQ(engine::log::count("health gai "), 1);
   EXPECT_FALSE(box.enabled());
-  runFor(1.9f);
+  EXPECT_EQ(attack.player.get(), player);
+  runFor(1.95f);
   EXPECT_TRUE(hudChildActive(kDamageImage));
-  runFor(0.2f);
+  runFor(0.1f);
   EXPECT_FALSE(hudChildActive(kDamageImage));
-  EXPECT_FALSE(box.enabled());
-  runFor(1.0f);
-  EXPECT_TRUE(box.enabled());
 }
 
 TEST_F(EnemyBlowTest, SpecialCapsuleStaysArmedForATenthOfASecond) {
@@ -121,16 +124,17 @@ TEST_F(EnemyBlowTest, SpecialCapsuleStaysArmedForATenthOfASecond) {
   engine::CapsuleCollider& touching = *player->getComponent<engine::CapsuleCollider>();
 
   // First touch at 0 s, a second one at 0.05 s: both count.
+  constexpr float kStep = 0.01f;
   attack.triggerEntered(touching);
   EXPECT_FLOAT_EQ(camera->shakePower, 0.6f);
   EXPECT_FLOAT_EQ(camera->shakeDuration, 0.5f);
-  runFor(0.05f);
+  frames(5, kStep);
   attack.triggerEntered(touching);
   EXPECT_EQ(health->currentHealth, 90);
-  // Disarmed from 0.1 s to 4.1 s.
-  const std::vector<std::pair<float, bool>> armed = {{0.04f, true}, {0.02f, false}, {3.9f, false}, {0.1f, true}};
-  for (const auto& [step, expected] : armed) {
-    runFor(step);
+  // Disarmed from 0.1 s to 4.1 s: (frames of 0.01 s run, armed afterwards)
+  const std::vector<std::pair<int, bool>> armed = {{4, true}, {2, false}, {398, false}, {2, true}};
+  for (const auto& [count, expected] : armed) {
+    frames(count, kStep);
     EXPECT_EQ(capsule.enabled(), expected) << "at " << rt.clock().time << " s";
   }
   // The special image goes after 2 s and leaves the shake at its milder setting.

@@ -15,6 +15,7 @@
 #include "game/economy/player_settings_scriptable_objects.h"
 #include "game/enemies/player_health.h"
 #include "game/player/player_movement.h"
+#include "game/enemies/fresh_game_statics.h"
 #include "support/engine_test.h"
 
 namespace {
@@ -24,6 +25,7 @@ using engine::SceneObject;
 class PlayerHealthTest : public gwtest::EngineTest {
  protected:
   PlayerHealthTest() {
+    freshGameStatics();
     settings.PlayerTemperoryHealth = 10;
     SceneObject& hud = SceneObject::create("Hud Canvas");
     text = &SceneObject::create("Health", &hud).addComponent<engine::Text>();

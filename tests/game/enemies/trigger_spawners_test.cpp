@@ -17,6 +17,7 @@
 #include "game/enemies/pool_manager.h"
 #include "game/enemies/spawner_trigger.h"
 #include "game/enemies/wave_spawner.h"
+#include "game/enemies/fresh_game_statics.h"
 #include "support/engine_test.h"
 
 namespace {
@@ -26,6 +27,7 @@ using engine::SceneObject;
 class TriggerSpawnerTest : public gwtest::EngineTest {
  protected:
   TriggerSpawnerTest() : zombieA(SceneObject::createDetached("ZombieA")), zombieB(SceneObject::createDetached("ZombieB")) {
+    freshGameStatics();
     engine::random::seed(11);
     for (int i = 0; i < 3; ++i) {
       SceneObject& point = SceneObject::create("SpawnPoint");

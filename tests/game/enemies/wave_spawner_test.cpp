@@ -16,6 +16,7 @@
 #include "game/enemies/pool_manager.h"
 #include "game/enemies/wave_spawner.h"
 #include "game/level/game_manager.h"
+#include "game/enemies/fresh_game_statics.h"
 #include "support/engine_test.h"
 
 namespace {
@@ -28,6 +29,7 @@ constexpr float kDt = 1.0f / 60.0f;
 class WaveTest : public gwtest::EngineTest {
  protected:
   WaveTest() : zombie(SceneObject::createDetached("Zombie")) {
+    freshGameStatics();
     engine::setDataFolder(std::filesystem::path(::testing::TempDir()) / "wave_test");
     engine::random::seed(7);
     for (int i = 0; i < 4; ++i) {

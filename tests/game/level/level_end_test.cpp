@@ -13,7 +13,6 @@
 #include "engine/persist/files.h"
 #include "engine/persist/preference_store.h"
 #include "engine/physics/collider.h"
-#include "engine/reflect/statics.h"
 #include "engine/scene/scene_object.h"
 #include "engine/time/clock.h"
 #include "engine/ui/text.h"
@@ -22,9 +21,9 @@
 #include "game/level/boss_killed.h"
 #include "game/level/end_trigger.h"
 #include "game/level/game_manager.h"
-#include "game/level/level_types.h"
 #include "game/level/score_manager.h"
 #include "game/level/time_manager.h"
+#include "game/enemies/fresh_game_statics.h"
 #include "support/engine_test.h"
 
 namespace {
@@ -47,9 +46,7 @@ fs::path menuOnlyContent() {
 class LevelEndTest : public gwtest::EngineTest {
  protected:
   LevelEndTest() : library(menuOnlyContent()) {
-    static const bool registered = (registerLevelTypes(), true);
-    static_cast<void>(registered);
-    engine::statics::resetAll();
+    freshGameStatics();
     engine::setDataFolder(fs::path(::testing::TempDir()) / "level_end_data");
     rt.service<engine::SceneManager>().setLibrary(library);
     player = &SceneObject::create("Player");
