@@ -23,6 +23,13 @@ struct PressRecorder : engine::Component, engine::PointerHandler {
 };
 GW_DEFINE_TYPE(PressRecorder) {}
 
+// A level selector whose method a button calls by name with a constant argument.
+struct LevelSelect : engine::Component {
+  GW_REFLECT(LevelSelect);
+  void Select(std::string level) { log.push_back("Select " + level); }
+};
+GW_DEFINE_TYPE(LevelSelect) { t.method("Select", &LevelSelect::Select); }
+
 // Two overlapping buttons (Back drawn first, Front over it) on a canvas, and a popup canvas sorted
 // above it that overlaps Front.
 class PointerRouting : public gwtest::UiTest {
@@ -97,6 +104,13 @@ TEST_F(PointerRouting, DownAndUpGoToTheHandlerAboveTheHitWidgetWhereverThePointe
   pointer->setMouseButton(0, false);
   rt.frame(0.02f);
   EXPECT_EQ(log, (std::vector<std::string>{"Back.down", "Back.up"}));
+}
+
+TEST_F(PointerRouting, AClickCallsTheSceneBoundMethodByName) {
+  auto& menu = engine::SceneObject::create("Menu").addComponent<LevelSelect>();
+  back->onClick.calls.push_back({&menu, nullptr, "Select", engine::Arg("Level1"), false});
+  click({150, 150});
+  EXPECT_EQ(log, (std::vector<std::string>{"Select Level1", "Back.click"}));
 }
 
 TEST_F(PointerRouting, TouchesAreSeparatePointers) {
