@@ -138,7 +138,8 @@ engine::Result<Recording> readRecording(const std::filesystem::path& file) {
   const json scene = head.value("scene", json(""));
   const json seed = head.value("seed", json(0u));
   const json screen = head.value("screen", json::array({1280u, 720u}));
-  if (!scene.is_string() || !seed.is_number_unsigned() || !screen.is_array() || screen.size() != 2 ||
+  const json ads = head.value("ads", json(false));
+  if (!scene.is_string() || !seed.is_number_unsigned() || !ads.is_boolean() || !screen.is_array() || screen.size() != 2 ||
       !screen[0].is_number_unsigned() || !screen[1].is_number_unsigned()) {
     return fail(1, "the header needs a scene name, a seed and a screen size");
   }
@@ -146,6 +147,7 @@ engine::Result<Recording> readRecording(const std::filesystem::path& file) {
   r.header.seed = seed.get<uint64_t>();
   r.header.screenWidth = screen[0].get<int>();
   r.header.screenHeight = screen[1].get<int>();
+  r.header.simulatedAds = ads.get<bool>();
   if (r.header.screenWidth <= 0 || r.header.screenHeight <= 0 || r.header.screenWidth > 16384 ||
       r.header.screenHeight > 16384) {
     return fail(1, "bad screen size");
@@ -168,7 +170,8 @@ engine::Result<std::unique_ptr<RecordingWriter>> RecordingWriter::create(const s
                      {"version", kVersion},
                      {"scene", header.scene},
                      {"seed", header.seed},
-                     {"screen", json::array({header.screenWidth, header.screenHeight})}};
+                     {"screen", json::array({header.screenWidth, header.screenHeight})},
+                     {"ads", header.simulatedAds}};
   w->out_ << head.dump() << '\n';
   return w;
 }

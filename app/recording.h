@@ -3,7 +3,7 @@
 // so that replaying it (same seed, same content) plays the run again exactly.
 //
 // The file is JSON lines. The first line describes the run:
-//   {"format":"gravewatch-input","version":1,"scene":"Level1","seed":1,"screen":[1280,720]}
+//   {"format":"gravewatch-input","version":1,"scene":"Level1","seed":1,"screen":[1280,720],"ads":false}
 // then one line per frame, members at their default value left out:
 //   {"dt":0.016666668,"keys":["W","Mouse0"],"mb":1,"pos":[640,360],"delta":[3,-1],"scroll":1,
 //    "dev":[a1,a2,a3,a4,rightTrigger,dirX,dirY,stickX,stickY],"touch":[[id,x,y]]}
@@ -24,6 +24,7 @@ struct RecordingHeader {
   uint64_t seed = 0;
   int screenWidth = 1280;
   int screenHeight = 720;
+  bool simulatedAds = false;  // full-screen ads with a countdown and a close button (a player's run)
 };
 
 struct RecordedFrame {

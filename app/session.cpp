@@ -4,6 +4,7 @@
 
 #include "app/bot.h"
 #include "app/recording.h"
+#include "desktop/ui_drawer.h"
 #include "engine/animation/animation_types.h"
 #include "engine/audio/audio_types.h"
 #include "engine/content/library.h"
@@ -15,6 +16,7 @@
 #include "engine/input/scripted_input.h"
 #include "engine/math/random.h"
 #include "engine/nav/nav_types.h"
+#include "engine/packages/ad_service.h"
 #include "engine/packages/packages_types.h"
 #include "engine/persist/files.h"
 #include "engine/persist/persist_types.h"
@@ -55,7 +57,10 @@ bool Session::start(std::unique_ptr<engine::InputSource> devices, std::string& e
   if (!options_.dataDir.empty()) engine::setDataFolder(options_.dataDir);
 
   std::unique_ptr<engine::InputSource> source;
-  RecordingHeader header{options_.scene, options_.seed.value_or(1), engine::screen().width, engine::screen().height};
+  // A player in the window sees the simulated full-screen ads; the bot and headless runs get them at
+  // once. A replay plays with the ads its recording had.
+  RecordingHeader header{options_.scene, options_.seed.value_or(1), engine::screen().width, engine::screen().height,
+                         !options_.headless && !options_.autoplay};
   if (!options_.input.empty()) {
     auto recording = readRecording(options_.input);
     if (!recording) {
@@ -96,7 +101,24 @@ bool Session::start(std::unique_ptr<engine::InputSource> devices, std::string& e
     source = std::move(recorder);
   }
 
+  engine::adSettings().simulateFullScreen = header.simulatedAds;
+
   runtime_ = std::make_unique<engine::Runtime>();
+  if (header.simulatedAds) {
+    // A click on the close button of a finished full-screen ad takes it away. It is read from the
+    // frame's input, so that a replay closes it in the same frame.
+    engine::Runtime& rt = *runtime_;
+    rt.addPhaseCallback(
+        engine::Phase::Input,
+        [&rt] {
+          engine::AdService* ads = rt.findService<engine::AdService>();
+          if (!ads || !ads->fullScreen().showing || ads->fullScreen().secondsLeft > 0) return;
+          const engine::Input& in = rt.service<engine::Input>();
+          const engine::Rect close = desktop::adCloseButton(engine::screen().width, engine::screen().height);
+          if (in.mouseButtonDown(0) && close.contains(in.mousePosition())) ads->closeFullScreen();
+        },
+        engine::Input::kSignalsOrder + 1);
+  }
   engine::random::seed(options_.seed.value_or(1));
   engine::ContentLibrary& library = options_.contentDir.empty()
                                         ? engine::openContent(GW_DEFAULT_CONTENT_DIR)

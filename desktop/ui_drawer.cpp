@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/fx/camera.h"
+#include "engine/packages/ad_service.h"
 #include "engine/packages/damage_number.h"
 #include "engine/scene/lookup.h"
 #include "engine/scene/scene_object.h"
@@ -229,7 +230,38 @@ void drawGui(ImDrawList& dl, const engine::Gui& gui) {
   }
 }
 
+void drawAds(ImDrawList& dl, const engine::AdService& ads, float w, float h) {
+  ImFont* font = ImGui::GetFont();
+  for (const engine::BannerView* b : ads.shownBanners()) {
+    const float bw = b->size() == engine::AdSize::SmartBanner ? w : std::min(w, 468.0f), bh = 50;
+    const float x = (w - bw) / 2, y = b->position() == engine::AdPosition::Top ? 0 : h - bh;
+    dl.AddRectFilled(ImVec2(x, y), ImVec2(x + bw, y + bh), IM_COL32(240, 240, 240, 230));
+    dl.AddText(font, 20, ImVec2(x + 12, y + 14), IM_COL32(40, 40, 40, 255), "Test banner advertisement");
+  }
+  const engine::FullScreenAd& ad = ads.fullScreen();
+  if (!ad.showing) return;
+  dl.AddRectFilled(ImVec2(0, 0), ImVec2(w, h), IM_COL32(20, 20, 28, 250));
+  const char* title = ad.rewarded ? "Test rewarded video" : "Test advertisement";
+  const ImVec2 extent = font->CalcTextSizeA(40, 1e9f, 0, title);
+  shadowedText(dl, font, 40, ImVec2((w - extent.x) / 2, h / 2 - 60), IM_COL32(255, 255, 255, 255), title);
+  if (ad.secondsLeft > 0) {
+    const std::string left = "Reward in " + std::to_string(static_cast<int>(std::ceil(ad.secondsLeft))) + " s";
+    const ImVec2 e = font->CalcTextSizeA(28, 1e9f, 0, left.c_str());
+    shadowedText(dl, font, 28, ImVec2((w - e.x) / 2, h / 2), IM_COL32(220, 220, 220, 255), left.c_str());
+    return;
+  }
+  const engine::Rect r = adCloseButton(static_cast<int>(w), static_cast<int>(h));
+  const ImVec2 a(r.x, h - r.y - r.height), b(r.x + r.width, h - r.y);
+  dl.AddRectFilled(a, b, IM_COL32(230, 230, 230, 255), 8);
+  const ImVec2 e = font->CalcTextSizeA(26, 1e9f, 0, "Close");
+  dl.AddText(font, 26, ImVec2((a.x + b.x - e.x) / 2, (a.y + b.y - e.y) / 2), IM_COL32(20, 20, 20, 255), "Close");
+}
+
 }  // namespace
+
+engine::Rect adCloseButton(int width, int height) {
+  return {static_cast<float>(width) - 180, static_cast<float>(height) - 80, 160, 60};
+}
 
 void UiDrawer::draw(engine::Runtime& rt, int width, int height, bool paused) {
   ImDrawList& dl = *ImGui::GetBackgroundDrawList();
@@ -270,6 +302,8 @@ void UiDrawer::draw(engine::Runtime& rt, int width, int height, bool paused) {
                    colour(n->color, n->alpha()), text.c_str());
     }
   }
+
+  if (const auto* ads = rt.findService<engine::AdService>()) drawAds(dl, *ads, static_cast<float>(width), h);
 
   if (paused) {
     const char* notice = "Paused - click the window to go on";
