@@ -19,6 +19,7 @@ GW_DEFINE_TYPE(CarController) {
   t.field("maxSpeed", &CarController::maxSpeed);
   t.field("maxSteerAngle", &CarController::maxSteerAngle);
   t.field("wheelBase", &CarController::wheelBase);
+  t.field("maxSideAcceleration", &CarController::maxSideAcceleration);
   t.field("grip", &CarController::grip);
   t.field("rollingDrag", &CarController::rollingDrag);
   t.field("steerAxis", &CarController::steerAxis);
@@ -74,15 +75,18 @@ void CarController::physicsStep() {
     const float limit = throttle_ > 0 ? maxSpeed : maxSpeed / 3;
     if (std::abs(along) < limit) change += forward * (throttle_ * motorForce * perMass);
   } else {
-    change -= forward * (along * std::min(1.0f, rollingDrag * dt));
+    change -= forward * (along * (1 - std::exp(-rollingDrag * dt)));
   }
-  change -= right * (across * std::min(1.0f, grip * dt));
+  change -= right * (across * (1 - std::exp(-grip * dt)));
   b->addForce(change, ForceMode::VelocityChange);
 
-  // Bicycle model: yaw rate = speed / wheel base x tan(steering angle).
+  // Bicycle model: yaw rate = speed / wheel base x tan(steering angle), limited so that the sideways
+  // acceleration (speed x yaw rate) stays within what the tyres hold.
   const float steerRadians = glm::radians(steer_ * maxSteerAngle);
+  float yawRate = along / std::max(wheelBase, 0.1f) * std::tan(steerRadians);
+  const float limit = std::max(maxSideAcceleration, 0.0f) / std::max(std::abs(along), 0.1f);
   Vec3 spin = b->angularVelocity();
-  spin.y = along / std::max(wheelBase, 0.1f) * std::tan(steerRadians);
+  spin.y = std::clamp(yawRate, -limit, limit);
   b->setAngularVelocity(spin);
 }
 

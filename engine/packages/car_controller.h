@@ -2,7 +2,8 @@
 // The car: enabled, it drives its rigid body from the input axes (steer, throttle) and the brake key
 // with a simple vehicle model in each physics step: engine force along the car, brakes (and throttle
 // against the motion) slow it to a stop, tyres take out sideways sliding, and the car turns about its
-// upright axis at a rate set by its speed, wheel base and steering angle. Disabled, it is parked: the
+// upright axis at a rate set by its speed, wheel base and steering angle, at most as hard as
+// `maxSideAcceleration` allows at that speed. Disabled, it is parked: the
 // body is kinematic and still.
 #include <string>
 
@@ -19,13 +20,14 @@ class CarController : public Component {
  public:
   GW_REFLECT(CarController);
 
-  float motorForce = 6000;   // newtons at full throttle
-  float brakeForce = 12000;  // newtons
+  float motorForce = 12000;  // newtons at full throttle
+  float brakeForce = 20000;  // newtons
   float maxSpeed = 25;       // forwards, units per second; reversing is limited to a third of it
   float maxSteerAngle = 30;  // degrees
   float wheelBase = 2.6f;
-  float grip = 8;            // share of the sideways speed the tyres take out per second
-  float rollingDrag = 0.3f;  // share of the speed lost per second while coasting
+  float maxSideAcceleration = 9;  // units per second squared: the tyres turn the car no harder
+  float grip = 30;           // rate (per second) at which the tyres take out sideways speed
+  float rollingDrag = 0.3f;  // rate (per second) at which a coasting car loses speed
   std::string steerAxis = "Horizontal";
   std::string throttleAxis = "Vertical";
   KeyCode brakeKey = KeyCode::Space;
