@@ -16,7 +16,7 @@ class Scene;
 
 class SceneObject : public Tracked {
  public:
-  explicit SceneObject(std::string name = "GameObject");
+  explicit SceneObject(std::string name = "Object");
   ~SceneObject();
 
   // A new object in the active scene (or under `parent`), active, with hooks running at once.
