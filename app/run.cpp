@@ -15,6 +15,7 @@
 #include "engine/content/project.h"
 #include "engine/fx/screen.h"
 #include "engine/input/input.h"
+#include "engine/packages/device.h"
 #include "engine/persist/pso.h"
 #include "engine/time/runtime.h"
 
@@ -41,8 +42,18 @@ int runWindow(const Options& o) {
   auto devices = std::make_unique<desktop::InputMapper>();
   desktop::InputMapper& mapper = *devices;
   mapper.setScreenSize(window->width(), window->height());
+  // Sound: the engine's mixer feeds a mixing sink that the audio device's thread plays. Gamepad rumble
+  // stands in for the phone's vibration.
+  engine::MixingSink sink;
+  std::string soundError;
+  auto sound = desktop::AudioOutput::open(sink, soundError);
+  if (!sound) std::fprintf(stderr, "gravewatch: %s\n", soundError.c_str());
   Session session(o);
-  if (!session.start(std::move(devices), error)) return fail(error);
+  const bool ready = session.start(std::move(devices), error, [&](engine::Runtime& rt) {
+    rt.service<engine::AudioMixer>().setSink(&sink);
+    rt.service<engine::Device>().setRumbleHook([&mapper](int ms) { mapper.rumble(ms); });
+  });
+  if (!ready) return fail(error);
   for (const std::string& problem : mapper.applySettings([](const std::string& key) -> std::optional<std::string> {
          std::string v = engine::projectSetting(key);
          if (v.empty()) return std::nullopt;
@@ -55,11 +66,6 @@ int runWindow(const Options& o) {
   auto renderer = desktop::SceneRenderer::create(error);
   if (!renderer) return fail(error);
   desktop::UiDrawer ui;
-  engine::MixingSink sink;
-  rt.service<engine::AudioMixer>().setSink(&sink);
-  std::string soundError;
-  auto sound = desktop::AudioOutput::open(sink, soundError);
-  if (!sound) std::fprintf(stderr, "gravewatch: %s\n", soundError.c_str());
 
   using Clock = std::chrono::steady_clock;
   const auto started = Clock::now();

@@ -51,7 +51,8 @@ Session::Session(Options options) : options_(std::move(options)) {}
 
 Session::~Session() = default;
 
-bool Session::start(std::unique_ptr<engine::InputSource> devices, std::string& error) {
+bool Session::start(std::unique_ptr<engine::InputSource> devices, std::string& error,
+                    const std::function<void(engine::Runtime&)>& prepare) {
   registerAllTypes();
   engine::statics::resetAll();
   if (!options_.dataDir.empty()) engine::setDataFolder(options_.dataDir);
@@ -129,6 +130,7 @@ bool Session::start(std::unique_ptr<engine::InputSource> devices, std::string& e
     return false;
   }
   runtime_->service<engine::Input>().setSource(std::move(source));
+  if (prepare) prepare(*runtime_);
   const std::string first = options_.scene.empty() && !library.project().scenes.empty()
                                 ? library.project().scenes.front()
                                 : options_.scene;

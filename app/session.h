@@ -2,6 +2,7 @@
 // One run of the game: the runtime with every type registered, the content opened, the input source
 // in place (the desktop's devices, the bot, or a replay, optionally recorded) and the first scene
 // loaded. The headless loop and the window drive it one frame at a time.
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -30,8 +31,11 @@ class Session {
   Session& operator=(const Session&) = delete;
 
   // Sets the run up. `devices` is the window's input (null headless); the bot or a replay take its
-  // place when asked for. False with `error` when the content, the scene or a file is wrong.
-  bool start(std::unique_ptr<engine::InputSource> devices, std::string& error);
+  // place when asked for. `prepare` runs once the runtime exists, before the first scene starts (the
+  // window connects its sound and rumble there). False with `error` when the content, the scene or a
+  // file is wrong.
+  bool start(std::unique_ptr<engine::InputSource> devices, std::string& error,
+             const std::function<void(engine::Runtime&)>& prepare = {});
 
   // The frame time of the next frame: the replay's, the fixed one, or `realSeconds`.
   float nextFrameTime(float realSeconds) const;

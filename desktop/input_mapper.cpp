@@ -111,6 +111,12 @@ void InputMapper::setScreenSize(int width, int height) {
   height_ = height;
 }
 
+void InputMapper::rumble(int milliseconds) {
+  if (pad_->controller && milliseconds > 0) {
+    SDL_GameControllerRumble(pad_->controller, 0x8000, 0xC000, static_cast<Uint32>(milliseconds));
+  }
+}
+
 void InputMapper::releaseAll() {
   physical_.reset();
   touches_.clear();

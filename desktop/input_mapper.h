@@ -22,6 +22,8 @@ class InputMapper : public engine::InputSource {
 
   // The window's drawable height, to turn SDL's y-down positions into the engine's y-up ones.
   void setScreenSize(int width, int height);
+  // Rumbles the gamepad, if one is plugged in (the game's vibration).
+  void rumble(int milliseconds);
   // Forgets held keys and buttons (the window lost focus: releases would never arrive).
   void releaseAll();
   const Bindings& bindings() const { return bindings_; }
