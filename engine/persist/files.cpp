@@ -23,7 +23,7 @@ std::optional<fs::path>& chosenFolder() {
   return folder;
 }
 
-bool folderReady = false;
+bool folderChecked = false;  // created (or the failure logged) since the folder was chosen
 
 fs::path defaultFolder() {
   const char* xdg = std::getenv("XDG_DATA_HOME");
@@ -66,14 +66,11 @@ void syncFolder(const fs::path& folder) {
 const fs::path& dataFolder() {
   std::optional<fs::path>& folder = chosenFolder();
   if (!folder) folder = defaultFolder();
-  if (!folderReady) {
+  if (!folderChecked) {
+    folderChecked = true;
     std::error_code ec;
     fs::create_directories(*folder, ec);
-    if (ec) {
-      log::error("cannot create the data folder " + folder->string() + ": " + ec.message());
-    } else {
-      folderReady = true;
-    }
+    if (ec) log::error("cannot create the data folder " + folder->string() + ": " + ec.message());
   }
   return *folder;
 }
@@ -84,7 +81,7 @@ void setDataFolder(fs::path folder) {
   } else {
     chosenFolder() = std::move(folder);
   }
-  folderReady = false;
+  folderChecked = false;
 }
 
 Result<std::string> readFile(const fs::path& file, size_t maxBytes) {

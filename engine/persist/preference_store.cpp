@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <cstdint>
 #include <map>
 #include <set>
 #include <system_error>
@@ -65,6 +66,29 @@ struct PreferenceStore::State {
 
   bool exec(const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK; }
 
+  bool intact(std::string& error) {
+    sqlite3_stmt* check = nullptr;
+    if (sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &check, nullptr) != SQLITE_OK) {
+      error = lastError();
+      return false;
+    }
+    bool ok = true;
+    int rc = 0;
+    while ((rc = sqlite3_step(check)) == SQLITE_ROW) {
+      const auto* line = reinterpret_cast<const char*>(sqlite3_column_text(check, 0));
+      if (!line || std::string_view(line) != "ok") {
+        if (ok) error = line ? line : "damaged";
+        ok = false;
+      }
+    }
+    if (rc != SQLITE_DONE && ok) {
+      error = lastError();
+      ok = false;
+    }
+    sqlite3_finalize(check);
+    return ok;
+  }
+
   // Opens the file and reads every value; false when the file is not a usable store.
   bool openAndRead(std::string& error) {
     if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
@@ -73,6 +97,11 @@ struct PreferenceStore::State {
       return false;
     }
     sqlite3_busy_timeout(db, 2000);
+    // A damaged file may still open; the check finds it before a save could lose writes in it.
+    if (!intact(error)) {
+      close();
+      return false;
+    }
     // Write-ahead logging keeps the store whole through crashes; FULL makes each save durable.
     if (!exec("PRAGMA journal_mode=WAL") || !exec("PRAGMA synchronous=FULL") || !exec(kSchema) ||
         sqlite3_prepare_v2(db, "INSERT OR REPLACE INTO preferences (key, value) VALUES (?1, ?2)", -1, &put,

@@ -100,14 +100,30 @@ TEST_F(Store, RewritingTheSameValueLeavesNothingToSave) {
 }
 
 TEST_F(Store, ADamagedFileIsSetAsideAndANewStoreStarts) {
-  ASSERT_TRUE(engine::writeFileAtomically(file(), std::string(4096, 'z')).ok());
-  PreferenceStore s(file());
-  EXPECT_EQ(engine::log::captured().size(), 1u);
-  EXPECT_FALSE(s.hasKey("Coins"));
-  s.setInt("Coins", 4);
-  ASSERT_TRUE(s.save());
-  EXPECT_EQ(PreferenceStore(file()).getInt("Coins"), 4);
-  EXPECT_TRUE(std::filesystem::exists(file().string() + ".damaged"));
+  {
+    PreferenceStore s(file());
+    s.setInt("Coins", 5);
+    ASSERT_TRUE(s.save());
+  }
+  std::string store = engine::readFile(file()).value();
+  ASSERT_GE(store.size(), 8192u);
+  std::string badPage = store;
+  badPage[4097] = '\x0f';  // the table page's first free block points past its end
+  badPage[4098] = '\xf0';
+  const std::string damaged[] = {std::string(4096, 'z'), badPage, store.substr(0, 100)};
+  for (const std::string& bytes : damaged) {
+    engine::log::clearCaptured();
+    std::filesystem::remove(file().string() + ".damaged");
+    ASSERT_TRUE(engine::writeFileAtomically(file(), bytes).ok());
+    PreferenceStore s(file());
+    ASSERT_EQ(engine::log::captured().size(), 1u);
+    EXPECT_THAT(engine::log::captured()[0].text, ::testing::HasSubstr("cannot be read"));
+    EXPECT_FALSE(s.hasKey("Coins"));
+    s.setInt("Coins", 4);
+    ASSERT_TRUE(s.save());
+    EXPECT_EQ(PreferenceStore(file()).getInt("Coins"), 4);
+    EXPECT_EQ(engine::readFile(file().string() + ".damaged").value(), bytes);
+  }
 }
 
 class RunStore : public persisttest::ScratchFolder {

@@ -1,0 +1,35 @@
+// The preference store's file: whatever bytes the file holds, opening the store either reads it or
+// sets it aside and starts a new one; reads, writes and saves keep working either way.
+#include <unistd.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "engine/log/log.h"
+#include "engine/persist/preference_store.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  static const std::filesystem::path dir = [] {
+    engine::log::setEcho(false);
+    auto d = std::filesystem::temp_directory_path() / ("gw-fuzz-prefs-" + std::to_string(getpid()));
+    std::filesystem::create_directories(d);
+    return d;
+  }();
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  const auto file = dir / "preferences.sqlite3";
+  std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+  {
+    engine::PreferenceStore store(file);
+    const int coins = store.getInt("Coins", -1);
+    store.getString("Gold");
+    store.setInt("Coins", coins + 1);
+    if (!store.save()) __builtin_trap();
+  }
+  engine::PreferenceStore reopened(file);
+  if (!reopened.hasKey("Coins")) __builtin_trap();  // the save above reached the disk
+  return 0;
+}
