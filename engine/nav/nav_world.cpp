@@ -133,6 +133,7 @@ struct NavWorld::Impl {
   GroundGrid ground;
   int polygons = 0;
   float cellHeight = 0.2f;
+  bool reportedFull = false;  // the crowd-full error is logged once per mesh
 
   ~Impl() { release(); }
   void release() {
@@ -141,6 +142,7 @@ struct NavWorld::Impl {
     dtFreeNavMesh(mesh);
     crowd = nullptr, query = nullptr, mesh = nullptr;
     polygons = 0;
+    reportedFull = false;
     ground.clear();
   }
 
@@ -351,7 +353,7 @@ bool NavWorld::place(NavAgent& agent, const Vec3& position) {
   params.separationWeight = 2;
   const int slot = impl_->crowd->addAgent(raw(onMesh), &params);
   if (slot < 0) {
-    log::error("navigation: the crowd is full (navSettings().maxAgents)");
+    reportFull();
     return false;
   }
   agent.slot_ = slot;
@@ -369,12 +371,23 @@ void NavWorld::unplace(NavAgent& agent) {
   agent.remaining_ = 0;
 }
 
+void NavWorld::reportFull() {
+  if (impl_->reportedFull) return;
+  impl_->reportedFull = true;
+  log::error("navigation: the crowd is full (navSettings().maxAgents)");
+}
+
 bool NavWorld::requestDestination(NavAgent& agent, const Vec3& target) {
   dtPolyRef ref;
   Vec3 onMesh;
   if (agent.slot_ < 0 || !impl_->nearest(target, &ref, &onMesh)) return false;
   dtCrowd& crowd = *impl_->crowd;
   dtCrowdAgent* ag = crowd.getEditableAgent(agent.slot_);
+  // The game asks every frame; a destination that stays put needs nothing new.
+  if (agent.hasPath_ && ag->targetState != DT_CROWDAGENT_TARGET_FAILED && ag->targetRef == ref &&
+      glm::distance(agent.destination_, onMesh) < 1e-4f) {
+    return true;
+  }
   bool requested = false;
   switch (ag->targetState) {
     case DT_CROWDAGENT_TARGET_VALID: {
@@ -475,7 +488,7 @@ void NavWorld::syncObstacle(NavObstacle& o) {
       params.pathOptimizationRange = o.radius * 2;
       o.slot_ = crowd.addAgent(raw(onMesh), &params);
       if (o.slot_ < 0) {
-        log::error("navigation: the crowd is full (navSettings().maxAgents)");
+        reportFull();
         return;
       }
     } else {

@@ -46,6 +46,7 @@ class NavWorld : public Service {
   bool place(NavAgent& agent, const Vec3& position);
   void unplace(NavAgent& agent);
   bool requestDestination(NavAgent& agent, const Vec3& target);
+  void reportFull();
   void resetPath(NavAgent& agent);
   bool pathPending(const NavAgent& agent) const;
   bool pathFailed(const NavAgent& agent) const;

@@ -180,6 +180,22 @@ TEST_F(NavTest, AgentOffDutyOrOffTheMeshRefusesDestinationsQuietly) {
   EXPECT_TRUE(engine::log::captured().empty());
 }
 
+TEST_F(NavTest, AFullCrowdLeavesAgentsOffTheMeshAndSaysSoOnce) {
+  engine::navSettings().maxAgents = 2;
+  buildFloor(false);
+  engine::NavAgent* agents[3];
+  for (int i = 0; i < 3; ++i) agents[i] = &spawnAgent({-6.0f + 3 * i, 0, 0});
+  frames(10);
+  EXPECT_TRUE(agents[0]->isOnNavMesh());
+  EXPECT_TRUE(agents[1]->isOnNavMesh());
+  EXPECT_FALSE(agents[2]->isOnNavMesh());
+  EXPECT_FALSE(agents[2]->setDestination({5, 0, 5}));
+  EXPECT_EQ(errorLines(), 1);
+  engine::destroy(agents[0]->object());
+  frames(2);
+  EXPECT_TRUE(agents[2]->isOnNavMesh()) << "a freed place is taken";
+}
+
 TEST_F(NavTest, EnablingAndMovingTheTransformSnapAndWarpTheAgent) {
   buildFloor(false);
   engine::NavAgent& agent = spawnAgent({-6, 0, 0});
