@@ -1,5 +1,6 @@
 #include "engine/content/library.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <map>
 #include <nlohmann/json.hpp>
@@ -182,7 +183,7 @@ class Builder : public fieldjson::Reader {
 
   // Pass 1: an object, its components and children, or a copy of a template with its overrides.
   std::unique_ptr<SceneObject> object(const json& j, const std::string& parentPath, int depth,
-                                      const std::string& defaultName = "GameObject") {
+                                      const std::string& defaultName = "Object") {
     const std::string here = parentPath.empty() ? "objects" : parentPath;
     if (!j.is_object()) {
       report(here, "expected an object, got " + fieldjson::describe(j));
