@@ -38,8 +38,6 @@ void NavAgent::resetPath() {
 
 bool NavAgent::hasPath() const { return hasPath_ && world_ && !world_->pathFailed(*this); }
 
-bool NavAgent::pathPending() const { return world_ && world_->pathPending(*this); }
-
 bool NavAgent::warp(const Vec3& position) { return world_ && world_->place(*this, position); }
 
 }  // namespace engine

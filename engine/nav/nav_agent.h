@@ -35,7 +35,6 @@ class NavAgent : public Component {
   // Drops the destination; the agent brakes to a halt.
   void resetPath();
   bool hasPath() const;
-  bool pathPending() const;
   const Vec3& destination() const { return destination_; }
   // Distance left along the path (0 without a path).
   float remainingDistance() const { return hasPath() ? remaining_ : 0.0f; }

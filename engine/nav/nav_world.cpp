@@ -430,13 +430,6 @@ void NavWorld::resetPath(NavAgent& agent) {
   agent.remaining_ = 0;
 }
 
-bool NavWorld::pathPending(const NavAgent& agent) const {
-  if (agent.slot_ < 0 || !agent.hasPath_) return false;
-  const unsigned char state = impl_->crowd->getAgent(agent.slot_)->targetState;
-  return state == DT_CROWDAGENT_TARGET_REQUESTING || state == DT_CROWDAGENT_TARGET_WAITING_FOR_QUEUE ||
-         state == DT_CROWDAGENT_TARGET_WAITING_FOR_PATH;
-}
-
 bool NavWorld::pathFailed(const NavAgent& agent) const {
   return agent.slot_ >= 0 && impl_->crowd->getAgent(agent.slot_)->targetState == DT_CROWDAGENT_TARGET_FAILED;
 }

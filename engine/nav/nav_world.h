@@ -32,8 +32,6 @@ class NavWorld : public Service {
   // The point of the mesh nearest `point` within navSettings().queryExtents.
   bool samplePosition(const Vec3& point, Vec3* onMesh) const;
 
-  size_t agentCount() const { return agents_.size(); }
-
  private:
   friend class NavAgent;
   friend class NavObstacle;
@@ -48,7 +46,6 @@ class NavWorld : public Service {
   bool requestDestination(NavAgent& agent, const Vec3& target);
   void reportFull();
   void resetPath(NavAgent& agent);
-  bool pathPending(const NavAgent& agent) const;
   bool pathFailed(const NavAgent& agent) const;
 
   void update();

@@ -42,7 +42,6 @@ void CarController::activated() {
 }
 
 void CarController::deactivated() {
-  steer_ = throttle_ = 0;
   braking_ = false;
   if (RigidBody* b = body()) {
     b->setVelocity(vec3::zero);
@@ -55,8 +54,8 @@ void CarController::physicsStep() {
   RigidBody* b = body();
   if (!b || b->isKinematic) return;
   Input& in = Runtime::current().service<Input>();
-  steer_ = std::clamp(in.getAxis(steerAxis), -1.0f, 1.0f);
-  throttle_ = std::clamp(in.getAxis(throttleAxis), -1.0f, 1.0f);
+  const float steer = std::clamp(in.getAxis(steerAxis), -1.0f, 1.0f);
+  const float throttle = std::clamp(in.getAxis(throttleAxis), -1.0f, 1.0f);
   const float dt = deltaTime();
   const Vec3 forward = flatForward(transform());
   const Vec3 right(forward.z, 0, -forward.x);
@@ -66,14 +65,14 @@ void CarController::physicsStep() {
   const float perMass = dt / std::max(b->mass, 1e-3f);
 
   // Throttle against the motion brakes first; the car only reverses once it has stopped.
-  const bool against = throttle_ * along < 0 && std::abs(along) > 0.1f;
+  const bool against = throttle * along < 0 && std::abs(along) > 0.1f;
   braking_ = in.key(brakeKey) || against;
   Vec3 change(0.0f);
   if (braking_) {
     change -= forward * (std::copysign(std::min(std::abs(along), brakeForce * perMass), along));
-  } else if (throttle_ != 0) {
-    const float limit = throttle_ > 0 ? maxSpeed : maxSpeed / 3;
-    if (std::abs(along) < limit) change += forward * (throttle_ * motorForce * perMass);
+  } else if (throttle != 0) {
+    const float limit = throttle > 0 ? maxSpeed : maxSpeed / 3;
+    if (std::abs(along) < limit) change += forward * (throttle * motorForce * perMass);
   } else {
     change -= forward * (along * (1 - std::exp(-rollingDrag * dt)));
   }
@@ -82,7 +81,7 @@ void CarController::physicsStep() {
 
   // Bicycle model: yaw rate = speed / wheel base x tan(steering angle), limited so that the sideways
   // acceleration (speed x yaw rate) stays within what the tyres hold.
-  const float steerRadians = glm::radians(steer_ * maxSteerAngle);
+  const float steerRadians = glm::radians(steer * maxSteerAngle);
   float yawRate = along / std::max(wheelBase, 0.1f) * std::tan(steerRadians);
   const float limit = std::max(maxSideAcceleration, 0.0f) / std::max(std::abs(along), 0.1f);
   Vec3 spin = b->angularVelocity();

@@ -32,8 +32,6 @@ class CarController : public Component {
   std::string throttleAxis = "Vertical";
   KeyCode brakeKey = KeyCode::Space;
 
-  float steer() const { return steer_; }
-  float throttle() const { return throttle_; }
   bool braking() const { return braking_; }
   // Speed along the car's forward direction (negative when reversing).
   float forwardSpeed() const;
@@ -46,8 +44,6 @@ class CarController : public Component {
   RigidBody* body();
 
   Ref<RigidBody> body_;
-  float steer_ = 0;
-  float throttle_ = 0;
   bool braking_ = false;
 };
 

@@ -36,7 +36,6 @@ class DamageNumber : public Component {
 
   std::string text() const;
   float alpha() const;
-  float age() const { return age_; }
 
   void activated() override;
   void deactivated() override;

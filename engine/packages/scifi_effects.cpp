@@ -124,9 +124,9 @@ void SciFiBeam::frame() {
   const Vec3 from = transform().position();
   const Vec3 direction = transform().forward();
   RaycastHit hit;
-  hitting_ = cast(from, direction, range, &hit);
-  end_ = hitting_ ? hit.point : from + direction * range;
-  if (hitting_ && gameTime() >= nextTick_) {
+  const bool hitting = cast(from, direction, range, &hit);
+  end_ = hitting ? hit.point : from + direction * range;
+  if (hitting && gameTime() >= nextTick_) {
     nextTick_ = gameTime() + std::max(tickInterval, 0.01f);
     strike(hit);
   }

@@ -75,7 +75,6 @@ class SciFiBeam : public SciFiStrike {
   float tickInterval = 0.1f;
 
   const Vec3& endPoint() const { return end_; }
-  bool isHitting() const { return hitting_; }
 
   void frame() override;
 
@@ -86,7 +85,6 @@ class SciFiBeam : public SciFiStrike {
   Ref<SciFiEffects> source_;
   Vec3 end_{0.0f};
   float nextTick_ = 0;
-  bool hitting_ = false;
 };
 
 class SciFiBolt : public SciFiStrike {
