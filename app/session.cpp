@@ -87,7 +87,10 @@ bool Session::start(std::unique_ptr<engine::InputSource> devices, std::string& e
     source = std::make_unique<AutoplayBot>();
   } else if (devices) {
     source = std::move(devices);
-  } else {
+  }
+  if (devices) {
+    unusedDevices_ = std::move(devices);  // the window still feeds it events; the bot or the replay plays
+  } else if (!source) {
     source = std::make_unique<engine::ScriptedInput>();  // headless and idle: nothing is pressed
   }
   if (!options_.record.empty()) {
@@ -164,7 +167,8 @@ bool Session::over() const {
   if (runtime_->quitRequested()) return true;
   if (replay_) return replay_->done();
   if (options_.frames && frames_ >= *options_.frames) return true;
-  if (options_.seconds && runtime_->clock().time >= *options_.seconds - 1e-9) return true;
+  // Within half a frame of the time asked for (frame times in float do not add up to it exactly).
+  if (options_.seconds && runtime_->clock().time >= *options_.seconds - 0.5 * runtime_->clock().deltaTime) return true;
   if (options_.frames || options_.seconds) return false;
   if (observer_.levelLeft()) return true;
   return options_.headless && runtime_->clock().time >= kHeadlessTimeCap;

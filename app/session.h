@@ -53,6 +53,7 @@ class Session {
 
  private:
   Options options_;
+  std::unique_ptr<engine::InputSource> unusedDevices_;
   std::unique_ptr<engine::Runtime> runtime_;
   std::unique_ptr<RecordingWriter> writer_;
   RecordingSource* recorder_ = nullptr;
