@@ -4,6 +4,7 @@
 
 #include "engine/log/log.h"
 #include "engine/time/clock.h"
+#include "game/enemies/player_health.h"
 #include "game/enemies/wave_spawner.h"
 #include "game/level/score_manager.h"
 #include "game/weapons/gun_controller.h"
@@ -19,7 +20,9 @@ class EnemyHealthTest : public FrameStepsTest {
   void SetUp() override {
     WaveSpawner::EnemiesAlive = 5;
     ScoreManager::score = 0;
-    engine::SceneObject::create("Player").setTag("Player");
+    engine::SceneObject& player = engine::SceneObject::create("Player");
+    player.setTag("Player");
+    playerHealth = &player.addComponent<PlayerHealth>();
     z = zombierig::build(*asset, hitSound, {.withBehaviour = false});
     frames(1, kDt);  // the first frame runs Init: Health = startHealth = 100
   }
@@ -32,12 +35,22 @@ class EnemyHealthTest : public FrameStepsTest {
 
   std::unique_ptr<engine::AnimationControllerAsset> asset = zombierig::controller();
   engine::AudioClip hitSound;
+  PlayerHealth* playerHealth = nullptr;
   zombierig::Parts z;
 };
 
-TEST_F(EnemyHealthTest, InitTakesTheStartingHealth) {
+TEST_F(EnemyHealthTest, InitFindsThePartnersAndTakesTheStartingHealth) {
   EXPECT_EQ(z.health->Health(), 100);
   EXPECT_EQ(z.health->startHealth, 100);
+  EXPECT_EQ(z.health->playerHealth.get(), playerHealth);
+  EXPECT_EQ(z.health->enemyMOV.get(), z.movement);
+  EXPECT_EQ(z.health->anim.get(), z.anim);
+  EXPECT_EQ(z.health->changeMaterial.get(), z.root->getComponent<changeMaterial>());
+  EXPECT_EQ(z.health->EnemyRigidbody.get(), z.body);
+  EXPECT_EQ(z.health->enemyAudio.get(), z.audio);
+  EXPECT_EQ(z.health->healthBarObject.get(), z.canvas);
+  EXPECT_EQ(z.health->_renderer.get(), z.renderer);
+  EXPECT_EQ(z.health->mainGunScript.get(), nullptr);  // no weapon in this scene
 }
 
 TEST_F(EnemyHealthTest, AHitOnADeadEnemyOnlyTurnsItsAgentOff) {

@@ -2,6 +2,7 @@
 // animations, the super jump and speed volumes, the material swap and the two simple movers.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -300,6 +301,35 @@ TEST_F(SimpleMoverTest, AWandererMovesOnlyAsItsFlagsSay) {
   EXPECT_GT(walked, 0);
   EXPECT_GT(turned, 0);
   EXPECT_GE(cycles, 2);
+}
+
+TEST_F(SimpleMoverTest, AWandererThatDrawsNoTurnWalksPausesAndStartsOver) {
+  // A seed whose first cycle draws direction 0 (the third of the cycle's five draws).
+  uint64_t seed = 1;
+  for (;; ++seed) {
+    engine::random::seed(seed);
+    engine::random::rangeInclusive(1, 2);
+    engine::random::rangeInclusive(1, 3);
+    if (engine::random::rangeInclusive(0, 2) == 0) break;
+  }
+  engine::random::seed(seed);
+  auto& walker = engine::SceneObject::create("Walker");
+  auto& wander = walker.addComponent<WanderAI>();
+  frames(1, kDt);
+  ASSERT_TRUE(wander.isWandering);
+  bool walked = false;
+  const float yaw = walker.transform().eulerAngles().y;
+  // At most 3 s of waiting, 4 s of walking and 3 s of pause.
+  for (int i = 0; i < 200 && wander.isWandering; ++i) {
+    frames(1, kDt);
+    walked = walked || wander.isWalking;
+    EXPECT_FALSE(wander.isRotatingLeft || wander.isRotatingRight);
+  }
+  EXPECT_TRUE(walked);
+  EXPECT_FALSE(wander.isWandering);
+  EXPECT_NEAR(walker.transform().eulerAngles().y, yaw, 1e-3f);
+  frames(1, kDt);
+  EXPECT_TRUE(wander.isWandering);  // the next cycle
 }
 
 }  // namespace
