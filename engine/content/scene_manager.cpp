@@ -41,14 +41,13 @@ bool SceneManager::loadScene(std::string_view name) {
 
 std::shared_ptr<const SceneLoad> SceneManager::loadSceneAsync(std::string_view name) {
   auto load = std::make_shared<SceneLoad>();
-  load->name_ = std::string(name);
   if (!known(name)) {
     load->failed_ = true;
     return load;
   }
   if (pending_ && pending_->async) pending_->async->failed_ = true;
   pending_ = std::make_unique<Request>();
-  pending_->name = load->name_;
+  pending_->name = std::string(name);
   pending_->async = load;
   return load;
 }

@@ -22,11 +22,9 @@ class SceneLoad {
   float progress() const { return progress_; }
   bool isDone() const { return done_; }
   bool failed() const { return failed_; }
-  const std::string& sceneName() const { return name_; }
 
  private:
   friend class SceneManager;
-  std::string name_;
   float progress_ = 0;
   bool done_ = false;
   bool failed_ = false;

@@ -5,7 +5,6 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "engine/reflect/asset.h"
 #include "engine/reflect/reflect.h"
@@ -37,7 +36,6 @@ class DataAssets {
   static T* find(std::string_view name) {
     return dynamic_cast<T*>(find(name));
   }
-  static std::vector<DataAsset*> all();
 
   // Puts every asset's reflected fields back to the values it was added with, as at the start of a
   // run (statics::resetAll does this too).

@@ -256,7 +256,6 @@ bool PreferenceStore::save() {
 }
 
 bool PreferenceStore::hasUnsavedChanges() const { return state_->cleared || !state_->dirty.empty(); }
-const std::filesystem::path& PreferenceStore::file() const { return state_->file; }
 
 PreferenceStore& preferences() { return Runtime::current().service<PreferenceStore>(); }
 

@@ -36,7 +36,6 @@ class PreferenceStore : public Service {
   // in which case they stay pending.
   bool save();
   bool hasUnsavedChanges() const;
-  const std::filesystem::path& file() const;
 
  private:
   struct State;
