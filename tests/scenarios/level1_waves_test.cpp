@@ -1,0 +1,163 @@
+// Level1 as shipped, played headless with scripted input: a player who aims at each zombie and fires
+// clears the three waves and wins; a player who stands still is killed and the game-over countdown
+// takes the game back to the main menu.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <string>
+
+#include "engine/animation/animation_types.h"
+#include "engine/audio/audio_types.h"
+#include "engine/content/scene_manager.h"
+#include "engine/fx/fx_types.h"
+#include "engine/input/input.h"
+#include "engine/input/input_types.h"
+#include "engine/input/scripted_input.h"
+#include "engine/log/log.h"
+#include "engine/math/random.h"
+#include "engine/nav/nav_types.h"
+#include "engine/nav/nav_world.h"
+#include "engine/packages/packages_types.h"
+#include "engine/persist/files.h"
+#include "engine/persist/persist_types.h"
+#include "engine/persist/preference_store.h"
+#include "engine/physics/physics_types.h"
+#include "engine/reflect/statics.h"
+#include "engine/scene/lookup.h"
+#include "engine/scene/scene_object.h"
+#include "engine/ui/ui_types.h"
+#include "game/economy/reward_flags.h"
+#include "game/enemies/enemy_health.h"
+#include "game/enemies/player_health.h"
+#include "game/enemies/pool_manager.h"
+#include "game/enemies/wave_spawner.h"
+#include "game/game_types.h"
+#include "game/level/score_manager.h"
+#include "support/engine_test.h"
+
+namespace {
+
+using engine::SceneObject;
+using engine::Vec3;
+
+constexpr float kDt = 1.0f / 60.0f;
+constexpr float kMouseSensitivity = 2;  // degrees per frame at full stick, the rig's setting
+
+void registerEveryType() {
+  static const bool registered = [] {
+    engine::registerInputTypes();
+    engine::registerPhysicsTypes();
+    engine::registerAnimationTypes();
+    engine::registerAudioTypes();
+    engine::registerFxTypes();
+    engine::registerUiTypes();
+    engine::registerNavTypes();
+    engine::registerPersistTypes();
+    engine::registerPackagesTypes();
+    registerGameTypes();
+    return true;
+  }();
+  static_cast<void>(registered);
+}
+
+class Level1Scenario : public gwtest::EngineTest {
+ protected:
+  Level1Scenario() {
+    registerEveryType();
+    engine::statics::resetAll();
+    engine::setDataFolder(std::filesystem::path(::testing::TempDir()) / "level1_waves");
+    engine::preferences().deleteAll();
+    engine::random::seed(1);
+    input = &rt.service<engine::Input>().emplaceSource<engine::ScriptedInput>();
+    loaded = rt.service<engine::SceneManager>().loadScene("Level1");
+    if (!rt.service<engine::NavWorld>().hasMesh()) rt.service<engine::NavWorld>().buildNavMesh();
+    engine::log::clearCaptured();
+  }
+
+  bool inLevel() { return rt.service<engine::SceneManager>().activeSceneName() == "Level1"; }
+  bool inMenu() { return rt.service<engine::SceneManager>().activeSceneName() == "MainMenuCurrent"; }
+
+  // The nearest zombie still alive, or null.
+  SceneObject* nearestZombie(const Vec3& from) {
+    SceneObject* best = nullptr;
+    float bestDistance = 1e9f;
+    for (SceneObject* z : engine::findAllWithTag("Enemy")) {
+      EnemyHealth* health = z->getComponent<EnemyHealth>();
+      if (!health || health->Health() <= 0) continue;
+      const float d = glm::distance(z->transform().position(), from);
+      if (d < bestDistance) best = z, bestDistance = d;
+    }
+    return best;
+  }
+
+  // Turns the view towards the nearest zombie's chest with the right stick and holds fire when on it.
+  void aimAndFire() {
+    engine::ControllerDevice& pad = input->device();
+    SceneObject* camera = engine::findWithTag("MainCamera");
+    SceneObject* zombie = camera ? nearestZombie(camera->transform().position()) : nullptr;
+    if (!zombie) {
+      pad.rightStick = {};
+      pad.action1.value = 0;
+      return;
+    }
+    const engine::Transform& eye = camera->transform();
+    const Vec3 to = zombie->transform().position() + Vec3(0, 1.0f, 0) - eye.position();
+    const float yawError = glm::degrees(std::atan2(glm::dot(to, eye.right()), glm::dot(to, eye.forward())));
+    const float pitchError = glm::degrees(std::atan2(glm::dot(to, eye.up()), glm::dot(to, eye.forward())));
+    pad.rightStick.x = std::clamp(yawError / kMouseSensitivity, -1.0f, 1.0f);
+    pad.rightStick.y = std::clamp(pitchError / kMouseSensitivity, -1.0f, 1.0f);
+    pad.action1.value = std::abs(yawError) < 3 && std::abs(pitchError) < 3 ? 1.0f : 0.0f;
+  }
+
+  engine::ScriptedInput* input = nullptr;
+  bool loaded = false;
+};
+
+TEST_F(Level1Scenario, ShootingEveryZombieWinsAndReturnsToTheMenuThreeSecondsLater) {
+  ASSERT_TRUE(loaded);
+  double wonAt = -1;
+  while (inLevel() && rt.clock().time < 240) {
+    aimAndFire();
+    rt.frame(kDt);
+    if (wonAt < 0 && engine::log::count("Level Won") > 0) wonAt = rt.clock().time;
+  }
+  ASSERT_GE(wonAt, 0) << "not won; enemies alive " << WaveSpawner::EnemiesAlive << ", score " << ScoreManager::score;
+  EXPECT_TRUE(inMenu());
+  EXPECT_NEAR(rt.clock().time - wonAt, 3.0, 1.5 * kDt);
+  EXPECT_EQ(engine::log::count("Level Won"), 1);
+  EXPECT_EQ(engine::log::count("player MARA GAYA"), 0);
+  // Twenty zombies at 700 points each.
+  EXPECT_EQ(ScoreManager::score, 20 * 700);
+  EXPECT_EQ(engine::preferences().getInt("levelReached", -1), 2);
+  EXPECT_TRUE(RewardPannel::oneTimeUpdateBool);
+  EXPECT_TRUE(RewardPannelTesting::a);
+  EXPECT_FALSE(BonusCoinPannelOpener::bossKilled);
+}
+
+TEST_F(Level1Scenario, StandingStillTheZombiesKillThePlayerAndTheCountdownEndsTheLevel) {
+  ASSERT_TRUE(loaded);
+  SceneObject* gameOver = engine::findObject("Hud Canvas")->child(6);
+  double diedAt = -1;
+  while (inLevel() && rt.clock().time < 240) {
+    rt.frame(kDt);
+    if (diedAt < 0 && engine::log::count("player MARA GAYA") > 0) {
+      diedAt = rt.clock().time;
+      frames(1, kDt);
+      EXPECT_TRUE(gameOver->activeSelf()) << "the game-over panel opens on the first dead frame";
+      EXPECT_GT(engine::log::count("health gai "), 0);
+    }
+  }
+  ASSERT_GE(diedAt, 0) << "the player was not killed";
+  EXPECT_TRUE(inMenu());
+  // The panel's frame, 5 s of countdown, then one or two frames past 0.
+  EXPECT_NEAR(rt.clock().time - diedAt, 5.0 + 2.5 * kDt, 1.5 * kDt);
+  EXPECT_EQ(engine::log::count("player MARA GAYA"), 1);
+  EXPECT_EQ(engine::log::count("Level Won"), 0);
+  EXPECT_FALSE(engine::preferences().hasKey("levelReached"));
+  EXPECT_TRUE(RewardPannel::oneTimeUpdateBool);
+  EXPECT_TRUE(RewardPannelTesting::a);
+}
+
+}  // namespace
