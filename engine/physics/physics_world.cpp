@@ -2,6 +2,7 @@
 
 #include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
 #include <BulletCollision/CollisionDispatch/btCompoundCompoundCollisionAlgorithm.h>
+#include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 #include <btBulletDynamicsCommon.h>
 
@@ -172,6 +173,52 @@ float dampingFor(float drag, float dt) {
   return std::clamp(1.0f - std::pow(1.0f / (1.0f + drag * dt), 1.0f / dt), 0.0f, 1.0f);
 }
 
+
+// Rebuilds a broadphase tree by inserting its leaves in a balanced spatial order: the median leaf
+// along the longest extent first, then the medians of each half, breadth first. Inserted one by one
+// in scene order, or rebuilt by the tree's own top-down pass (which splits on the most evenly
+// counted axis, often the height of a flat level), the tree ends up in long thin slabs that every
+// ray crosses.
+void rebalance(btDbvt& set) {
+  struct Leaf {
+    btDbvtProxy* proxy;
+    btDbvtVolume volume;
+    btVector3 centre;
+  };
+  struct Collect : btDbvt::ICollide {
+    std::vector<Leaf>* out;
+    void Process(const btDbvtNode* n) override {
+      out->push_back({static_cast<btDbvtProxy*>(n->data), n->volume, n->volume.Center()});
+    }
+  };
+  std::vector<Leaf> leaves;
+  Collect collect;
+  collect.out = &leaves;
+  if (!set.m_root) return;
+  btDbvt::enumLeaves(set.m_root, collect);
+  set.clear();
+  std::vector<std::pair<size_t, size_t>> ranges{{0, leaves.size()}};
+  for (size_t next = 0; next < ranges.size(); ++next) {
+    const auto [lo, hi] = ranges[next];
+    if (lo >= hi) continue;
+    btVector3 mn = leaves[lo].centre, mx = leaves[lo].centre;
+    for (size_t i = lo; i < hi; ++i) {
+      mn.setMin(leaves[i].centre);
+      mx.setMax(leaves[i].centre);
+    }
+    const int axis = (mx - mn).maxAxis();
+    const size_t mid = lo + (hi - lo) / 2;
+    std::nth_element(leaves.begin() + static_cast<long>(lo), leaves.begin() + static_cast<long>(mid),
+                     leaves.begin() + static_cast<long>(hi),
+                     [axis](const Leaf& a, const Leaf& b) { return a.centre[axis] < b.centre[axis]; });
+    Leaf& leaf = leaves[mid];
+    leaf.proxy->leaf = set.insert(leaf.volume, leaf.proxy);
+    ranges.emplace_back(lo, mid);
+    ranges.emplace_back(mid + 1, hi);
+  }
+  set.m_leaves = static_cast<int>(leaves.size());
+}
+
 }  // namespace
 
 // ---- pair bookkeeping for events --------------------------------------------------------------
@@ -242,6 +289,7 @@ struct PhysicsWorld::Impl {
   std::vector<BodyEntry*> dirtyBodies;
   std::vector<Ref<SceneObject>> rehome;  // subtrees whose colliders may have a new owner
   uint64_t syncedFrame = ~uint64_t{0};
+  size_t placedSinceOptimize = 0;
 
   std::vector<Touch> triggerPairs;  // overlapping in the last step
   std::vector<Touch> contactPairs;  // touching in the last step
@@ -404,6 +452,7 @@ struct PhysicsWorld::Impl {
     e.tag = ObjectTag{&e, e.owner};
     obj->setUserPointer(&e.tag);
     e.object = std::move(obj);
+    ++placedSinceOptimize;
     world.addCollisionObject(e.object.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
   }
 
@@ -537,6 +586,12 @@ struct PhysicsWorld::Impl {
     for (BodyEntry* b : list) {
       b->queued = false;
       if (b->dirty) rebuildBody(*b);
+    }
+    // After a large batch (a scene load) the broadphase tree, grown one insertion at a time, is
+    // rebuilt balanced.
+    if (placedSinceOptimize > 64 && placedSinceOptimize * 10 > colliders.size()) {
+      for (btDbvt& set : broadphase.m_sets) rebalance(set);
+      placedSinceOptimize = 0;
     }
   }
 
@@ -890,8 +945,26 @@ RaycastHit PhysicsWorld::hitFor(Collider& c, const Vec3& point, const Vec3& norm
 namespace {
 
 struct RayCallback : btCollisionWorld::RayResultCallback {
-  RayCallback(const QueryFilter& f, bool all) : filter(f), collectAll(all) { m_flags = btTriangleRaycastCallback::kF_FilterBackfaces; }
-  bool needsCollision(btBroadphaseProxy* proxy) const override { return proxyPasses(proxy, filter); }
+  RayCallback(const QueryFilter& f, bool all, const btVector3& from, const btVector3& to)
+      : filter(f), collectAll(all), from(from), delta(to - from) {
+    m_flags = btTriangleRaycastCallback::kF_FilterBackfaces;
+    // An axis the ray does not move along gets a huge inverse: the slab test below then rejects or
+    // accepts the whole axis without a branch.
+    for (int i = 0; i < 3; ++i) inverse[i] = std::abs(delta[i]) < 1e-12f ? 1e30f : 1 / delta[i];
+  }
+  bool needsCollision(btBroadphaseProxy* proxy) const override {
+    return proxyPasses(proxy, filter) && (collectAll || entry(proxy->m_aabbMin, proxy->m_aabbMax) < m_closestHitFraction);
+  }
+  // Where the ray enters a box, as a fraction of the ray (> 1 when it misses).
+  btScalar entry(const btVector3& lo, const btVector3& hi) const {
+    const btVector3 a = (lo - from) * inverse, b = (hi - from) * inverse;
+    btVector3 near = a, far = b;
+    near.setMin(b);
+    far.setMax(a);
+    const btScalar t0 = std::max(std::max(near.x(), near.y()), std::max(near.z(), btScalar(0)));
+    const btScalar t1 = std::min(std::min(far.x(), far.y()), std::min(far.z(), btScalar(1)));
+    return t0 <= t1 ? t0 : 2;
+  }
   btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
     const int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
     ColliderEntry* e = resolve(tagOf(r.m_collisionObject), child);
@@ -910,8 +983,59 @@ struct RayCallback : btCollisionWorld::RayResultCallback {
   };
   QueryFilter filter;
   bool collectAll;
+  btVector3 from;
+  btVector3 delta;
+  btVector3 inverse;
   std::vector<Found> hits;
 };
+
+// Walks the broadphase trees nearest box first and skips boxes beyond the nearest hit so far, so a
+// ray costs about the same in a full level as in an empty one. (The broadphase's own ray walk visits
+// every box along the whole ray.)
+void nearestFirst(btDbvtBroadphase& broadphase, RayCallback& cb) {
+  const btTransform from(btQuaternion::getIdentity(), cb.from);
+  const btTransform to(btQuaternion::getIdentity(), cb.from + cb.delta);
+  struct Item {
+    const btDbvtNode* node;
+    btScalar entry;
+  };
+  thread_local std::vector<Item> stack;
+  stack.clear();
+  for (const btDbvt& set : broadphase.m_sets) {
+    if (!set.m_root) continue;
+    const btScalar t = cb.entry(set.m_root->volume.Mins(), set.m_root->volume.Maxs());
+    if (t < cb.m_closestHitFraction) stack.push_back({set.m_root, t});
+    while (!stack.empty()) {
+      const Item item = stack.back();
+      stack.pop_back();
+      if (item.entry >= cb.m_closestHitFraction) continue;
+      const btDbvtNode* node = item.node;
+      if (node->isleaf()) {
+        auto* proxy = static_cast<btBroadphaseProxy*>(node->data);
+        if (!cb.needsCollision(proxy)) continue;
+        auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
+        btCollisionWorld::rayTestSingle(from, to, object, object->getCollisionShape(), object->getWorldTransform(), cb);
+        continue;
+      }
+      const btScalar t0 = cb.entry(node->childs[0]->volume.Mins(), node->childs[0]->volume.Maxs());
+      const btScalar t1 = cb.entry(node->childs[1]->volume.Mins(), node->childs[1]->volume.Maxs());
+      // The nearer child goes on top, so it is searched first.
+      const int nearer = t0 <= t1 ? 0 : 1;
+      const btScalar tNear = nearer == 0 ? t0 : t1, tFar = nearer == 0 ? t1 : t0;
+      // Fetching the grandchildren's boxes early hides much of the wait for memory in big levels.
+      auto push = [&](const btDbvtNode* child, btScalar t) {
+        if (t >= cb.m_closestHitFraction) return;
+        if (child->isinternal()) {
+          __builtin_prefetch(child->childs[0]);
+          __builtin_prefetch(child->childs[1]);
+        }
+        stack.push_back({child, t});
+      };
+      push(node->childs[1 - nearer], tFar);
+      push(node->childs[nearer], tNear);
+    }
+  }
+}
 
 struct SweepCallback : btCollisionWorld::ConvexResultCallback {
   explicit SweepCallback(const QueryFilter& f) : filter(f) {}
@@ -997,8 +1121,9 @@ bool PhysicsWorld::raycast(const Vec3& origin, const Vec3& direction, float maxD
   prepare(false);
   const Vec3 dir = direction / len;
   const float dist = std::min(maxDistance, reachFrom(origin));
-  RayCallback cb(f, false);
-  impl_->world.rayTest(bt(origin), bt(origin + dir * dist), cb);
+  const btVector3 from = bt(origin), to = bt(origin + dir * dist);
+  RayCallback cb(f, false, from, to);
+  nearestFirst(impl_->broadphase, cb);
   if (cb.hits.empty()) return false;
   const auto best = std::min_element(cb.hits.begin(), cb.hits.end(),
                                      [](const auto& x, const auto& y) { return x.fraction < y.fraction; });
@@ -1017,8 +1142,9 @@ std::vector<RaycastHit> PhysicsWorld::raycastAll(const Vec3& origin, const Vec3&
   prepare(false);
   const Vec3 dir = direction / len;
   const float dist = std::min(maxDistance, reachFrom(origin));
-  RayCallback cb(f, true);
-  impl_->world.rayTest(bt(origin), bt(origin + dir * dist), cb);
+  const btVector3 from = bt(origin), to = bt(origin + dir * dist);
+  RayCallback cb(f, true, from, to);
+  impl_->world.rayTest(from, to, cb);
   std::stable_sort(cb.hits.begin(), cb.hits.end(), [](const auto& x, const auto& y) { return x.fraction < y.fraction; });
   for (const auto& h : cb.hits) {
     // One hit per collider: the nearest.

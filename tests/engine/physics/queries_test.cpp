@@ -1,5 +1,6 @@
 // Ray, sweep and overlap queries: what a hit reports, layer masks, triggers, disabled colliders.
 #include <algorithm>
+#include <cmath>
 
 #include "physics_fixture.h"
 
@@ -236,6 +237,41 @@ TEST_F(Queries, StaticMeshIsHitFromItsFrontOnly) {
   ASSERT_TRUE(physics::raycast({0, 0, 0}, {0, 0, 1}, &hit));
   EXPECT_NEAR(hit.distance, 5.0f, 1e-3f);
   EXPECT_FALSE(physics::raycast({0, 0, 10}, {0, 0, -1}));
+}
+
+// A scene load places hundreds of colliders at once (and the world rebuilds its broadphase tree).
+TEST_F(Queries, LargeLevelsAnswerLikeSmallOnes) {
+  std::vector<engine::BoxCollider*> tiles;
+  for (int x = 0; x < 20; ++x)
+    for (int z = 0; z < 20; ++z) tiles.push_back(&box(object("Tile", {x * 2.0f, -0.5f, z * 2.0f}), {2, 1, 2}));
+  SceneObject& ball = object("Ball", {10, 3, 10});
+  sphere(ball, 0.5f);
+  ball.addComponent<engine::RigidBody>();
+  struct Case {
+    Vec3 origin, direction;
+    engine::Collider* expected;
+    float distance;
+  };
+  const Case cases[] = {
+      {{0, 5, 0}, {0, -1, 0}, tiles[0], 5},
+      {{38, 5, 38}, {0, -1, 0}, tiles[399], 5},
+      {{-10, 0.2f, 0}, {1, -0.1f, 0}, tiles[0], 9 * std::sqrt(1.01f)},  // into the side of the first tile
+      {{41, 5, 41}, {0, -1, 0}, nullptr, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.origin.x << "," << c.origin.z);
+    RaycastHit hit;
+    ASSERT_EQ(physics::raycast(c.origin, c.direction, &hit), c.expected != nullptr);
+    if (!c.expected) continue;
+    EXPECT_EQ(hit.collider, c.expected);
+    EXPECT_NEAR(hit.distance, c.distance, 1e-3f);
+  }
+  runFor(2.0f, 0.02f);
+  EXPECT_NEAR(ball.transform().position().y, 0.5f, 0.02f);
+  for (size_t i = 0; i < tiles.size(); i += 2) engine::destroy(tiles[i]->object());
+  frames(1, 0.02f);
+  EXPECT_FALSE(physics::raycast({0, 5, 0}, {0, -1, 0}));
+  EXPECT_TRUE(physics::raycast({0, 5, 2}, {0, -1, 0}));
 }
 
 }  // namespace
