@@ -1,0 +1,43 @@
+// The bot on the real Level1, headless: it wins, and the recording of its run replays to the same
+// summary line.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "app/run.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(Level1Autoplay, TheBotWinsAndItsRecordingReplaysToTheSameSummary) {
+  const fs::path dir = fs::temp_directory_path() / "gw_level1_autoplay";
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+
+  app::Options bot;
+  bot.headless = true;
+  bot.scene = "Level1";
+  bot.autoplay = true;
+  bot.dataDir = (dir / "bot").string();
+  bot.record = (dir / "level1.jsonl").string();
+  app::RunSummary won;
+  std::string error;
+  ASSERT_TRUE(app::runHeadless(bot, won, error)) << error;
+  EXPECT_EQ(won.outcome, app::Outcome::Won) << app::summaryLine(won);
+  EXPECT_EQ(won.scene, "MainMenuCurrent") << "the level went back to the menu";
+  EXPECT_EQ(won.levelReached, 2);
+  EXPECT_GE(won.kills, 20) << "three waves of 4, 6 and 10";
+  EXPECT_GT(won.score, 0);
+
+  app::Options replay;
+  replay.headless = true;
+  replay.input = bot.record;
+  replay.dataDir = (dir / "replay").string();
+  app::RunSummary again;
+  ASSERT_TRUE(app::runHeadless(replay, again, error)) << error;
+  EXPECT_EQ(app::summaryLine(again), app::summaryLine(won));
+  fs::remove_all(dir);
+}
+
+}  // namespace
