@@ -2,6 +2,9 @@
 
 #include "engine/content/library.h"
 #include "engine/log/log.h"
+#include "engine/nav/nav_world.h"
+#include "engine/nav/navigation_static.h"
+#include "engine/scene/lookup.h"
 #include "engine/scene/scene.h"
 
 namespace engine {
@@ -75,6 +78,14 @@ void SceneManager::sceneSwitchPhase() {
   auto request = std::move(pending_);
   switching_ = true;
   rt_.switchScene(std::move(request->built));
+  // The new scene's navigation mesh comes from its navigation-static colliders; a scene without any
+  // (menus) has none.
+  NavWorld& nav = rt_.service<NavWorld>();
+  if (findObjectOfType<NavigationStatic>()) {
+    nav.buildNavMesh();
+  } else {
+    nav.clear();
+  }
   switching_ = false;
   if (request->async) {
     request->async->progress_ = 1;
