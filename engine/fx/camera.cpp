@@ -7,6 +7,7 @@
 #include "engine/fx/fx_world.h"
 #include "engine/fx/screen.h"
 #include "engine/reflect/builder.h"
+#include "engine/scene/lookup.h"
 
 namespace engine {
 
@@ -25,11 +26,10 @@ GW_DEFINE_TYPE(Camera) {
 }
 
 Camera* Camera::main() {
-  Runtime* rt = Runtime::currentOrNull();
-  FxWorld* world = rt ? rt->findService<FxWorld>() : nullptr;
-  if (!world) return nullptr;
-  for (Camera* c : world->cameras())
-    if (c->object().compareTag("MainCamera")) return c;
+  // Found through the scene rather than the cameras already activated, so that a component created
+  // in the same batch as the camera (a scene load, a template copy) finds it in its creation hook.
+  for (SceneObject* o : findAllWithTag("MainCamera"))
+    if (Camera* c = o->getComponent<Camera>(); c && c->enabled()) return c;
   return nullptr;
 }
 
