@@ -64,6 +64,7 @@ struct BodyEntry {
   // Settings last applied to Bullet.
   float mass = 0, drag = -1, angularDrag = -1, dampingStep = 0;
   bool kinematic = false, gravity = true, freeze = false;
+  int depth = 0;  // of its object in the hierarchy: parents are written back before children
   // The transform as the world last wrote it (a change means someone moved the body).
   Mat4 written{1.0f};
   bool hasWritten = false;
@@ -285,6 +286,8 @@ struct PhysicsWorld::Impl {
 
   std::vector<std::unique_ptr<ColliderEntry>> colliders;
   std::vector<std::unique_ptr<BodyEntry>> bodies;
+  std::vector<BodyEntry*> writeOrder;  // bodies by depth, rebuilt when it goes stale
+  bool writeOrderStale = true;
   std::vector<ColliderEntry*> dirty;
   std::vector<BodyEntry*> dirtyBodies;
   std::vector<Ref<SceneObject>> rehome;  // subtrees whose colliders may have a new owner
@@ -308,11 +311,27 @@ struct PhysicsWorld::Impl {
     dirtyBodies.push_back(&b);
   }
 
+  // Wakes the bodies whose bounds touch `object`'s: something they may rest on moves or goes.
+  void wakeAround(const btCollisionObject& object) {
+    struct Wake : btBroadphaseAabbCallback {
+      bool process(const btBroadphaseProxy* proxy) override {
+        if (auto* rb = btRigidBody::upcast(static_cast<btCollisionObject*>(proxy->m_clientObject)))
+          if (!rb->isStaticOrKinematicObject()) rb->activate(true);
+        return true;
+      }
+    } wake;
+    btVector3 lo, hi;
+    object.getCollisionShape()->getAabb(object.getWorldTransform(), lo, hi);
+    const btVector3 margin(0.05f, 0.05f, 0.05f);
+    broadphase.aabbTest(lo - margin, hi + margin, wake);
+  }
+
   // Takes the collider out of Bullet (its shape stays built).
   void unplace(ColliderEntry& e) {
     if (!e.placed) return;
     e.placed = false;
     if (e.object) {
+      if (!e.trigger) wakeAround(*e.object);
       world.removeCollisionObject(e.object.get());
       e.object.reset();
     } else if (BodyEntry* b = e.owner) {
@@ -489,6 +508,7 @@ struct PhysicsWorld::Impl {
     world.addRigidBody(&rb, btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
     b.inWorld = true;
     b.dirty = false;
+    writeOrderStale = true;
   }
 
   // Applies the body's settings; `full` also redoes mass and flags (which needs the body out of the
@@ -635,8 +655,10 @@ struct PhysicsWorld::Impl {
       if (e.frame.scale != oldScale) {
         place(e);
       } else if (e.object) {
+        if (!e.trigger) wakeAround(*e.object);
         e.object->setWorldTransform(bt(e.frame.position, e.frame.rotation));
         world.updateSingleAabb(e.object.get());
+        if (!e.trigger) wakeAround(*e.object);
       } else if (e.owner && &c.object() != &e.owner->body->object()) {
         // A child collider moved relative to its body.
         const auto it = std::find(e.owner->solids.begin(), e.owner->solids.end(), &e);
@@ -665,7 +687,18 @@ struct PhysicsWorld::Impl {
         clock.fixedDeltaTime > 0
             ? std::clamp(static_cast<float>((clock.time - clock.fixedTime) / clock.fixedDeltaTime), 0.0f, 1.0f)
             : 1.0f;
-    for (auto& ptr : bodies) {
+    if (writeOrderStale) {
+      writeOrder.clear();
+      for (auto& ptr : bodies) {
+        ptr->depth = 0;
+        for (const SceneObject* o = ptr->body->object().parent(); o; o = o->parent()) ++ptr->depth;
+        writeOrder.push_back(ptr.get());
+      }
+      std::stable_sort(writeOrder.begin(), writeOrder.end(),
+                       [](const BodyEntry* a, const BodyEntry* b) { return a->depth < b->depth; });
+      writeOrderStale = false;
+    }
+    for (BodyEntry* ptr : writeOrder) {
       BodyEntry& b = *ptr;
       if (!b.inWorld || b.kinematic) continue;
       const btRigidBody& rb = *b.rb;
@@ -891,8 +924,13 @@ void PhysicsWorld::removeBody(RigidBody& body) {
   Impl& w = *impl_;
   body.velocity_ = gv(b->rb->getLinearVelocity());
   body.angularVelocity_ = gv(b->rb->getAngularVelocity());
-  if (b->inWorld) w.world.removeRigidBody(b->rb.get());
+  if (b->inWorld) {
+    if (!b->kinematic) w.wakeAround(*b->rb);
+    w.world.removeRigidBody(b->rb.get());
+  }
   b->inWorld = false;
+  w.writeOrderStale = true;
+  std::erase(w.writeOrder, b);
   // Its colliders look for a new owner at the next update (not now: the hierarchy may be mid-teardown).
   for (ColliderEntry* e : std::vector<ColliderEntry*>(b->members)) {
     w.unplace(*e);

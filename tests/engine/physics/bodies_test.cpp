@@ -180,6 +180,51 @@ TEST_F(Bodies, CollidersBelongToTheNearestBodyUpTheHierarchy) {
   EXPECT_EQ(hand.attachedRigidBody(), nullptr);
 }
 
+TEST_F(Bodies, SleepingBodiesFallWhenTheirSupportGoes) {
+  struct Case {
+    const char* name;
+    void (*remove)(SceneObject& support);
+  };
+  const Case cases[] = {
+      {"support collider disabled", [](SceneObject& o) { o.getComponent<engine::Collider>()->setEnabled(false); }},
+      {"support deactivated", [](SceneObject& o) { o.setActive(false); }},
+      {"support destroyed", [](SceneObject& o) { engine::destroy(o); }},
+      {"support moved away", [](SceneObject& o) { o.transform().setPosition({10, -0.5f, 0}); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SceneObject& support = object("Shelf", {0, -0.5f, 0});
+    box(support, {2, 1, 2});
+    RigidBody& rb = ball({0, 0.25f, 0});
+    runFor(0.5f, kStep);
+    rb.sleep();
+    frames(2, kStep);
+    ASSERT_TRUE(rb.isSleeping());
+    c.remove(support);
+    runFor(0.5f, kStep);
+    EXPECT_LT(rb.transform().position().y, -0.5f);
+    engine::destroyImmediate(rb.object());
+    if (engine::SceneObject* left = engine::findObject("Shelf")) engine::destroyImmediate(*left);
+  }
+}
+
+// The child's body is added before its parent's, so the world writes parents first on purpose.
+TEST_F(Bodies, NestedBodiesEachKeepTheirOwnPose) {
+  SceneObject& parent = object("Parent", {0, 0, 0});
+  SceneObject& child = object("Child", {0, 2, 0}, &parent);
+  sphere(child, 0.25f);
+  auto& childBody = child.addComponent<RigidBody>();
+  childBody.useGravity = false;
+  sphere(parent, 0.25f);
+  auto& parentBody = parent.addComponent<RigidBody>();
+  parentBody.useGravity = false;
+  parentBody.setVelocity({1, 0, 0});
+  frames(10, kStep);
+  EXPECT_NEAR(parent.transform().position().x, 0.2f, 1e-4f);
+  EXPECT_NEAR(child.transform().position().x, 0.0f, 1e-4f);
+  EXPECT_NEAR(child.transform().position().y, 2.0f, 1e-4f);
+}
+
 TEST_F(Bodies, DestroyingABodyInContactLeavesTheWorldSound) {
   floor();
   RigidBody& a = ball({0, 0.3f, 0});
