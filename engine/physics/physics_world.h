@@ -86,9 +86,8 @@ class PhysicsWorld : public Service {
   size_t colliderCount() const;
   size_t bodyCount() const;
 
-  struct Impl;
-
  private:
+  struct Impl;
   std::unique_ptr<Impl> impl_;
 };
 

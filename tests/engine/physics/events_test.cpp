@@ -155,6 +155,7 @@ TEST_F(Events, DestroyedCollidersLeaveNoPairBehind) {
   frames(2, kStep);
   engine::destroy(volume);
   frames(3, kStep);
+  EXPECT_EQ(world().colliderCount(), 1u);
   EXPECT_EQ(mine.log, Log{"enter Volume"});
   const int stays = mine.stays;
   frames(2, kStep);

@@ -143,6 +143,22 @@ TEST_F(Queries, DisabledInactiveAndDestroyedCollidersAreNotHit) {
   EXPECT_EQ(hit.transform->object().name(), "Back");
 }
 
+// A camera inside the player's capsule shoots past it.
+TEST_F(Queries, RaysStartingInsideAColliderPassThroughIt) {
+  SceneObject& player = object("Player", {0, 0, 0});
+  player.addComponent<engine::CharacterController>().center = {0, 1, 0};
+  box(object("Crate", {5, 1, 0}), {2, 2, 2});
+  sphere(object("Ball", {-5, 1, 0}), 1);
+  box(object("Wall", {0, 1, 10}), {20, 2, 1});
+  for (const Vec3& from : {Vec3(0, 1.5f, 0), Vec3(5, 1, 0), Vec3(-5, 1, 0)}) {
+    SCOPED_TRACE(from.x);
+    RaycastHit hit;
+    ASSERT_TRUE(physics::raycast(from, {0, 0, 1}, &hit));
+    EXPECT_EQ(hit.transform->object().name(), "Wall");
+    EXPECT_EQ(physics::raycastAll(from, {0, 0, 1}).size(), 1u);
+  }
+}
+
 TEST_F(Queries, DirectionLengthAndDistanceLimits) {
   box(object("Wall", {0, 0, 10}), {4, 4, 1});
   struct Case {
