@@ -1,4 +1,5 @@
 #include "app/bot.h"
+#include "app/hud_reading.h"
 
 #include <gtest/gtest.h>
 
@@ -134,6 +135,30 @@ TEST(AutoplayBot, LearnsHowFastTheViewTurns) {
   }
   EXPECT_NEAR(bot.turnRate(), 2.0f, 0.2f);
   EXPECT_NEAR(yaw, std::atan2(20.0f, 1.0f) * 57.29578f, 2.0f) << "and ends up facing the enemy";
+}
+
+}  // namespace
+
+namespace {
+
+TEST(HudReading, ReadsOnlyAnAmmunitionCounter) {
+  const struct {
+    const char* text;
+    bool ok;
+    int clip, reserve;
+  } cases[] = {
+      {"30/120", true, 30, 120}, {" 8 / 300 ", true, 8, 300}, {"0/0", true, 0, 0},
+      {"Score:aaa 700", false, 0, 0}, {"/5", false, 0, 0}, {"5/", false, 0, 0},
+      {"-1/5", false, 0, 0}, {"1/2/3", false, 0, 0}, {"02.00", false, 0, 0},
+  };
+  for (const auto& c : cases) {
+    int clip = -7, reserve = -7;
+    EXPECT_EQ(app::parseAmmoCounter(c.text, clip, reserve), c.ok) << c.text;
+    if (c.ok) {
+      EXPECT_EQ(clip, c.clip) << c.text;
+      EXPECT_EQ(reserve, c.reserve) << c.text;
+    }
+  }
 }
 
 }  // namespace
