@@ -66,7 +66,6 @@ class RecordingSource : public engine::InputSource {
       : inner_(std::move(inner)), writer_(writer) {}
   void setFrameTime(float dt) { dt_ = dt; }
   void poll(engine::InputFrame& frame) override;
-  engine::InputSource& inner() { return *inner_; }
 
  private:
   std::unique_ptr<engine::InputSource> inner_;

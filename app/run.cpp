@@ -99,7 +99,9 @@ int runWindow(const Options& o) {
     last = now;
     if (!paused) session.frame(session.nextFrameTime(real));
     const engine::Input& input = rt.service<engine::Input>();
-    window->setPointerLocked(focused && input.cursorLocked() && !o.autoplay, input.cursorVisible());
+    // The pointer is the player's only while the player plays (not the bot, not a replay).
+    const bool playerPlays = !o.autoplay && o.input.empty();
+    window->setPointerLocked(focused && playerPlays && input.cursorLocked(), input.cursorVisible());
     draw(nullptr);
     if (session.over()) break;
   }

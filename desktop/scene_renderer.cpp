@@ -21,6 +21,9 @@ namespace desktop {
 namespace {
 
 constexpr int kMaxPointLights = 8;
+// Distance fog, in the camera's background colour: none up to the start, full at the end.
+constexpr float kFogStart = 30;
+constexpr float kFogEnd = 110;
 
 const char* kLitVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPosition;
@@ -439,7 +442,7 @@ void SceneRenderer::draw(int width, int height) {
     glUniform3fv(g.u.pointColor, kMaxPointLights, pointColor);
     glUniform1fv(g.u.pointRange, kMaxPointLights, pointRange);
     glUniform3f(g.u.fogColor, bg.r, bg.g, bg.b);
-    glUniform2f(g.u.fog, fog_.start, std::min(fog_.end, cam->farClip));
+    glUniform2f(g.u.fog, kFogStart, std::min(kFogEnd, cam->farClip));
 
     auto drawItem = [&](const Item& it) {
       const GpuMesh& m = g.meshes[static_cast<size_t>(it.renderer->shape)];

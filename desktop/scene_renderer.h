@@ -9,11 +9,6 @@
 
 namespace desktop {
 
-struct FogSettings {
-  float start = 30;
-  float end = 110;
-};
-
 class SceneRenderer {
  public:
   // Needs the window's OpenGL context to be current; null (with `error`) when the shaders fail.
@@ -23,13 +18,11 @@ class SceneRenderer {
   SceneRenderer& operator=(const SceneRenderer&) = delete;
 
   void draw(int width, int height);
-  FogSettings& fog() { return fog_; }
 
  private:
   SceneRenderer() = default;
   struct Impl;
   std::unique_ptr<Impl> impl_;
-  FogSettings fog_;
 };
 
 }  // namespace desktop

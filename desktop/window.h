@@ -45,7 +45,6 @@ class Window {
   int width() const;   // drawable size in pixels
   int height() const;
   bool focused() const { return focused_; }
-  bool fullscreen() const { return fullscreen_; }
   void toggleFullscreen();
   // Locks the pointer to the window for mouse look (the game asks for it every frame) and shows or
   // hides it. Holding left Alt lets go of it, so that the on-screen controls can be clicked.
