@@ -214,7 +214,7 @@ class Mover {
     if (partOf(contactCentre, hit.point) != Part::Bottom || !walkableAt(hit)) return false;
     s.pos.y -= std::max(0.0f, atContact - skin_);
     s.hits.push_back({hit.collider, hit.point, hit.normal});
-    s.flags = (s.flags & (CollisionFlags::Above | CollisionFlags::Below)) | CollisionFlags::Below;
+    s.flags = s.flags | CollisionFlags::Below;
     return true;
   }
 

@@ -104,6 +104,25 @@ TEST_F(Controller, WalkingIntoTheLevel) {
   }
 }
 
+TEST_F(Controller, StaysGroundedWalkingDownAStep) {
+  floor();
+  box(object("Platform", {-2, 0.125f, 0}), {6, 0.25f, 4});  // its edge at x = 1
+  CharacterController& cc = player({0, 0.35f, 0});
+  for (int i = 0; i < 10; ++i) {
+    frames(1, kFrame);
+    cc.simpleMove({0, 0, 0});
+  }
+  EXPECT_NEAR(feet(cc), 0.25f + kSkin, 0.01f);
+  int airborne = 0;
+  for (int i = 0; i < 50; ++i) {
+    frames(1, kFrame);
+    if (!cc.simpleMove({2, 0, 0})) ++airborne;
+  }
+  EXPECT_EQ(airborne, 0);
+  EXPECT_NEAR(x(cc), 2.0f, 0.05f);
+  EXPECT_NEAR(feet(cc), kSkin, 0.01f);
+}
+
 TEST_F(Controller, FallsLandsAndReportsItsVelocity) {
   floor();
   CharacterController& cc = player({0, 3, 0});
