@@ -11,7 +11,6 @@
 #include <cstring>
 #include <unordered_map>
 
-#include "engine/log/log.h"
 #include "engine/physics/character_controller.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/settings.h"

@@ -18,7 +18,8 @@ struct PhysicsSettings {
   PhysicsSettings();
 
   std::array<std::string, kLayerCount> layerNames;
-  // Bit b of row a: colliders on layers a and b collide (kept symmetric by setLayersCollide).
+  // Bit b of row a: colliders on layers a and b collide (kept symmetric by setLayersCollide). The
+  // project file sets it before the first scene; a change decides pairs that meet afterwards.
   std::array<uint32_t, kLayerCount> collisionMatrix;
   Vec3 gravity{0, -9.81f, 0};
   bool queriesHitTriggers = false;
