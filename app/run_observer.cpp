@@ -41,13 +41,14 @@ std::string summaryLine(const RunSummary& s) {
 void RunObserver::observe() {
   engine::Runtime& rt = engine::Runtime::current();
   const std::string& scene = rt.scene().name();
-  if (scene != scene_) {
+  if (!observed_ || scene != scene_) {
     // The scene changed: a level left with its complete or game-over panel open has been decided.
-    if (!scene_.empty() && (won_ || gameOverOpen_)) {
+    if (observed_ && (won_ || gameOverOpen_)) {
       finished_ = true;
       lost_ = !won_;
     }
     scene_ = scene;
+    observed_ = true;
     gameOverOpen_ = false;
   }
 

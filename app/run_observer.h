@@ -62,6 +62,7 @@ class RunObserver {
   std::vector<WatchedAfterDeath> afterDeath_;
   int kills_ = 0;
   std::string scene_;          // the scene of the last observation
+  bool observed_ = false;
   bool won_ = false;
   bool gameOverOpen_ = false;  // in the last observation
   bool lost_ = false;

@@ -1,0 +1,111 @@
+#include "app/run_observer.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/scene/scene.h"
+#include "engine/scene/scene_object.h"
+#include "game/enemies/enemy_after_death.h"
+#include "game/enemies/enemy_health.h"
+#include "game/enemies/player_health.h"
+#include "game/level/game_manager.h"
+#include "support/engine_test.h"
+
+namespace {
+
+// A level as the observer sees it: the game manager with its two panels and the player's health.
+class RunObserverTest : public gwtest::EngineTest {
+ protected:
+  RunObserverTest() {
+    engine::SceneObject& master = engine::SceneObject::create("GameMaster");
+    manager = &master.addComponent<GameManager>();
+    complete = &engine::SceneObject::create("Complete");
+    gameOver = &engine::SceneObject::create("GameOver");
+    complete->setActive(false);
+    gameOver->setActive(false);
+    player = &engine::SceneObject::create("Player").addComponent<PlayerHealth>();
+    player->currentHealth = 100;
+    manager->completeLevelUI = complete;
+    manager->gameOverUI = gameOver;
+    manager->player = player;
+  }
+
+  void leaveLevel() { rt.switchScene(std::make_unique<engine::Scene>("MainMenuCurrent")); }
+
+  GameManager* manager;
+  engine::SceneObject* complete;
+  engine::SceneObject* gameOver;
+  PlayerHealth* player;
+  app::RunObserver observer;
+};
+
+TEST_F(RunObserverTest, KillsAreHealthFallingToZeroOncePerLife) {
+  EnemyHealth& zombie = engine::SceneObject::create("Zombie").addComponent<EnemyHealth>();
+  EnemyAfterDeath& walker = engine::SceneObject::create("Walker").addComponent<EnemyAfterDeath>();
+  const struct {
+    float health;      // set before the observation
+    bool dissolving;   // the AI enemy's body
+    int kills;         // counted so far
+  } steps[] = {
+      {0, false, 0},    // not started yet: not alive, so not a kill
+      {100, false, 0},  // alive
+      {40, false, 0},   // hit
+      {0, false, 1},    // killed by a hit to exactly 0
+      {-20, false, 1},  // hits on the body count nothing
+      {100, false, 1},  // back from the pool
+      {-5, true, 3},    // killed again by overkill, and the AI enemy starts to dissolve
+      {-5, true, 3},
+  };
+  for (const auto& s : steps) {
+    zombie.SetHealth(s.health);
+    walker.enemyDisappear = s.dissolving;
+    observer.observe();
+    EXPECT_EQ(observer.kills(), s.kills) << "health " << s.health;
+  }
+}
+
+TEST_F(RunObserverTest, TheOpenPanelDecidesAndLeavingTheLevelEndsIt) {
+  observer.observe();
+  EXPECT_EQ(observer.outcome(), app::Outcome::Running);
+
+  player->currentHealth = 0;
+  gameOver->setActive(true);
+  observer.observe();
+  EXPECT_EQ(observer.outcome(), app::Outcome::Lost) << "the game-over panel is open";
+  EXPECT_FALSE(observer.levelLeft()) << "a second chance may still come";
+
+  player->currentHealth = 100;  // revived
+  gameOver->setActive(false);
+  observer.observe();
+  EXPECT_EQ(observer.outcome(), app::Outcome::Running);
+
+  complete->setActive(true);
+  observer.observe();
+  EXPECT_EQ(observer.outcome(), app::Outcome::Won);
+  leaveLevel();
+  observer.observe();
+  EXPECT_TRUE(observer.levelLeft());
+  EXPECT_EQ(observer.outcome(), app::Outcome::Won);
+}
+
+TEST_F(RunObserverTest, LeavingWithTheGameOverPanelOpenIsALoss) {
+  player->currentHealth = -3;
+  gameOver->setActive(true);
+  observer.observe();
+  leaveLevel();
+  observer.observe();
+  EXPECT_TRUE(observer.levelLeft());
+  EXPECT_EQ(observer.outcome(), app::Outcome::Lost);
+  observer.quitRequested();
+  EXPECT_EQ(observer.outcome(), app::Outcome::Lost) << "a decided level stays decided";
+}
+
+TEST_F(RunObserverTest, QuittingAnUndecidedLevelIsAQuit) {
+  observer.observe();
+  observer.quitRequested();
+  EXPECT_EQ(observer.outcome(), app::Outcome::Quit);
+  leaveLevel();
+  observer.observe();
+  EXPECT_FALSE(observer.levelLeft()) << "leaving an undecided level decides nothing";
+}
+
+}  // namespace
