@@ -80,11 +80,11 @@ void BM_HordeFrame(benchmark::State& state) {
   engine::Runtime rt;
   engine::random::seed(1);
   auto& input = rt.service<engine::Input>().emplaceSource<engine::ScriptedInput>();
-  if (!zombie || !rt.service<engine::SceneManager>().loadScene("Level1")) {
-    state.SkipWithError("Level1 or the zombie template did not load");
+  if (!zombie || !rt.service<engine::SceneManager>().loadScene("Level1") ||
+      !rt.service<engine::NavWorld>().hasMesh()) {
+    state.SkipWithError("Level1, its navigation mesh or the zombie template is missing");
     return;
   }
-  if (!rt.service<engine::NavWorld>().hasMesh()) rt.service<engine::NavWorld>().buildNavMesh();
   engine::findObject("GameMaster")->getComponent<WaveSpawner>()->setEnabled(false);
   engine::findObjectOfType<PlayerHealth>()->currentHealth = 1 << 30;
 

@@ -72,7 +72,6 @@ class Level1Scenario : public gwtest::EngineTest {
     engine::random::seed(1);
     input = &rt.service<engine::Input>().emplaceSource<engine::ScriptedInput>();
     loaded = rt.service<engine::SceneManager>().loadScene("Level1");
-    if (!rt.service<engine::NavWorld>().hasMesh()) rt.service<engine::NavWorld>().buildNavMesh();
     engine::log::clearCaptured();
   }
 
@@ -117,6 +116,7 @@ class Level1Scenario : public gwtest::EngineTest {
 
 TEST_F(Level1Scenario, ShootingEveryZombieWinsAndReturnsToTheMenuThreeSecondsLater) {
   ASSERT_TRUE(loaded);
+  ASSERT_TRUE(rt.service<engine::NavWorld>().hasMesh());
   double wonAt = -1;
   while (inLevel() && rt.clock().time < 240) {
     aimAndFire();
