@@ -35,8 +35,6 @@ void EnemyColliderAttack::firstFrame() {
 }
 
 void EnemyColliderAttack::triggerEntered(engine::Collider& other) {
-  // A disarmed hit box deals nothing, even for a touch reported in the step that disarmed it.
-  if (boxCollider && !boxCollider->enabled()) return;
   if (other.object().compareTag("Player")) player = engine::findWithTag("Player");
   if (!player) return;
   PlayerHealth* health = other.object().getComponent<PlayerHealth>();

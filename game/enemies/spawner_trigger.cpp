@@ -42,12 +42,6 @@ engine::Routine spawnAfterRandomDelay(Spawner& spawner) {
   if (point && prefab) engine::instantiate(*prefab, point->position(), point->rotation());
 }
 
-// The trigger fires once per arming: a second collider reported in the same step is ignored.
-template <class Spawner>
-bool armed(const Spawner& spawner) {
-  return !spawner.boxCollider || spawner.boxCollider->enabled();
-}
-
 template <class Spawner>
 void startSpawns(Spawner& spawner) {
   for (int i = 0; i < spawner.numOfenemy; ++i) spawner.startRoutine(spawnAfterRandomDelay(spawner));
@@ -59,14 +53,14 @@ void startSpawns(Spawner& spawner) {
 void SpawnerTrigger::firstFrame() { boxCollider = getComponent<engine::BoxCollider>(); }
 
 void SpawnerTrigger::triggerEntered(engine::Collider& other) {
-  if (!other.object().compareTag("Player") || !armed(*this)) return;
+  if (!other.object().compareTag("Player")) return;
   startSpawns(*this);
 }
 
 void EnemySpawnByEnemy::firstFrame() { boxCollider = getComponent<engine::BoxCollider>(); }
 
 void EnemySpawnByEnemy::triggerEntered(engine::Collider& other) {
-  if (!other.object().compareTag(tagName) || !armed(*this)) return;
+  if (!other.object().compareTag(tagName)) return;
   startSpawns(*this);
   startRoutine(Rearm());
 }

@@ -33,8 +33,6 @@ void GameEndTrigger::firstFrame() {
 
 void GameEndTrigger::triggerEntered(engine::Collider& other) {
   if (!other.object().compareTag("Player")) return;
-  // Fires once: a second collider reported in the same step finds the trigger already spent.
-  if (boxCollider && !boxCollider->enabled()) return;
   if (wavespawner) {
     if (WaveSpawner* spawner = wavespawner->getComponent<WaveSpawner>()) spawner->setEnabled(true);
   }

@@ -105,6 +105,8 @@ TEST_F(EnemyBlowTest, HitBoxDealsItsDamageAndFlashesTheDamageImageForTwoSeconds)
   box.isTrigger = true;
   auto& attack = arm.addComponent<EnemyColliderAttack>();
   attack.damage = 7;
+  // The rig's trigger sphere touches the hit box in the same step as its body: still one blow.
+  player->addComponent<engine::SphereCollider>().isTrigger = true;
   runFor(0.03f);  // the first physics step
   EXPECT_EQ(health->currentHealth, 93);
   EXPECT_EQ(engine::log::count("health gai "), 1);

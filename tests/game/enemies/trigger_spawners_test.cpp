@@ -9,6 +9,7 @@
 #include "engine/log/log.h"
 #include "engine/math/random.h"
 #include "engine/physics/collider.h"
+#include "engine/physics/rigid_body.h"
 #include "engine/scene/lookup.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/template.h"
@@ -109,11 +110,15 @@ TEST_F(TriggerSpawnerTest, SpawnerTriggerCyclesPointsAndTemplatesOnce) {
   SpawnerTrigger& trigger = volume.addComponent<SpawnerTrigger>();
   trigger.enemyPrefab = {&zombieA, &zombieB};
   for (engine::Transform* p : points) trigger.spawnPoint.push_back(p);
-  frames(1);
-  trigger.triggerEntered(*playerBody);
+  // The player walks in with its body and its trigger sphere: the volume fires once.
+  player->transform().setPosition({0, 0, -10});
+  player->addComponent<engine::RigidBody>().isKinematic = true;
+  player->addComponent<engine::SphereCollider>().isTrigger = true;
+  frames(3);
+  player->transform().setPosition({0, 0, 0});
+  runFor(0.05f);
   EXPECT_FALSE(box.enabled());
-  trigger.triggerEntered(*playerBody);  // reported in the same step: spent already
-  runFor(0.9f);
+  runFor(0.85f);
   EXPECT_TRUE(spawned("ZombieA").empty());
   runFor(3.2f);
 

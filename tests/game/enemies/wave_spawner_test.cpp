@@ -113,6 +113,15 @@ TEST_F(WaveTest, PoolMakesItsEnemiesOnceAndKeepsThemInactive) {
   EXPECT_EQ(&PoolManager::Instance(), pool);
 }
 
+TEST_F(WaveTest, PoolWithoutTemplatesStaysEmptyAndItsWaveIsNeverCleared) {
+  start(11, {{2, 10}});
+  pool->ZombiesPrefab.clear();
+  play(3);
+  EXPECT_TRUE(pool->zombieList.empty());
+  EXPECT_EQ(engine::log::count("objectActive"), 0);
+  EXPECT_EQ(WaveSpawner::EnemiesAlive, 2);
+}
+
 TEST_F(WaveTest, FirstWaveStartsAfterTwoSecondsOfCountdown) {
   start(11, {{3, 0.5f}});
   std::vector<std::string> shown;
