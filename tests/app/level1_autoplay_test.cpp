@@ -1,5 +1,5 @@
-// The bot on the real Level1, headless: it wins, and the recording of its run replays to the same
-// summary line.
+// The real Level1, headless: the bot wins, the recording of its run replays to the same summary line,
+// and a player who does nothing loses.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -37,6 +37,23 @@ TEST(Level1Autoplay, TheBotWinsAndItsRecordingReplaysToTheSameSummary) {
   app::RunSummary again;
   ASSERT_TRUE(app::runHeadless(replay, again, error)) << error;
   EXPECT_EQ(app::summaryLine(again), app::summaryLine(won));
+  fs::remove_all(dir);
+}
+
+TEST(Level1Autoplay, APlayerWhoDoesNothingLoses) {
+  const fs::path dir = fs::temp_directory_path() / "gw_level1_idle";
+  fs::remove_all(dir);
+  app::Options idle;
+  idle.headless = true;
+  idle.scene = "Level1";
+  idle.dataDir = dir.string();
+  app::RunSummary lost;
+  std::string error;
+  ASSERT_TRUE(app::runHeadless(idle, lost, error)) << error;
+  EXPECT_EQ(lost.outcome, app::Outcome::Lost) << app::summaryLine(lost);
+  EXPECT_EQ(lost.scene, "MainMenuCurrent") << "the countdown went back to the menu";
+  EXPECT_EQ(lost.kills, 0);
+  EXPECT_EQ(lost.levelReached, 1);
   fs::remove_all(dir);
 }
 
