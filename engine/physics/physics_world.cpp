@@ -651,7 +651,9 @@ struct PhysicsWorld::Impl {
       if (sameMatrix(m, e.matrix)) continue;
       const Vec3 oldScale = e.frame.scale;
       readPose(e);
-      if (e.frame.scale != oldScale) {
+      // The scale read back from a turning object's matrix wobbles in its last bits; only a real change
+      // rebuilds the shape.
+      if (glm::any(glm::greaterThan(glm::abs(e.frame.scale - oldScale), 1e-4f * (glm::abs(oldScale) + 1e-3f)))) {
         place(e);
       } else if (e.object) {
         if (!e.trigger) wakeAround(*e.object);
