@@ -129,12 +129,19 @@ class Mover {
   void depenetrate(State& s) {
     for (int i = 0; i < kMaxDepenetrations; ++i) {
       const auto pens = world_.capsulePenetrations(endA(s.pos), endB(s.pos), radius_, filter_);
-      if (pens.empty()) return;
+      if (pens.empty()) break;
       const auto deepest =
           std::max_element(pens.begin(), pens.end(), [](const auto& a, const auto& b) { return a.depth < b.depth; });
-      if (deepest->depth < 1e-4f) return;
+      if (deepest->depth < 1e-4f) break;
       s.pos += deepest->normal * (deepest->depth + 1e-4f);
     }
+    // A sweep that starts in contact passes through what it touches, so a capsule resting on ground
+    // closer than its skin (a player placed exactly on the floor) is first lifted to the skin.
+    const auto near = world_.capsulePenetrations(endA(s.pos), endB(s.pos), radius_ + skin_, filter_);
+    float lift = 0;
+    for (const auto& p : near)
+      if (p.normal.y > 0.7f) lift = std::max(lift, p.depth);
+    if (lift > 1e-4f) s.pos.y += lift;
   }
 
   // Moves by `motion`, sliding along what it hits; true when a wall stopped sideways motion.

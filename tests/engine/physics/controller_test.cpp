@@ -237,3 +237,25 @@ TEST_F(Controller, StandsInTheWayOfRigidBodies) {
 
 }  // namespace
 }  // namespace physicstest
+
+namespace physicstest {
+namespace {
+
+TEST_F(Controller, AControllerStartingOnTheFloorOrSlightlyInItStandsOnIt) {
+  // Scene data often places the player exactly on the floor, or a hair into it.
+  for (const float start : {0.0f, -0.01f, -0.05f}) {
+    engine::Runtime local;
+    SceneObject& floor = object("Floor", {0, -0.5f, 0});
+    box(floor, {20, 1, 20});
+    CharacterController& cc = player({0, start, 0});
+    for (int i = 0; i < 100; ++i) {
+      cc.simpleMove({0, 0, 0});
+      local.frame(kFrame);
+    }
+    EXPECT_GT(feet(cc), -0.01f) << "started at " << start;
+    EXPECT_TRUE(cc.isGrounded()) << "started at " << start;
+  }
+}
+
+}  // namespace
+}  // namespace physicstest
