@@ -20,58 +20,68 @@
 namespace desktop {
 namespace {
 
-constexpr int kMaxPointLights = 8;
+// Point lights per frame (the nearest are not picked: muzzle flashes and lamps are few). The software
+// renderer pays dearly for a loop of unknown length in the fragment shader, so the lit shader is built
+// once for every count of point lights, 0 to the most.
+constexpr int kMaxPointLights = 4;
 // Distance fog, in the camera's background colour: none up to the start, full at the end.
 constexpr float kFogStart = 30;
 constexpr float kFogEnd = 110;
 
+// The sunlight is worked out per vertex (the shapes' faces are flat or smooth and small), the point
+// lights and the fog per pixel.
 const char* kLitVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 uniform mat4 uViewProjection;
 uniform mat4 uModel;
+uniform int uUnlit;
+uniform vec3 uSunDirection;  // where the sunlight travels
+uniform vec3 uSunColor;
+uniform vec3 uAmbient;
 out vec3 vWorld;
 out vec3 vNormal;
+out vec3 vLight;
 void main() {
   vec4 world = uModel * vec4(aPosition, 1.0);
   vWorld = world.xyz;
-  vNormal = mat3(uModel) * aNormal;
+  vNormal = normalize(mat3(uModel) * aNormal);
+  vLight = uUnlit != 0 ? vec3(1.0) : uAmbient + uSunColor * max(dot(vNormal, -uSunDirection), 0.0);
   gl_Position = uViewProjection * world;
 }
 )";
 
-const char* kLitFragment = R"(#version 330 core
+// Prefixed with "#version 330 core" and "#define POINT_LIGHTS n".
+const char* kLitFragment = R"(
 in vec3 vWorld;
 in vec3 vNormal;
+in vec3 vLight;
 uniform vec4 uColor;
 uniform int uUnlit;
 uniform vec3 uEye;
-uniform vec3 uSunDirection;  // where the sunlight travels
-uniform vec3 uSunColor;
-uniform vec3 uAmbient;
-uniform int uPointCount;
-uniform vec3 uPointPosition[8];
-uniform vec3 uPointColor[8];
-uniform float uPointRange[8];
+#if POINT_LIGHTS > 0
+uniform vec3 uPointPosition[POINT_LIGHTS];
+uniform vec3 uPointColor[POINT_LIGHTS];
+uniform float uPointRange[POINT_LIGHTS];
+#endif
 uniform vec3 uFogColor;
 uniform vec2 uFog;  // start, end
 out vec4 fragColor;
 void main() {
-  vec3 n = normalize(vNormal);
-  if (!gl_FrontFacing) n = -n;
-  vec3 light = vec3(1.0);
+  vec3 light = vLight;
+#if POINT_LIGHTS > 0
   if (uUnlit == 0) {
-    light = uAmbient + uSunColor * max(dot(n, -uSunDirection), 0.0);
-    for (int i = 0; i < uPointCount; ++i) {
+    vec3 n = normalize(vNormal);
+    for (int i = 0; i < POINT_LIGHTS; ++i) {
       vec3 d = uPointPosition[i] - vWorld;
       float dist = length(d);
       float fall = clamp(1.0 - dist / uPointRange[i], 0.0, 1.0);
       light += uPointColor[i] * fall * fall * max(dot(n, d / max(dist, 1e-4)), 0.0);
     }
   }
-  vec3 c = uColor.rgb * light;
+#endif
   float f = clamp((length(vWorld - uEye) - uFog.x) / max(uFog.y - uFog.x, 1e-3), 0.0, 1.0);
-  fragColor = vec4(mix(c, uFogColor, f), uColor.a);
+  fragColor = vec4(mix(uColor.rgb * light, uFogColor, f), uColor.a);
 }
 )";
 
@@ -216,7 +226,13 @@ struct Item {
 }  // namespace
 
 struct SceneRenderer::Impl {
-  GLuint lit = 0, points = 0, ribbons = 0;
+  struct Lit {
+    GLuint program = 0;
+    GLint viewProjection, model, color, unlit, eye, sunDirection, sunColor, ambient, pointPosition, pointColor,
+        pointRange, fogColor, fog;
+  };
+  Lit lit[kMaxPointLights + 1];  // by the number of point lights
+  GLuint points = 0, ribbons = 0;
   GLuint ribbonVao = 0, ribbonVbo = 0;
   GLint ribbonViewProjection = -1;
   struct Polyline {
@@ -238,10 +254,6 @@ struct SceneRenderer::Impl {
   std::vector<PointRun> pointRuns;  // one per particle system
   std::vector<Item> items;
   std::vector<const Item*> transparent;
-  struct {
-    GLint viewProjection, model, color, unlit, eye, sunDirection, sunColor, ambient, pointCount, pointPosition,
-        pointColor, pointRange, fogColor, fog;
-  } u{};
   GLint pointViewProjection = -1, pixelsPerUnit = -1;
 
   ~Impl() {
@@ -253,7 +265,9 @@ struct SceneRenderer::Impl {
     if (ribbonVao) glDeleteVertexArrays(1, &ribbonVao);
     if (ribbonVbo) glDeleteBuffers(1, &ribbonVbo);
     if (ribbons) glDeleteProgram(ribbons);
-    if (lit) glDeleteProgram(lit);
+    for (const Lit& l : lit) {
+      if (l.program) glDeleteProgram(l.program);
+    }
     if (points) glDeleteProgram(points);
   }
 };
@@ -262,18 +276,32 @@ std::unique_ptr<SceneRenderer> SceneRenderer::create(std::string& error) {
   std::unique_ptr<SceneRenderer> r(new SceneRenderer);
   r->impl_ = std::make_unique<Impl>();
   Impl& g = *r->impl_;
-  g.lit = link(kLitVertex, kLitFragment, error);
-  if (!g.lit) return nullptr;
+  for (int variant = 0; variant <= kMaxPointLights; ++variant) {
+    const std::string fragment =
+        std::string("#version 330 core\n#define POINT_LIGHTS ") + std::to_string(variant) + kLitFragment;
+    Impl::Lit& l = g.lit[variant];
+    l.program = link(kLitVertex, fragment.c_str(), error);
+    if (!l.program) return nullptr;
+    auto at = [&](const char* name) { return glGetUniformLocation(l.program, name); };
+    l.viewProjection = at("uViewProjection");
+    l.model = at("uModel");
+    l.color = at("uColor");
+    l.unlit = at("uUnlit");
+    l.eye = at("uEye");
+    l.sunDirection = at("uSunDirection");
+    l.sunColor = at("uSunColor");
+    l.ambient = at("uAmbient");
+    l.pointPosition = at("uPointPosition");
+    l.pointColor = at("uPointColor");
+    l.pointRange = at("uPointRange");
+    l.fogColor = at("uFogColor");
+    l.fog = at("uFog");
+  }
   g.points = link(kPointVertex, kPointFragment, error);
   if (!g.points) return nullptr;
   g.ribbons = link(kRibbonVertex, kRibbonFragment, error);
   if (!g.ribbons) return nullptr;
   g.ribbonViewProjection = glGetUniformLocation(g.ribbons, "uViewProjection");
-  auto at = [&](const char* name) { return glGetUniformLocation(g.lit, name); };
-  g.u = {at("uViewProjection"), at("uModel"),         at("uColor"),      at("uUnlit"),
-         at("uEye"),            at("uSunDirection"),  at("uSunColor"),   at("uAmbient"),
-         at("uPointCount"),     at("uPointPosition"), at("uPointColor"), at("uPointRange"),
-         at("uFogColor"),       at("uFog")};
   g.pointViewProjection = glGetUniformLocation(g.points, "uViewProjection");
   g.pixelsPerUnit = glGetUniformLocation(g.points, "uPixelsPerUnit");
   using S = engine::PrimitiveShape;
@@ -430,25 +458,28 @@ void SceneRenderer::draw(int width, int height) {
 
     const engine::Mat4 viewProjection = cam->projectionMatrix(aspect) * cam->viewMatrix();
     const engine::Vec3 eye = cam->transform().position();
-    glUseProgram(g.lit);
-    glUniformMatrix4fv(g.u.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
-    glUniform3fv(g.u.eye, 1, glm::value_ptr(eye));
+    const auto lights = static_cast<GLsizei>(pointLights.size());
+    const Impl::Lit& u = g.lit[lights];
+    glUseProgram(u.program);
+    glUniformMatrix4fv(u.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
+    glUniform3fv(u.eye, 1, glm::value_ptr(eye));
     const engine::Vec3 sun = glm::normalize(sunDirection);
-    glUniform3fv(g.u.sunDirection, 1, glm::value_ptr(sun));
-    glUniform3fv(g.u.sunColor, 1, glm::value_ptr(sunColor));
-    glUniform3f(g.u.ambient, 0.35f, 0.36f, 0.4f);
-    glUniform1i(g.u.pointCount, static_cast<GLint>(pointLights.size()));
-    glUniform3fv(g.u.pointPosition, kMaxPointLights, pointPosition);
-    glUniform3fv(g.u.pointColor, kMaxPointLights, pointColor);
-    glUniform1fv(g.u.pointRange, kMaxPointLights, pointRange);
-    glUniform3f(g.u.fogColor, bg.r, bg.g, bg.b);
-    glUniform2f(g.u.fog, kFogStart, std::min(kFogEnd, cam->farClip));
+    glUniform3fv(u.sunDirection, 1, glm::value_ptr(sun));
+    glUniform3fv(u.sunColor, 1, glm::value_ptr(sunColor));
+    glUniform3f(u.ambient, 0.35f, 0.36f, 0.4f);
+    if (!pointLights.empty()) {
+      glUniform3fv(u.pointPosition, lights, pointPosition);
+      glUniform3fv(u.pointColor, lights, pointColor);
+      glUniform1fv(u.pointRange, lights, pointRange);
+    }
+    glUniform3f(u.fogColor, bg.r, bg.g, bg.b);
+    glUniform2f(u.fog, kFogStart, std::min(kFogEnd, cam->farClip));
 
     auto drawItem = [&](const Item& it) {
       const GpuMesh& m = g.meshes[static_cast<size_t>(it.renderer->shape)];
-      glUniformMatrix4fv(g.u.model, 1, GL_FALSE, glm::value_ptr(it.model));
-      glUniform4f(g.u.color, it.color.r, it.color.g, it.color.b, it.color.a);
-      glUniform1i(g.u.unlit, it.unlit ? 1 : 0);
+      glUniformMatrix4fv(u.model, 1, GL_FALSE, glm::value_ptr(it.model));
+      glUniform4f(u.color, it.color.r, it.color.g, it.color.b, it.color.a);
+      glUniform1i(u.unlit, it.unlit ? 1 : 0);
       glBindVertexArray(m.vao);
       glDrawElements(GL_TRIANGLES, m.count, GL_UNSIGNED_INT, nullptr);
     };
