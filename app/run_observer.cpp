@@ -9,6 +9,7 @@
 #include "engine/time/runtime.h"
 #include "game/enemies/enemy_after_death.h"
 #include "game/enemies/enemy_health.h"
+#include "game/economy/reward_flags.h"
 #include "game/enemies/player_health.h"
 #include "game/level/game_manager.h"
 
@@ -42,7 +43,9 @@ void RunObserver::observe() {
   engine::Runtime& rt = engine::Runtime::current();
   const std::string& scene = rt.scene().name();
   if (!observed_ || scene != scene_) {
-    // The scene changed: a level left with its complete or game-over panel open has been decided.
+    // The scene changed: a level left with its complete or game-over panel open has been decided; so
+    // has one left through an end point, which raises the reward flags and goes to the menu at once.
+    if (observed_ && !won_ && !gameOverOpen_ && !rewardAtStart_ && RewardPannel::oneTimeUpdateBool) won_ = true;
     if (observed_ && (won_ || gameOverOpen_)) {
       finished_ = true;
       lost_ = !won_;
@@ -50,6 +53,7 @@ void RunObserver::observe() {
     scene_ = scene;
     observed_ = true;
     gameOverOpen_ = false;
+    rewardAtStart_ = RewardPannel::oneTimeUpdateBool;
   }
 
   // Kills: health falling to 0 or below, seen once per death (a pooled enemy comes back with new health).

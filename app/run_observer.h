@@ -4,7 +4,7 @@
 // dissolve, for enemies of the AI package), the score is the level score, coins, gold and the level
 // reached are what the preference store holds, and the outcome is the panel the level opened: the
 // level-complete panel (won) or the game-over panel (lost, once the level is left with it open or the
-// run ends with it open).
+// run ends with it open); a level left through an end point (the reward flags raised, no panel) is won.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -63,6 +63,7 @@ class RunObserver {
   int kills_ = 0;
   std::string scene_;          // the scene of the last observation
   bool observed_ = false;
+  bool rewardAtStart_ = false;  // the reward flag as the scene found it
   bool won_ = false;
   bool gameOverOpen_ = false;  // in the last observation
   bool lost_ = false;

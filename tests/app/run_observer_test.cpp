@@ -4,6 +4,7 @@
 
 #include "engine/scene/scene.h"
 #include "engine/scene/scene_object.h"
+#include "game/economy/reward_flags.h"
 #include "game/enemies/enemy_after_death.h"
 #include "game/enemies/enemy_health.h"
 #include "game/enemies/player_health.h"
@@ -16,6 +17,7 @@ namespace {
 class RunObserverTest : public gwtest::EngineTest {
  protected:
   RunObserverTest() {
+    RewardPannel::oneTimeUpdateBool = false;
     engine::SceneObject& master = engine::SceneObject::create("GameMaster");
     manager = &master.addComponent<GameManager>();
     complete = &engine::SceneObject::create("Complete");
@@ -28,6 +30,8 @@ class RunObserverTest : public gwtest::EngineTest {
     manager->gameOverUI = gameOver;
     manager->player = player;
   }
+
+  ~RunObserverTest() override { RewardPannel::oneTimeUpdateBool = false; }
 
   void leaveLevel() { rt.switchScene(std::make_unique<engine::Scene>("MainMenuCurrent")); }
 
@@ -97,6 +101,15 @@ TEST_F(RunObserverTest, LeavingWithTheGameOverPanelOpenIsALoss) {
   EXPECT_EQ(observer.outcome(), app::Outcome::Lost);
   observer.quitRequested();
   EXPECT_EQ(observer.outcome(), app::Outcome::Lost) << "a decided level stays decided";
+}
+
+TEST_F(RunObserverTest, AnEndPointWinsWithoutAPanel) {
+  observer.observe();
+  RewardPannel::oneTimeUpdateBool = true;  // what an end point does before it loads the menu
+  leaveLevel();
+  observer.observe();
+  EXPECT_TRUE(observer.levelLeft());
+  EXPECT_EQ(observer.outcome(), app::Outcome::Won);
 }
 
 TEST_F(RunObserverTest, QuittingAnUndecidedLevelIsAQuit) {
