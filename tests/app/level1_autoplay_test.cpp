@@ -2,7 +2,10 @@
 // and a player who does nothing loses.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
+#include <string>
 
 #include "app/run.h"
 
@@ -11,7 +14,7 @@ namespace {
 namespace fs = std::filesystem;
 
 TEST(Level1Autoplay, TheBotWinsAndItsRecordingReplaysToTheSameSummary) {
-  const fs::path dir = fs::temp_directory_path() / "gw_level1_autoplay";
+  const fs::path dir = fs::temp_directory_path() / ("gw_level1_autoplay_" + std::to_string(getpid()));
   fs::remove_all(dir);
   fs::create_directories(dir);
 
@@ -41,7 +44,7 @@ TEST(Level1Autoplay, TheBotWinsAndItsRecordingReplaysToTheSameSummary) {
 }
 
 TEST(Level1Autoplay, APlayerWhoDoesNothingLoses) {
-  const fs::path dir = fs::temp_directory_path() / "gw_level1_idle";
+  const fs::path dir = fs::temp_directory_path() / ("gw_level1_idle_" + std::to_string(getpid()));
   fs::remove_all(dir);
   app::Options idle;
   idle.headless = true;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 
@@ -100,7 +102,7 @@ TEST(Recording, RejectsWhatTheFormatDoesNotAllow) {
 class RecordingFile : public ::testing::Test {
  protected:
   std::filesystem::path file = std::filesystem::temp_directory_path() /
-                               ("gw_recording_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+                               ("gw_recording_" + std::to_string(getpid()) +
                                 "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".jsonl");
   ~RecordingFile() override { std::filesystem::remove(file); }
   void write(const std::string& text) { std::ofstream(file, std::ios::binary) << text; }

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 
@@ -38,7 +40,7 @@ class SessionTest : public ::testing::Test {
     app::registerAllTypes();
     engine::registerType<Walker>();
     const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    dir = fs::temp_directory_path() / ("gw_session_" + name);
+    dir = fs::temp_directory_path() / ("gw_session_" + name + "_" + std::to_string(getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir / "content" / "scenes");
     write("content/project.json", R"({"scenes": ["Arena"], "tags": ["Player", "Enemy", "MainCamera"]})");
