@@ -18,6 +18,7 @@
 #include "engine/packages/device.h"
 #include "engine/persist/pso.h"
 #include "engine/time/runtime.h"
+#include "game/game_types.h"
 
 namespace app {
 namespace {

@@ -5,47 +5,22 @@
 #include "app/bot.h"
 #include "app/recording.h"
 #include "desktop/ui_drawer.h"
-#include "engine/animation/animation_types.h"
-#include "engine/audio/audio_types.h"
 #include "engine/content/library.h"
 #include "engine/content/scene_manager.h"
-#include "engine/fx/fx_types.h"
 #include "engine/fx/screen.h"
 #include "engine/input/input.h"
-#include "engine/input/input_types.h"
 #include "engine/input/scripted_input.h"
 #include "engine/math/random.h"
-#include "engine/nav/nav_types.h"
 #include "engine/packages/ad_service.h"
-#include "engine/packages/packages_types.h"
 #include "engine/persist/files.h"
-#include "engine/persist/persist_types.h"
 #include "engine/persist/preference_store.h"
-#include "engine/physics/physics_types.h"
 #include "engine/reflect/statics.h"
 #include "engine/scene/scene.h"
 #include "engine/time/runtime.h"
-#include "engine/ui/ui_types.h"
 #include "game/game_types.h"
 #include "game/level/score_manager.h"
 
 namespace app {
-
-void registerAllTypes() {
-  static std::once_flag once;
-  std::call_once(once, [] {
-    engine::registerInputTypes();
-    engine::registerPhysicsTypes();
-    engine::registerAnimationTypes();
-    engine::registerAudioTypes();
-    engine::registerFxTypes();
-    engine::registerUiTypes();
-    engine::registerNavTypes();
-    engine::registerPersistTypes();
-    engine::registerPackagesTypes();
-    registerGameTypes();
-  });
-}
 
 Session::Session(Options options) : options_(std::move(options)) {}
 

@@ -20,8 +20,6 @@ class RecordingSource;
 class RecordingWriter;
 class ReplaySource;
 
-// Registers the engine's and the game's types once per process.
-void registerAllTypes();
 
 class Session {
  public:

@@ -14,6 +14,7 @@
 #include "engine/scene/scene_object.h"
 #include "engine/time/clock.h"
 #include "engine/time/runtime.h"
+#include "game/game_types.h"
 
 // Walks its object over the ground as the controller's direction says (a stand-in for the player's
 // movement that makes a run's end state depend on every frame of its input).
@@ -37,7 +38,7 @@ namespace fs = std::filesystem;
 class SessionTest : public ::testing::Test {
  protected:
   SessionTest() {
-    app::registerAllTypes();
+    registerAllTypes();
     engine::registerType<Walker>();
     const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
     dir = fs::temp_directory_path() / ("gw_session_" + name + "_" + std::to_string(getpid()));
