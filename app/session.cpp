@@ -1,7 +1,5 @@
 #include "app/session.h"
 
-#include <mutex>
-
 #include "app/bot.h"
 #include "app/recording.h"
 #include "desktop/ui_drawer.h"
