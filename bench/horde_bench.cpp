@@ -9,29 +9,20 @@
 #include <string>
 #include <vector>
 
-#include "engine/animation/animation_types.h"
-#include "engine/audio/audio_types.h"
 #include "engine/content/library.h"
 #include "engine/content/scene_manager.h"
-#include "engine/fx/fx_types.h"
 #include "engine/input/input.h"
-#include "engine/input/input_types.h"
 #include "engine/input/scripted_input.h"
 #include "engine/log/log.h"
 #include "engine/math/random.h"
-#include "engine/nav/nav_types.h"
 #include "engine/nav/nav_world.h"
-#include "engine/packages/packages_types.h"
 #include "engine/persist/data_asset.h"
 #include "engine/persist/files.h"
-#include "engine/persist/persist_types.h"
-#include "engine/physics/physics_types.h"
 #include "engine/reflect/statics.h"
 #include "engine/scene/lookup.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/template.h"
 #include "engine/time/runtime.h"
-#include "engine/ui/ui_types.h"
 #include "game/enemies/enemy_health.h"
 #include "game/enemies/player_health.h"
 #include "game/enemies/wave_spawner.h"
@@ -42,30 +33,13 @@ namespace {
 
 constexpr float kDt = 1.0f / 60.0f;
 
-void registerEveryType() {
-  static const bool registered = [] {
-    engine::registerInputTypes();
-    engine::registerPhysicsTypes();
-    engine::registerAnimationTypes();
-    engine::registerAudioTypes();
-    engine::registerFxTypes();
-    engine::registerUiTypes();
-    engine::registerNavTypes();
-    engine::registerPersistTypes();
-    engine::registerPackagesTypes();
-    registerGameTypes();
-    return true;
-  }();
-  static_cast<void>(registered);
-}
-
 engine::ContentLibrary& gameContent() {
   if (std::getenv("GW_CONTENT_DIR")) return engine::content();
   return engine::openContent(std::filesystem::path(__FILE__).parent_path().parent_path() / "content");
 }
 
 void BM_HordeFrame(benchmark::State& state) {
-  registerEveryType();
+  registerAllTypes();
   engine::log::setEcho(false);
   engine::statics::resetAll();
   engine::setDataFolder(std::filesystem::temp_directory_path() / "gravewatch_horde_bench");

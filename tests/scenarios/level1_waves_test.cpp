@@ -8,26 +8,17 @@
 #include <filesystem>
 #include <string>
 
-#include "engine/animation/animation_types.h"
-#include "engine/audio/audio_types.h"
 #include "engine/content/scene_manager.h"
-#include "engine/fx/fx_types.h"
 #include "engine/input/input.h"
-#include "engine/input/input_types.h"
 #include "engine/input/scripted_input.h"
 #include "engine/log/log.h"
 #include "engine/math/random.h"
-#include "engine/nav/nav_types.h"
 #include "engine/nav/nav_world.h"
-#include "engine/packages/packages_types.h"
 #include "engine/persist/files.h"
-#include "engine/persist/persist_types.h"
 #include "engine/persist/preference_store.h"
-#include "engine/physics/physics_types.h"
 #include "engine/reflect/statics.h"
 #include "engine/scene/lookup.h"
 #include "engine/scene/scene_object.h"
-#include "engine/ui/ui_types.h"
 #include "game/economy/reward_flags.h"
 #include "game/enemies/enemy_health.h"
 #include "game/enemies/player_health.h"
@@ -45,27 +36,10 @@ using engine::Vec3;
 constexpr float kDt = 1.0f / 60.0f;
 constexpr float kMouseSensitivity = 2;  // degrees per frame at full stick, the rig's setting
 
-void registerEveryType() {
-  static const bool registered = [] {
-    engine::registerInputTypes();
-    engine::registerPhysicsTypes();
-    engine::registerAnimationTypes();
-    engine::registerAudioTypes();
-    engine::registerFxTypes();
-    engine::registerUiTypes();
-    engine::registerNavTypes();
-    engine::registerPersistTypes();
-    engine::registerPackagesTypes();
-    registerGameTypes();
-    return true;
-  }();
-  static_cast<void>(registered);
-}
-
 class Level1Scenario : public gwtest::EngineTest {
  protected:
   Level1Scenario() {
-    registerEveryType();
+    registerAllTypes();
     engine::statics::resetAll();
     engine::setDataFolder(std::filesystem::path(::testing::TempDir()) / "level1_waves");
     engine::preferences().deleteAll();
