@@ -42,7 +42,6 @@ float inverseLerp(float a, float b, float v);   // clamped to 0..1
 float pingPong(float t, float length);
 float moveTowards(float current, float target, float maxDelta);
 int floorToInt(float v);
-bool approximately(float a, float b);
 
 // Vectors.
 Vec3 lerp(const Vec3& a, const Vec3& b, float t);

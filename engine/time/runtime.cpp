@@ -144,8 +144,6 @@ void Runtime::runPhase(Phase phase) {
   for (size_t i = 0; i < list.size(); ++i) list[i].second();
 }
 
-size_t Runtime::componentsInFrameList() const { return lists_[kFrameList]->size(); }
-
 void Runtime::frame(float unscaledSeconds) {
   inFrame_ = true;
   Clock& c = clock_;

@@ -104,9 +104,6 @@ class Runtime {
   void componentAttached(Component& c);
   void componentEnabledChanged(Component& c);
 
-  // Statistics for tests and benchmarks.
-  size_t componentsInFrameList() const;
-
  private:
   void becameActive(Component& c);
   void becameInactive(Component& c);
