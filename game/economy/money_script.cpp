@@ -1,0 +1,11 @@
+#include "game/economy/money_script.h"
+
+#include "engine/reflect/builder.h"
+#include "engine/scene/scene_object.h"
+#include "game/enemies/player_health.h"
+
+GW_DEFINE_TYPE(MoneyScript) {
+  t.field("moneyValue", &MoneyScript::moneyValue);
+  t.field("player", &MoneyScript::player);
+  t.field("playerHealth", &MoneyScript::playerHealth);
+}

@@ -1,0 +1,19 @@
+#pragma once
+// Shows the gold balance in the UI text on the same object, every frame.
+#include "engine/reflect/reflect.h"
+#include "engine/scene/component.h"
+#include "engine/scene/handle.h"
+
+namespace engine {
+class Text;
+}
+
+class TotalGold : public engine::Component {
+ public:
+  GW_REFLECT(TotalGold);
+
+  engine::Ref<engine::Text> text;
+
+  void created() override;
+  void frame() override;
+};
