@@ -41,7 +41,7 @@ class Level1Scenario : public gwtest::EngineTest {
   Level1Scenario() {
     registerAllTypes();
     engine::statics::resetAll();
-    engine::setDataFolder(std::filesystem::path(::testing::TempDir()) / "level1_waves");
+    engine::setDataFolder(gwtest::ownTempDir("level1_waves"));
     engine::preferences().deleteAll();
     engine::random::seed(1);
     input = &rt.service<engine::Input>().emplaceSource<engine::ScriptedInput>();

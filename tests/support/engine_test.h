@@ -1,12 +1,22 @@
 #pragma once
 // A fresh runtime per test, a frame driver and the captured log.
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
 
 #include "engine/log/log.h"
 #include "engine/reflect/statics.h"
 #include "engine/time/runtime.h"
 
 namespace gwtest {
+
+// A scratch folder of this test process: ctest runs tests in parallel processes, so fixed names would
+// share files (a preference store, a content folder) between them.
+inline std::filesystem::path ownTempDir(const std::string& name) {
+  return std::filesystem::path(::testing::TempDir()) / (name + "_" + std::to_string(getpid()));
+}
 
 class EngineTest : public ::testing::Test {
  protected:

@@ -38,7 +38,7 @@ class CurrencyStoreTest : public gwtest::EngineTest {
     std::string name = std::string(info->test_suite_name()) + "_" + info->name();
     for (char& c : name)
       if (c == '/') c = '_';
-    folder = fs::path(::testing::TempDir()) / "currency_store" / name;
+    folder = gwtest::ownTempDir("currency_store") / name;
     fs::remove_all(folder);
     engine::setDataFolder(folder);
   }

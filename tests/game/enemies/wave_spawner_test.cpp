@@ -30,7 +30,7 @@ class WaveTest : public gwtest::EngineTest {
  protected:
   WaveTest() : zombie(SceneObject::createDetached("Zombie")) {
     freshGameStatics();
-    engine::setDataFolder(std::filesystem::path(::testing::TempDir()) / "wave_test");
+    engine::setDataFolder(gwtest::ownTempDir("wave_test"));
     engine::random::seed(7);
     for (int i = 0; i < 4; ++i) {
       SceneObject& point = SceneObject::create("SpawnPoint");

@@ -35,7 +35,7 @@ constexpr float kDt = 1.0f / 50.0f;
 
 // A content folder holding only the main menu, so that returning to it can be seen.
 fs::path menuOnlyContent() {
-  const fs::path dir = fs::path(::testing::TempDir()) / "level_end_content";
+  const fs::path dir = gwtest::ownTempDir("level_end_content");
   fs::create_directories(dir / "scenes");
   std::ofstream(dir / "project.json") << R"({"scenes": ["MainMenuCurrent"]})";
   std::ofstream(dir / "scenes" / "MainMenuCurrent.json") << R"({"objects": []})";
@@ -47,7 +47,7 @@ class LevelEndTest : public gwtest::EngineTest {
  protected:
   LevelEndTest() : library(menuOnlyContent()) {
     freshGameStatics();
-    engine::setDataFolder(fs::path(::testing::TempDir()) / "level_end_data");
+    engine::setDataFolder(gwtest::ownTempDir("level_end_data"));
     rt.service<engine::SceneManager>().setLibrary(library);
     player = &SceneObject::create("Player");
     player->setTag("Player");
