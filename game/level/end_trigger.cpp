@@ -10,5 +10,5 @@ GW_DEFINE_TYPE(EndTrigger) {}
 void EndTrigger::triggerEntered(engine::Collider& other) {
   if (!other.object().compareTag("Player")) return;
   raiseRewardFlags();
-  loadMainMenu();
+  returnToMainMenu();
 }

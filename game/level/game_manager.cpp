@@ -31,7 +31,7 @@ void GameManager::firstFrame() {
 }
 
 void GameManager::frame() {
-  if (timer <= 0) loadMainMenu();
+  if (timer <= 0) returnToMainMenu();
   if (!player || player->currentHealth > 0) return;
   if (timer >= 0 && canCount) {
     timer -= engine::deltaTime();
@@ -61,5 +61,5 @@ void GameManager::WinLevel() {
 
 engine::Routine GameManager::LoadMenuAfterWin() {
   co_await engine::seconds(3);
-  loadMainMenu();
+  returnToMainMenu();
 }

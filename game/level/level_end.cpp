@@ -9,4 +9,4 @@ void raiseRewardFlags() {
   RewardPannelTesting::a = true;
 }
 
-void loadMainMenu() { engine::Runtime::current().service<engine::SceneManager>().loadScene(kMainMenuScene); }
+void returnToMainMenu() { engine::Runtime::current().service<engine::SceneManager>().loadScene(kMainMenuScene); }

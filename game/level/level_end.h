@@ -7,4 +7,4 @@ inline constexpr const char* kMainMenuScene = "MainMenuCurrent";
 // Raises the flags that make the main menu's reward panel pay out once.
 void raiseRewardFlags();
 // Asks for the main menu; the switch happens at the end of the current frame.
-void loadMainMenu();
+void returnToMainMenu();

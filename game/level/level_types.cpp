@@ -5,9 +5,19 @@
 #include "game/economy/reward_flags.h"
 #include "game/level/boss_killed.h"
 #include "game/level/end_trigger.h"
+#include "game/level/exit.h"
 #include "game/level/game_end_trigger.h"
 #include "game/level/game_manager.h"
+#include "game/level/level_loader.h"
+#include "game/level/level_selector.h"
+#include "game/level/load_main_menu.h"
+#include "game/level/load_mainmenu.h"
+#include "game/level/main_menu_current.h"
+#include "game/level/pause_menu.h"
+#include "game/level/scene_fader.h"
+#include "game/level/scene_waiting.h"
 #include "game/level/score_manager.h"
+#include "game/level/show_menu.h"
 #include "game/level/time_manager.h"
 
 void registerLevelTypes() {
@@ -17,10 +27,21 @@ void registerLevelTypes() {
   engine::registerType<EndTrigger>();
   engine::registerType<GameEndTrigger>();
   engine::registerType<TimeManager>();
+  engine::registerType<sceneWaiting>();
+  engine::registerType<LevelLoader>();
+  engine::registerType<LevelSelector>();
+  engine::registerType<loadMainMenu>();
+  engine::registerType<loadMainmenu>();
+  engine::registerType<MainMenuCurrent>();
+  engine::registerType<PauseMenu>();
+  engine::registerType<ShowMenu>();
+  engine::registerType<SceneFader>();
+  engine::registerType<Exit>();
   engine::statics::addReset([] {
     ScoreManager::score = 0;
     RewardPannel::oneTimeUpdateBool = false;
     RewardPannelTesting::a = false;
     BonusCoinPannelOpener::bossKilled = false;
+    PauseMenu::GameIsPaused = false;
   });
 }

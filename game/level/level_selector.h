@@ -1,0 +1,27 @@
+#pragma once
+// The main menu's level buttons: button i (from 1) opens level i; buttons beyond the highest level
+// reached are locked on the first frame.
+#include <string>
+#include <vector>
+
+#include "engine/reflect/reflect.h"
+#include "engine/scene/component.h"
+#include "engine/scene/handle.h"
+
+namespace engine {
+class Button;
+}
+
+class LevelLoader;
+
+class LevelSelector : public engine::Component {
+ public:
+  GW_REFLECT(LevelSelector);
+
+  std::vector<engine::Ref<engine::Button>> levelButtons;
+  engine::Ref<LevelLoader> levelLoader;
+
+  void firstFrame() override;
+
+  void Select(std::string levelName);
+};

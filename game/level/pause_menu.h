@@ -1,0 +1,22 @@
+#pragma once
+// The in-level pause panel: pausing stops time; resuming or going to the menu restores time scale 1.
+#include "engine/reflect/reflect.h"
+#include "engine/scene/component.h"
+#include "engine/scene/handle.h"
+
+namespace engine {
+class SceneObject;
+}
+
+class PauseMenu : public engine::Component {
+ public:
+  GW_REFLECT(PauseMenu);
+
+  static inline bool GameIsPaused = false;
+  engine::Ref<engine::SceneObject> pauseMenuUI;
+
+  void Pause();
+  void Resume();
+  // Returns to the main menu (it does not quit the game).
+  void quitApplication();
+};

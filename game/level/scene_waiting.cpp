@@ -1,0 +1,14 @@
+#include "game/level/scene_waiting.h"
+
+#include "engine/content/scene_manager.h"
+#include "engine/reflect/builder.h"
+#include "engine/time/runtime.h"
+
+GW_DEFINE_TYPE(sceneWaiting) {}
+
+void sceneWaiting::firstFrame() { startRoutine(OpenMainAfterWait()); }
+
+engine::Routine sceneWaiting::OpenMainAfterWait() {
+  co_await engine::seconds(6);
+  engine::Runtime::current().service<engine::SceneManager>().loadScene("Main");
+}

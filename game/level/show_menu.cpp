@@ -1,0 +1,17 @@
+#include "game/level/show_menu.h"
+
+#include "engine/input/input.h"
+#include "engine/input/key_code.h"
+#include "engine/reflect/builder.h"
+#include "engine/scene/scene_object.h"
+#include "engine/time/runtime.h"
+
+GW_DEFINE_TYPE(ShowMenu) {
+  t.field("Menu", &ShowMenu::Menu);
+  t.field("on", &ShowMenu::on);
+}
+
+void ShowMenu::frame() {
+  if (engine::Runtime::current().service<engine::Input>().keyDown(engine::KeyCode::Escape)) on = !on;
+  if (Menu) Menu->setActive(on);
+}

@@ -1,0 +1,19 @@
+#pragma once
+// The back key toggles a menu. The menu follows `on` every frame, whatever else changed it.
+#include "engine/reflect/reflect.h"
+#include "engine/scene/component.h"
+#include "engine/scene/handle.h"
+
+namespace engine {
+class SceneObject;
+}
+
+class ShowMenu : public engine::Component {
+ public:
+  GW_REFLECT(ShowMenu);
+
+  engine::Ref<engine::SceneObject> Menu;
+  bool on = false;
+
+  void frame() override;
+};
