@@ -48,7 +48,7 @@ struct BotSettings {
   float outOfRange = 16.0f;   // walk towards the target when it is further
   float aimTolerance = 2.0f;  // degrees: the target counts as under the crosshair this close
   int lowReserve = 30;        // fetch ammunition when the reserve falls below this
-  std::vector<std::string> buttonsToPress = {"Play", "Continue", "Next", "OK", "Ok", "Claim", "Close"};
+  std::vector<std::string> buttonsToPress = {"Play", "Level 1", "Continue", "Next", "OK", "Ok", "Claim", "Close"};
   float buttonInterval = 1.0f;  // seconds between two button presses
 };
 
