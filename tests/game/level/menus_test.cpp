@@ -6,7 +6,6 @@
 #include <vector>
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include "engine/content/library.h"
 #include "engine/content/scene_manager.h"
@@ -45,14 +44,9 @@ using engine::SceneObject;
 
 constexpr float kDt = 1.0f / 50.0f;
 
-// A folder of this process's own (tests run in parallel processes).
-fs::path ownFolder(const std::string& name) {
-  return fs::path(::testing::TempDir()) / (name + "_" + std::to_string(getpid()));
-}
-
 // Empty scenes under the names the game moves between.
 fs::path sceneContent() {
-  const fs::path dir = ownFolder("menus_content");
+  const fs::path dir = gwtest::ownTempDir("menus_content");
   fs::create_directories(dir / "scenes");
   std::ofstream(dir / "project.json") << R"({"scenes": ["Startup", "Main", "MainMenuCurrent", "Level1"]})";
   for (const char* name : {"Startup", "Main", "MainMenuCurrent", "Level1"}) {
@@ -65,7 +59,7 @@ class MenusTest : public gwtest::EngineTest {
  protected:
   MenusTest() : library(sceneContent()) {
     freshGameStatics();
-    engine::setDataFolder(ownFolder("menus_data"));
+    engine::setDataFolder(gwtest::ownTempDir("menus_data"));
     engine::preferences().deleteAll();
     rt.service<engine::SceneManager>().setLibrary(library);
     rt.service<engine::SceneManager>().loadScene("Level1");

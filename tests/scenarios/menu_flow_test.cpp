@@ -1,0 +1,100 @@
+// The shipped scene flow, headless: the splash opens the title screen, Play opens the main menu, whose
+// level buttons follow the level reached, and a level button loads its level behind the loading screen.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/content/scene_manager.h"
+#include "engine/input/input.h"
+#include "engine/input/scripted_input.h"
+#include "engine/persist/files.h"
+#include "engine/persist/preference_store.h"
+#include "engine/reflect/statics.h"
+#include "engine/scene/lookup.h"
+#include "engine/scene/scene_object.h"
+#include "engine/ui/button.h"
+#include "engine/ui/slider.h"
+#include "engine/ui/text.h"
+#include "engine/ui/ui_rect.h"
+#include "game/game_types.h"
+#include "support/engine_test.h"
+
+namespace {
+
+using engine::SceneObject;
+
+constexpr float kDt = 1.0f / 60.0f;
+
+class MenuFlow : public gwtest::EngineTest {
+ protected:
+  MenuFlow() {
+    registerAllTypes();
+    engine::statics::resetAll();
+    engine::setDataFolder(gwtest::ownTempDir("menu_flow"));
+    engine::preferences().deleteAll();
+    pointer = &rt.service<engine::Input>().emplaceSource<engine::ScriptedInput>();
+  }
+
+  // Presses and releases the primary button over the object, as a player's tap.
+  void click(const SceneObject& o) {
+    pointer->setMousePosition(engine::layoutOf(o).rect.center());
+    pointer->setMouseButton(0, true);
+    frames(1, kDt);
+    pointer->setMouseButton(0, false);
+    frames(1, kDt);
+  }
+
+  const std::string& scene() { return rt.service<engine::SceneManager>().activeSceneName(); }
+  // A child of a root object, by name.
+  SceneObject& at(const char* root, const char* child) {
+    SceneObject* r = engine::findObject(root);
+    SceneObject* c = r ? r->findChild(child) : nullptr;
+    if (!c) ADD_FAILURE() << root << "/" << child << " is missing";
+    return c ? *c : *r;
+  }
+  SceneObject& levelButton(const char* name) { return *engine::findObject("Canvas")->child(2)->findChild(name); }
+  static bool usable(const SceneObject& o) { return o.getComponent<engine::Button>()->interactable; }
+
+  engine::ScriptedInput* pointer = nullptr;
+};
+
+TEST_F(MenuFlow, SplashTitleMenuAndLevel) {
+  ASSERT_TRUE(rt.service<engine::SceneManager>().loadScene("Startup"));
+  runFor(5.9f, kDt);
+  EXPECT_EQ(scene(), "Startup");
+  runFor(0.2f, kDt);
+  ASSERT_EQ(scene(), "Main");
+
+  click(at("TitleCanvas", "Play"));
+  ASSERT_EQ(scene(), "MainMenuCurrent");
+  SceneObject* canvas = engine::findObject("Canvas");
+  ASSERT_NE(canvas, nullptr);
+  ASSERT_EQ(canvas->childCount(), 15u);
+  frames(1, kDt);  // the buttons are locked on the menu's first frame
+  EXPECT_TRUE(usable(levelButton("Level1Button")));
+  EXPECT_FALSE(usable(levelButton("Level2Button")));
+
+  click(levelButton("Level1Button"));
+  EXPECT_FALSE(canvas->child(1)->activeSelf());
+  EXPECT_TRUE(canvas->child(9)->activeSelf());
+  const std::string percent = canvas->child(9)->findChild("Percent")->getComponent<engine::Text>()->text;
+  ASSERT_FALSE(percent.empty());
+  EXPECT_EQ(percent.back(), '%');
+  EXPECT_NEAR(canvas->child(9)->findChild("Slider")->getComponent<engine::Slider>()->value() * 100,
+              std::stof(percent), 1e-3f);
+  frames(3, kDt);
+  EXPECT_EQ(scene(), "Level1");
+}
+
+TEST_F(MenuFlow, TheSecondLevelOpensOnceTheFirstIsWon) {
+  engine::preferences().setInt("levelReached", 2);
+  ASSERT_TRUE(rt.service<engine::SceneManager>().loadScene("MainMenuCurrent"));
+  frames(1, kDt);
+  EXPECT_TRUE(usable(levelButton("Level1Button")));
+  EXPECT_TRUE(usable(levelButton("Level2Button")));
+  click(levelButton("Level2Button"));
+  frames(3, kDt);
+  EXPECT_EQ(scene(), "Level2");
+}
+
+}  // namespace
