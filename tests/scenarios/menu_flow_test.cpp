@@ -12,11 +12,14 @@
 #include "engine/reflect/statics.h"
 #include "engine/scene/lookup.h"
 #include "engine/scene/scene_object.h"
+#include "engine/time/clock.h"
 #include "engine/ui/button.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_rect.h"
+#include "game/economy/reward_flags.h"
 #include "game/game_types.h"
+#include "game/level/pause_menu.h"
 #include "support/engine_test.h"
 
 namespace {
@@ -95,6 +98,43 @@ TEST_F(MenuFlow, TheSecondLevelOpensOnceTheFirstIsWon) {
   click(levelButton("Level2Button"));
   frames(3, kDt);
   EXPECT_EQ(scene(), "Level2");
+}
+
+TEST_F(MenuFlow, TheHudPausesAndItsMenuButtonsReturnToTheMenu) {
+  ASSERT_TRUE(rt.service<engine::SceneManager>().loadScene("Level1"));
+  frames(2, kDt);
+  SceneObject& hud = *engine::findObject("Hud Canvas");
+  click(*hud.child(12));
+  EXPECT_TRUE(hud.child(20)->activeSelf());
+  EXPECT_FLOAT_EQ(engine::timeScale(), 0);
+  EXPECT_TRUE(PauseMenu::GameIsPaused);
+  click(*hud.child(20)->findChild("Resume"));
+  EXPECT_FALSE(hud.child(20)->activeSelf());
+  EXPECT_FLOAT_EQ(engine::timeScale(), 1);
+
+  click(*hud.child(12));
+  click(*hud.child(20)->findChild("Menu"));
+  frames(1, kDt);
+  EXPECT_EQ(scene(), "MainMenuCurrent");
+  EXPECT_FLOAT_EQ(engine::timeScale(), 1);
+  EXPECT_FALSE(PauseMenu::GameIsPaused);
+  EXPECT_FALSE(RewardPannel::oneTimeUpdateBool);
+}
+
+TEST_F(MenuFlow, TheGameOverMenuButtonPaysTheRewardTwoSecondsLater) {
+  ASSERT_TRUE(rt.service<engine::SceneManager>().loadScene("Level1"));
+  frames(2, kDt);
+  SceneObject& gameOver = *engine::findObject("Hud Canvas")->child(6);
+  gameOver.setActive(true);  // as the game manager opens it
+  frames(1, kDt);
+  click(*gameOver.findChild("Menu"));
+  runFor(1.8f, kDt);
+  EXPECT_EQ(scene(), "Level1");
+  EXPECT_FALSE(RewardPannel::oneTimeUpdateBool);
+  runFor(0.3f, kDt);
+  EXPECT_EQ(scene(), "MainMenuCurrent");
+  EXPECT_TRUE(RewardPannel::oneTimeUpdateBool);
+  EXPECT_TRUE(RewardPannelTesting::a);
 }
 
 }  // namespace
