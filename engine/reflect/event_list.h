@@ -57,13 +57,15 @@ class EventList : public EventListBase {
   void removeAll() { listeners_.clear(); }
   size_t listenerCount() const { return listeners_.size(); }
 
+  // Nothing of this list is touched once the first call has run: a call may add or remove listeners,
+  // or destroy the list's owner (a button whose click leaves the scene).
   void invoke(A... args) const {
+    const auto snapshot = listeners_;
     if constexpr (sizeof...(A) == 0) {
       invokePersistent(Arg{});
     } else {
       invokePersistent(Arg(args...));
     }
-    const auto snapshot = listeners_;  // listeners may add or remove listeners
     for (const auto& l : snapshot) l.fn(args...);
   }
 
