@@ -78,6 +78,14 @@ btQuaternion bt(const Quat& q) { return {q.x, q.y, q.z, q.w}; }
 Quat gq(const btQuaternion& q) { return {q.w(), q.x(), q.y(), q.z()}; }
 btTransform bt(const Vec3& p, const Quat& q) { return btTransform(bt(q), bt(p)); }
 
+// Removes the entry at `index` by moving the last one into its place (entries know their index).
+template <class Entry>
+void swapRemove(std::vector<std::unique_ptr<Entry>>& list, size_t index) {
+  std::swap(list[index], list.back());
+  list[index]->index = index;
+  list.pop_back();
+}
+
 bool sameMatrix(const Mat4& a, const Mat4& b) { return std::memcmp(&a, &b, sizeof(Mat4)) == 0; }
 
 // Contacts closer than this count as touching for contact events.
@@ -892,11 +900,7 @@ void PhysicsWorld::removeCollider(Collider& c) {
   std::erase(w.dirty, e);
   c.entry_ = nullptr;
   c.world_ = nullptr;
-  auto& list = w.colliders;
-  const size_t i = e->index;
-  std::swap(list[i], list.back());
-  list[i]->index = i;
-  list.pop_back();
+  swapRemove(w.colliders, e->index);
 }
 
 void PhysicsWorld::addBody(RigidBody& body) {
@@ -943,11 +947,7 @@ void PhysicsWorld::removeBody(RigidBody& body) {
   std::erase(w.dirtyBodies, b);
   body.entry_ = nullptr;
   body.world_ = nullptr;
-  auto& list = w.bodies;
-  const size_t i = b->index;
-  std::swap(list[i], list.back());
-  list[i]->index = i;
-  list.pop_back();
+  swapRemove(w.bodies, b->index);
 }
 
 void PhysicsWorld::step(float dt) { impl_->step(dt); }

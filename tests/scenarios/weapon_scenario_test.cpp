@@ -9,35 +9,23 @@
 #include "engine/input/input.h"
 #include "engine/input/scripted_input.h"
 #include "engine/persist/data_asset.h"
-#include "engine/reflect/builder.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/template.h"
 #include "engine/physics/collider.h"
 #include "engine/ui/text.h"
-#include "game/core/idamageble.h"
 #include "game/game_types.h"
 #include "game/player/camera_controller.h"
 #include "game/ui/ui_manager.h"
 #include "game/weapons/gun_controller.h"
 #include "game/weapons/gun_des_scriptable_object.h"
+#include "support/damage_probe.h"
 #include "support/engine_test.h"
 
 namespace {
 
 using engine::SceneObject;
 
-struct Dummy : engine::Component, Idamageble {
-  GW_REFLECT(Dummy);
-  float health = 1000;
-  int hits = 0;
-  float Health() const override { return health; }
-  void SetHealth(float v) override { health = v; }
-  void TakeDamage(float amount) override {
-    health -= amount;
-    ++hits;
-  }
-};
-GW_DEFINE_TYPE(Dummy) {}
+using gwtest::DamageProbe;
 
 class RifleScenario : public gwtest::EngineTest {
  protected:
@@ -59,7 +47,7 @@ class RifleScenario : public gwtest::EngineTest {
     auto& dummy = SceneObject::create("Dummy");
     dummy.transform().setPosition({0, 0, 12});
     dummy.addComponent<engine::BoxCollider>().size = {2, 2, 2};
-    target = &dummy.addComponent<Dummy>();
+    target = &dummy.addComponent<DamageProbe>();
     if (rifle) gun = instantiate(*rifle, &holder).getComponent<Gun_Controller>();
     engine::log::clearCaptured();  // only what the weapon writes counts below
   }
@@ -70,7 +58,7 @@ class RifleScenario : public gwtest::EngineTest {
   engine::Template* rifle = nullptr;
   gunDesScriptableObject* asset = nullptr;
   engine::Text* counter = nullptr;
-  Dummy* target = nullptr;
+  DamageProbe* target = nullptr;
   Gun_Controller* gun = nullptr;
 };
 

@@ -43,11 +43,7 @@ std::unique_ptr<engine::AnimationControllerAsset> agentController() {
 class EnemyAiCompanionTest : public FrameStepsTest {
  protected:
   void SetUp() override {
-    auto& ground = engine::SceneObject::create("Ground");
-    ground.transform().setPosition({0, -0.5f, 0});
-    ground.addComponent<engine::BoxCollider>().size = {40, 1, 40};
-    ground.addComponent<engine::NavigationStatic>();
-    ASSERT_TRUE(rt.service<engine::NavWorld>().buildNavMesh());
+    ASSERT_TRUE(buildWalkableGround());
     agentObject = &engine::SceneObject::create("Boss");
     agentObject->transform().setPosition({-10, 0, 0});
     nav = &agentObject->addComponent<engine::NavAgent>();

@@ -35,11 +35,7 @@ engine::BoxCollider& volume(const char* name, const char* tag) {
 class EnemyMovementTest : public FrameStepsTest {
  protected:
   void SetUp() override {
-    auto& ground = engine::SceneObject::create("Ground");
-    ground.transform().setPosition({0, -0.5f, 0});
-    ground.addComponent<engine::BoxCollider>().size = {40, 1, 40};
-    ground.addComponent<engine::NavigationStatic>();
-    ASSERT_TRUE(rt.service<engine::NavWorld>().buildNavMesh());
+    ASSERT_TRUE(buildWalkableGround());
     player = &engine::SceneObject::create("Player");
     player->setTag("Player");
     player->transform().setPosition({12, 0, 0});

@@ -12,17 +12,16 @@
 #include "engine/packages/damage_number.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/rigid_body.h"
-#include "engine/reflect/builder.h"
 #include "engine/scene/lookup.h"
 #include "engine/scene/scene_object.h"
 #include "engine/scene/template.h"
 #include "engine/time/runtime.h"
-#include "game/core/idamageble.h"
 #include "game/player/camera_controller.h"
 #include "game/weapons/ammo.h"
 #include "game/weapons/damage_number_manager.h"
 #include "game/weapons/gun_controller.h"
 #include "game/weapons/gun_des_scriptable_object.h"
+#include "support/damage_probe.h"
 #include "support/engine_test.h"
 
 namespace {
@@ -31,19 +30,7 @@ using engine::KeyCode;
 using engine::SceneObject;
 using engine::Vec3;
 
-// A damageable prop that records what it was given.
-struct TestTarget : engine::Component, Idamageble {
-  GW_REFLECT(TestTarget);
-  float health = 100;
-  int hits = 0;
-  float Health() const override { return health; }
-  void SetHealth(float v) override { health = v; }
-  void TakeDamage(float amount) override {
-    health -= amount;
-    ++hits;
-  }
-};
-GW_DEFINE_TYPE(TestTarget) { t.field("health", &TestTarget::health); }
+using gwtest::DamageProbe;
 
 class WeaponTest : public gwtest::EngineTest {
  protected:
@@ -297,7 +284,8 @@ TEST_F(ShotTest, AMissDoesNothing) {
 
 TEST_F(ShotTest, APropIsDamagedOnceAndShowsAnImpactButNoNumber) {
   SceneObject& prop = target("Barrel");
-  auto& hurt = prop.addComponent<TestTarget>();
+  auto& hurt = prop.addComponent<DamageProbe>();
+  hurt.health = 100;
   auto impactRoot = SceneObject::createDetached("Impact");
   engine::Template impact(std::move(impactRoot));
   gun->Impact = &impact;
