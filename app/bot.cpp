@@ -6,8 +6,8 @@
 #include "app/hud_reading.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/queries.h"
-#include "engine/scene/lookup.h"
-#include "engine/time/runtime.h"
+#include "engine/core/lookup.h"
+#include "engine/core/runtime.h"
 
 namespace app {
 namespace {

@@ -3,8 +3,8 @@
 #include <charconv>
 
 #include "engine/physics/collider.h"
-#include "engine/scene/lookup.h"
-#include "engine/time/runtime.h"
+#include "engine/core/lookup.h"
+#include "engine/core/runtime.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/gui.h"

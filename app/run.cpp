@@ -17,7 +17,7 @@
 #include "engine/input/input.h"
 #include "engine/packages/device.h"
 #include "engine/persist/pso.h"
-#include "engine/time/runtime.h"
+#include "engine/core/runtime.h"
 #include "game/game_types.h"
 
 namespace app {

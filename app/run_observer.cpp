@@ -4,9 +4,9 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 
-#include "engine/scene/lookup.h"
-#include "engine/scene/scene.h"
-#include "engine/time/runtime.h"
+#include "engine/core/lookup.h"
+#include "engine/core/scene.h"
+#include "engine/core/runtime.h"
 #include "game/enemies/enemy_after_death.h"
 #include "game/enemies/enemy_health.h"
 #include "game/economy/reward_flags.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/scene/handle.h"
+#include "engine/core/handle.h"
 
 class EnemyAfterDeath;
 class EnemyHealth;

@@ -12,9 +12,9 @@
 #include "engine/packages/ad_service.h"
 #include "engine/persist/files.h"
 #include "engine/persist/preference_store.h"
-#include "engine/reflect/statics.h"
-#include "engine/scene/scene.h"
-#include "engine/time/runtime.h"
+#include "engine/core/statics.h"
+#include "engine/core/scene.h"
+#include "engine/core/runtime.h"
 #include "game/game_types.h"
 #include "game/level/score_manager.h"
 

@@ -8,9 +8,9 @@
 #include "engine/animation/animation_clip.h"
 #include "engine/animation/animation_controller.h"
 #include "engine/animation/controller_asset.h"
-#include "engine/reflect/builder.h"
-#include "engine/scene/scene_object.h"
-#include "engine/time/runtime.h"
+#include "engine/core/builder.h"
+#include "engine/core/scene_object.h"
+#include "engine/core/runtime.h"
 
 namespace {
 

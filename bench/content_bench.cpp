@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "engine/content/library.h"
-#include "engine/reflect/builder.h"
-#include "engine/scene/scene.h"
+#include "engine/core/builder.h"
+#include "engine/core/scene.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 // Cost of the frame loop's hook dispatch and of timed routines as the scene grows.
 #include <benchmark/benchmark.h>
 
-#include "engine/scene/scene_object.h"
-#include "engine/time/routine.h"
-#include "engine/time/runtime.h"
+#include "engine/core/scene_object.h"
+#include "engine/core/routine.h"
+#include "engine/core/runtime.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 #include <benchmark/benchmark.h>
 
 #include "engine/fx/particle_system.h"
-#include "engine/scene/scene_object.h"
-#include "engine/time/runtime.h"
+#include "engine/core/scene_object.h"
+#include "engine/core/runtime.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include "engine/nav/nav_agent.h"
 #include "engine/nav/nav_geometry.h"
 #include "engine/nav/nav_world.h"
-#include "engine/scene/scene_object.h"
-#include "engine/time/runtime.h"
+#include "engine/core/scene_object.h"
+#include "engine/core/runtime.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "engine/persist/data_asset.h"
 #include "engine/persist/nrbf.h"
 #include "engine/persist/preference_store.h"
-#include "engine/reflect/builder.h"
+#include "engine/core/builder.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 #include "engine/physics/collider.h"
 #include "engine/physics/queries.h"
 #include "engine/physics/rigid_body.h"
-#include "engine/scene/scene_object.h"
-#include "engine/time/runtime.h"
+#include "engine/core/scene_object.h"
+#include "engine/core/runtime.h"
 
 namespace {
 

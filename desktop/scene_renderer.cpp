@@ -14,8 +14,8 @@
 #include "engine/fx/particle_system.h"
 #include "engine/fx/renderer.h"
 #include "engine/fx/trail_renderer.h"
-#include "engine/scene/lookup.h"
-#include "engine/scene/scene_object.h"
+#include "engine/core/lookup.h"
+#include "engine/core/scene_object.h"
 
 namespace desktop {
 namespace {

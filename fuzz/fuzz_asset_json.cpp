@@ -10,8 +10,8 @@
 #include "engine/math/math.h"
 #include "engine/persist/asset_json.h"
 #include "engine/persist/data_asset.h"
-#include "engine/reflect/builder.h"
-#include "engine/reflect/layer_mask.h"
+#include "engine/core/builder.h"
+#include "engine/core/layer_mask.h"
 
 namespace {
 

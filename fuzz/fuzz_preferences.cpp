@@ -9,7 +9,7 @@
 #include <fstream>
 #include <string>
 
-#include "engine/log/log.h"
+#include "engine/core/log.h"
 #include "engine/persist/preference_store.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

@@ -12,12 +12,12 @@
 #include <vector>
 
 #include "engine/content/library.h"
-#include "engine/log/log.h"
+#include "engine/core/log.h"
 #include "engine/persist/data_asset.h"
-#include "engine/reflect/builder.h"
-#include "engine/reflect/event_list.h"
-#include "engine/scene/scene.h"
-#include "engine/scene/template.h"
+#include "engine/core/builder.h"
+#include "engine/core/event_list.h"
+#include "engine/core/scene.h"
+#include "engine/core/template.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "engine/animation/animation_clip.h"
 
-#include "engine/reflect/builder.h"
-#include "engine/scene/template.h"
+#include "engine/core/builder.h"
+#include "engine/core/template.h"
 
 GW_ENUM_NAMES(engine::EventArgument, {{"none", 0}, {"int", 1}, {"float", 2}, {"string", 3}, {"object", 4}});
 GW_ENUM_NAMES(engine::TrackProperty, {{"position", 0}, {"rotation", 1}, {"scale", 2}});

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "engine/math/curve.h"
-#include "engine/reflect/asset.h"
-#include "engine/reflect/reflect.h"
+#include "engine/core/asset.h"
+#include "engine/core/reflect.h"
 
 namespace engine {
 

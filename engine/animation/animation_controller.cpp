@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/animation/compiled.h"
-#include "engine/log/log.h"
-#include "engine/reflect/builder.h"
-#include "engine/time/runtime.h"
+#include "engine/animation/internal/compiled.h"
+#include "engine/core/log.h"
+#include "engine/core/builder.h"
+#include "engine/core/runtime.h"
 
 namespace engine {
 

@@ -25,8 +25,8 @@
 #include <vector>
 
 #include "engine/math/math.h"
-#include "engine/reflect/arg.h"
-#include "engine/scene/component.h"
+#include "engine/core/arg.h"
+#include "engine/core/component.h"
 
 namespace engine {
 

@@ -3,7 +3,7 @@
 #include "engine/animation/animation_clip.h"
 #include "engine/animation/animation_controller.h"
 #include "engine/animation/controller_asset.h"
-#include "engine/reflect/builder.h"
+#include "engine/core/builder.h"
 
 namespace engine {
 

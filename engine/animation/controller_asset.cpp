@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "engine/animation/compiled.h"
-#include "engine/log/log.h"
-#include "engine/reflect/builder.h"
-#include "engine/scene/template.h"
+#include "engine/animation/internal/compiled.h"
+#include "engine/core/log.h"
+#include "engine/core/builder.h"
+#include "engine/core/template.h"
 
 GW_ENUM_NAMES(engine::ParameterType, {{"bool", 0}, {"float", 1}, {"int", 2}, {"trigger", 3}});
 GW_ENUM_NAMES(engine::ConditionMode,

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/reflect/asset.h"
-#include "engine/reflect/reflect.h"
+#include "engine/core/asset.h"
+#include "engine/core/reflect.h"
 
 namespace engine {
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <numbers>
 
-#include "engine/reflect/builder.h"
+#include "engine/core/builder.h"
 
 GW_ENUM_NAMES(engine::SoundKind, {{"none", 0}, {"tone", 1}, {"noise", 2}, {"click", 3}});
 

@@ -4,8 +4,8 @@
 #include <mutex>
 #include <vector>
 
-#include "engine/reflect/asset.h"
-#include "engine/reflect/reflect.h"
+#include "engine/core/asset.h"
+#include "engine/core/reflect.h"
 
 namespace engine {
 

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/time/runtime.h"
+#include "engine/core/runtime.h"
 
 namespace engine {
 

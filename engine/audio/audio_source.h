@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/scene/component.h"
+#include "engine/core/component.h"
 
 namespace engine {
 

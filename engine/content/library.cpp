@@ -8,15 +8,15 @@
 #include <system_error>
 #include <unordered_map>
 
-#include "engine/log/log.h"
+#include "engine/core/log.h"
 #include "engine/persist/data_asset.h"
 #include "engine/persist/field_json.h"
 #include "engine/persist/files.h"
-#include "engine/reflect/builder.h"
-#include "engine/reflect/event_list.h"
-#include "engine/scene/scene.h"
-#include "engine/scene/scene_object.h"
-#include "engine/scene/template.h"
+#include "engine/core/builder.h"
+#include "engine/core/event_list.h"
+#include "engine/core/scene.h"
+#include "engine/core/scene_object.h"
+#include "engine/core/template.h"
 
 namespace engine {
 

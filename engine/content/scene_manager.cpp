@@ -1,11 +1,11 @@
 #include "engine/content/scene_manager.h"
 
 #include "engine/content/library.h"
-#include "engine/log/log.h"
+#include "engine/core/log.h"
 #include "engine/nav/nav_world.h"
 #include "engine/nav/navigation_static.h"
-#include "engine/scene/lookup.h"
-#include "engine/scene/scene.h"
+#include "engine/core/lookup.h"
+#include "engine/core/scene.h"
 
 namespace engine {
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/time/runtime.h"
+#include "engine/core/runtime.h"
 
 namespace engine {
 

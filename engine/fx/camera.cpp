@@ -6,8 +6,8 @@
 
 #include "engine/fx/fx_world.h"
 #include "engine/fx/screen.h"
-#include "engine/reflect/builder.h"
-#include "engine/scene/lookup.h"
+#include "engine/core/builder.h"
+#include "engine/core/lookup.h"
 
 namespace engine {
 

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "engine/math/math.h"
-#include "engine/reflect/layer_mask.h"
-#include "engine/scene/component.h"
+#include "engine/core/layer_mask.h"
+#include "engine/core/component.h"
 
 namespace engine {
 

@@ -4,7 +4,7 @@
 #include <memory>
 #include <vector>
 
-#include "engine/time/runtime.h"
+#include "engine/core/runtime.h"
 
 namespace engine {
 

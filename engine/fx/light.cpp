@@ -1,6 +1,6 @@
 #include "engine/fx/light.h"
 
-#include "engine/reflect/builder.h"
+#include "engine/core/builder.h"
 
 namespace engine {
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/math/math.h"
-#include "engine/scene/component.h"
+#include "engine/core/component.h"
 
 namespace engine {
 

@@ -4,8 +4,8 @@
 #include <string>
 
 #include "engine/fx/material.h"
-#include "engine/log/log.h"
-#include "engine/reflect/builder.h"
+#include "engine/core/log.h"
+#include "engine/core/builder.h"
 
 namespace engine {
 

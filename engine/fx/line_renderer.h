@@ -6,7 +6,7 @@
 
 #include "engine/math/curve.h"
 #include "engine/math/math.h"
-#include "engine/scene/component.h"
+#include "engine/core/component.h"
 
 namespace engine {
 

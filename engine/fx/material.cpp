@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/reflect/builder.h"
+#include "engine/core/builder.h"
 
 namespace engine {
 

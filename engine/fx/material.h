@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "engine/math/math.h"
-#include "engine/reflect/asset.h"
-#include "engine/reflect/reflect.h"
+#include "engine/core/asset.h"
+#include "engine/core/reflect.h"
 
 namespace engine {
 

@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "engine/fx/fx_world.h"
-#include "engine/reflect/builder.h"
-#include "engine/scene/scene_object.h"
+#include "engine/core/builder.h"
+#include "engine/core/scene_object.h"
 
 namespace engine {
 

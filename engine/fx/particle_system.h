@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "engine/math/math.h"
-#include "engine/scene/component.h"
+#include "engine/core/component.h"
 
 namespace engine {
 

@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "engine/fx/fx_world.h"
-#include "engine/reflect/builder.h"
+#include "engine/core/builder.h"
 
 namespace engine {
 

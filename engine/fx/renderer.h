@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine/fx/material.h"
-#include "engine/scene/component.h"
+#include "engine/core/component.h"
 
 namespace engine {
 

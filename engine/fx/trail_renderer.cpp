@@ -2,7 +2,7 @@
 
 #include "engine/fx/fx_world.h"
 #include "engine/fx/material.h"
-#include "engine/reflect/builder.h"
+#include "engine/core/builder.h"
 
 namespace engine {
 

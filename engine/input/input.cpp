@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "engine/input/input_settings.h"
-#include "engine/log/log.h"
+#include "engine/core/log.h"
 
 namespace engine {
 namespace {

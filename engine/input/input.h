@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "engine/input/input_source.h"
-#include "engine/time/runtime.h"
+#include "engine/core/runtime.h"
 
 namespace engine {
 

@@ -1,6 +1,6 @@
 #include "engine/input/input_settings.h"
 
-#include "engine/reflect/builder.h"
+#include "engine/core/builder.h"
 
 namespace engine {
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/input/key_code.h"
-#include "engine/reflect/reflect.h"
+#include "engine/core/reflect.h"
 
 namespace engine {
 

@@ -2,7 +2,7 @@
 
 #include "engine/input/input_settings.h"
 #include "engine/input/on_screen_controls.h"
-#include "engine/reflect/builder.h"
+#include "engine/core/builder.h"
 
 namespace engine {
 

@@ -3,8 +3,8 @@
 // on-screen controls below it (buttons, sticks and pads that implement VirtualControl) raise their
 // signals in the input service. Hiding the host, or one control, lets go of its signals at once.
 #include "engine/input/input_source.h"
-#include "engine/reflect/reflect.h"
-#include "engine/scene/component.h"
+#include "engine/core/reflect.h"
+#include "engine/core/component.h"
 
 namespace engine {
 

@@ -8,8 +8,8 @@
 //  - It slows down so as to stop `stoppingDistance` short of the destination; speed 0 halts it.
 //  - It turns its object towards the direction it walks at `angularSpeed`.
 #include "engine/math/math.h"
-#include "engine/reflect/reflect.h"
-#include "engine/scene/component.h"
+#include "engine/core/reflect.h"
+#include "engine/core/component.h"
 
 namespace engine {
 

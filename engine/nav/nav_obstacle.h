@@ -2,8 +2,8 @@
 // A navigation obstacle: an upright cylinder that moving agents steer round. It follows its object. An
 // obstacle on an object whose own agent is enabled is ignored (the agent already keeps others away).
 #include "engine/math/math.h"
-#include "engine/reflect/reflect.h"
-#include "engine/scene/component.h"
+#include "engine/core/reflect.h"
+#include "engine/core/component.h"
 
 namespace engine {
 

@@ -5,7 +5,7 @@
 #include "engine/nav/nav_world.h"
 #include "engine/nav/navigation_static.h"
 #include "engine/physics/collider.h"
-#include "engine/scene/lookup.h"
+#include "engine/core/lookup.h"
 
 namespace engine {
 

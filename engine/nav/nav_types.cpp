@@ -3,7 +3,7 @@
 #include "engine/nav/nav_agent.h"
 #include "engine/nav/nav_obstacle.h"
 #include "engine/nav/navigation_static.h"
-#include "engine/reflect/builder.h"
+#include "engine/core/builder.h"
 
 namespace engine {
 

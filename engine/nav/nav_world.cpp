@@ -12,14 +12,14 @@
 #include <limits>
 #include <numeric>
 
-#include "engine/log/log.h"
+#include "engine/core/log.h"
 #include "engine/nav/nav_agent.h"
 #include "engine/nav/nav_geometry.h"
 #include "engine/nav/nav_obstacle.h"
 #include "engine/nav/nav_settings.h"
-#include "engine/scene/scene_object.h"
-#include "engine/scene/transform.h"
-#include "engine/time/clock.h"
+#include "engine/core/scene_object.h"
+#include "engine/core/transform.h"
+#include "engine/core/clock.h"
 
 namespace engine {
 namespace {

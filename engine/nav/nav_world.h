@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/math/math.h"
-#include "engine/time/runtime.h"
+#include "engine/core/runtime.h"
 
 namespace engine {
 

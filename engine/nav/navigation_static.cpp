@@ -1,6 +1,6 @@
 #include "engine/nav/navigation_static.h"
 
-#include "engine/reflect/builder.h"
+#include "engine/core/builder.h"
 
 namespace engine {
 

@@ -14,7 +14,7 @@
 #include <thread>
 #include <vector>
 
-#include "engine/time/runtime.h"
+#include "engine/core/runtime.h"
 
 namespace engine {
 

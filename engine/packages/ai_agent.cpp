@@ -5,10 +5,10 @@
 #include "engine/packages/damage.h"
 #include "engine/packages/damage_number.h"
 #include "engine/physics/rigid_body.h"
-#include "engine/reflect/builder.h"
-#include "engine/scene/lookup.h"
-#include "engine/scene/template.h"
-#include "engine/time/clock.h"
+#include "engine/core/builder.h"
+#include "engine/core/lookup.h"
+#include "engine/core/template.h"
+#include "engine/core/clock.h"
 
 namespace engine {
 namespace {

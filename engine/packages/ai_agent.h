@@ -20,10 +20,10 @@
 #include <string>
 
 #include "engine/math/math.h"
-#include "engine/reflect/event_list.h"
-#include "engine/reflect/reflect.h"
-#include "engine/scene/component.h"
-#include "engine/scene/handle.h"
+#include "engine/core/event_list.h"
+#include "engine/core/reflect.h"
+#include "engine/core/component.h"
+#include "engine/core/handle.h"
 
 namespace engine {
 

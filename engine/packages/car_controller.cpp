@@ -5,8 +5,8 @@
 
 #include "engine/input/input.h"
 #include "engine/physics/rigid_body.h"
-#include "engine/reflect/builder.h"
-#include "engine/time/clock.h"
+#include "engine/core/builder.h"
+#include "engine/core/clock.h"
 
 namespace engine {
 namespace {

@@ -4,11 +4,11 @@
 #include <cstdio>
 #include <vector>
 
-#include "engine/log/log.h"
-#include "engine/reflect/builder.h"
-#include "engine/scene/template.h"
-#include "engine/time/clock.h"
-#include "engine/time/runtime.h"
+#include "engine/core/log.h"
+#include "engine/core/builder.h"
+#include "engine/core/template.h"
+#include "engine/core/clock.h"
+#include "engine/core/runtime.h"
 
 namespace engine {
 

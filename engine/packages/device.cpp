@@ -6,7 +6,7 @@
 #include <cctype>
 #include <cstring>
 
-#include "engine/log/log.h"
+#include "engine/core/log.h"
 
 extern char** environ;
 

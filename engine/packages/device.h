@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/time/runtime.h"
+#include "engine/core/runtime.h"
 
 namespace engine {
 

@@ -4,7 +4,7 @@
 #include "engine/packages/car_controller.h"
 #include "engine/packages/damage_number.h"
 #include "engine/packages/scifi_effects.h"
-#include "engine/reflect/builder.h"
+#include "engine/core/builder.h"
 
 namespace engine {
 

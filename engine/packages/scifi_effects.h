@@ -11,12 +11,12 @@
 #include <vector>
 
 #include "engine/math/math.h"
-#include "engine/reflect/asset.h"
-#include "engine/reflect/event_list.h"
-#include "engine/reflect/layer_mask.h"
-#include "engine/reflect/reflect.h"
-#include "engine/scene/component.h"
-#include "engine/scene/handle.h"
+#include "engine/core/asset.h"
+#include "engine/core/event_list.h"
+#include "engine/core/layer_mask.h"
+#include "engine/core/reflect.h"
+#include "engine/core/component.h"
+#include "engine/core/handle.h"
 
 namespace engine {
 

@@ -3,8 +3,8 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/persist/field_json.h"
-#include "engine/reflect/asset.h"
-#include "engine/reflect/type.h"
+#include "engine/core/asset.h"
+#include "engine/core/type.h"
 
 namespace engine {
 namespace {

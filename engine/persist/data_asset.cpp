@@ -2,9 +2,9 @@
 
 #include <map>
 
-#include "engine/log/log.h"
-#include "engine/reflect/builder.h"
-#include "engine/reflect/statics.h"
+#include "engine/core/log.h"
+#include "engine/core/builder.h"
+#include "engine/core/statics.h"
 
 namespace engine {
 

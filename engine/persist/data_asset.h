@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
-#include "engine/reflect/asset.h"
-#include "engine/reflect/reflect.h"
+#include "engine/core/asset.h"
+#include "engine/core/reflect.h"
 
 namespace engine {
 

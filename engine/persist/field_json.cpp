@@ -9,7 +9,7 @@
 
 #include "engine/math/curve.h"
 #include "engine/math/math.h"
-#include "engine/reflect/layer_mask.h"
+#include "engine/core/layer_mask.h"
 
 namespace engine::fieldjson {
 namespace {

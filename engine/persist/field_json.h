@@ -13,7 +13,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/reflect/type.h"
+#include "engine/core/type.h"
 
 namespace engine::fieldjson {
 

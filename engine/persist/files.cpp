@@ -11,7 +11,7 @@
 #include <optional>
 #include <system_error>
 
-#include "engine/log/log.h"
+#include "engine/core/log.h"
 
 namespace engine {
 namespace {

@@ -1,7 +1,7 @@
 #include "engine/persist/persist_types.h"
 
 #include "engine/persist/data_asset.h"
-#include "engine/reflect/builder.h"
+#include "engine/core/builder.h"
 
 namespace engine {
 void registerPersistTypes() { registerType<DataAsset>(); }

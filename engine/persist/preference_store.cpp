@@ -8,7 +8,7 @@
 #include <system_error>
 #include <variant>
 
-#include "engine/log/log.h"
+#include "engine/core/log.h"
 #include "engine/persist/files.h"
 
 namespace engine {

@@ -2,11 +2,11 @@
 
 #include <system_error>
 
-#include "engine/log/log.h"
+#include "engine/core/log.h"
 #include "engine/persist/asset_json.h"
 #include "engine/persist/files.h"
 #include "engine/persist/nrbf.h"
-#include "engine/reflect/asset.h"
+#include "engine/core/asset.h"
 
 namespace engine {
 

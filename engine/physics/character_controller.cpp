@@ -5,8 +5,8 @@
 
 #include "engine/physics/physics_world.h"
 #include "engine/physics/settings.h"
-#include "engine/reflect/builder.h"
-#include "engine/scene/scene_object.h"
+#include "engine/core/builder.h"
+#include "engine/core/scene_object.h"
 
 namespace engine {
 

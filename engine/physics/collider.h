@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "engine/math/math.h"
-#include "engine/reflect/reflect.h"
-#include "engine/scene/component.h"
+#include "engine/core/reflect.h"
+#include "engine/core/component.h"
 
 namespace engine {
 

@@ -14,7 +14,7 @@
 #include "engine/physics/character_controller.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/settings.h"
-#include "engine/scene/scene_object.h"
+#include "engine/core/scene_object.h"
 
 namespace engine {
 

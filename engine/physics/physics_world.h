@@ -8,7 +8,7 @@
 
 #include "engine/physics/queries.h"
 #include "engine/physics/rigid_body.h"
-#include "engine/time/runtime.h"
+#include "engine/core/runtime.h"
 
 namespace engine {
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/math/math.h"
-#include "engine/reflect/layer_mask.h"
+#include "engine/core/layer_mask.h"
 
 namespace engine {
 

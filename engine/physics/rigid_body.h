@@ -3,8 +3,8 @@
 // object and its children. The physics step writes a dynamic body's pose back to its transform;
 // setting the transform moves the body there.
 #include "engine/math/math.h"
-#include "engine/reflect/reflect.h"
-#include "engine/scene/component.h"
+#include "engine/core/reflect.h"
+#include "engine/core/component.h"
 
 namespace engine {
 

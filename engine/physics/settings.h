@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "engine/math/math.h"
-#include "engine/reflect/layer_mask.h"
+#include "engine/core/layer_mask.h"
 
 namespace engine {
 

@@ -1,6 +1,6 @@
 #include "engine/ui/button.h"
 
-#include "engine/reflect/builder.h"
+#include "engine/core/builder.h"
 
 namespace engine {
 

@@ -1,7 +1,7 @@
 #pragma once
 // Buttons: a click on an interactable button calls its `onClick` list (scene-bound calls by name and
 // listeners).
-#include "engine/reflect/event_list.h"
+#include "engine/core/event_list.h"
 #include "engine/ui/selectable.h"
 
 namespace engine {

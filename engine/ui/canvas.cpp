@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "engine/fx/screen.h"
-#include "engine/reflect/builder.h"
+#include "engine/core/builder.h"
 #include "engine/ui/pointer_router.h"
 
 namespace engine {

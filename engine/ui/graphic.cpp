@@ -1,6 +1,6 @@
 #include "engine/ui/graphic.h"
 
-#include "engine/reflect/builder.h"
+#include "engine/core/builder.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/pointer_router.h"
 

@@ -2,7 +2,7 @@
 // Graphics: the visible widgets (text, images). They are the targets of pointer events unless
 // `raycastTarget` is off. Enabled = shown.
 #include "engine/math/math.h"
-#include "engine/scene/component.h"
+#include "engine/core/component.h"
 
 namespace engine {
 

@@ -1,7 +1,7 @@
 #include "engine/ui/gui.h"
 
 #include "engine/fx/screen.h"
-#include "engine/reflect/builder.h"
+#include "engine/core/builder.h"
 #include "engine/ui/texture2d.h"
 
 namespace engine {

@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "engine/math/math.h"
-#include "engine/reflect/reflect.h"
-#include "engine/time/runtime.h"
+#include "engine/core/reflect.h"
+#include "engine/core/runtime.h"
 #include "engine/ui/rect.h"
 
 namespace engine {

@@ -1,6 +1,6 @@
 #include "engine/ui/image.h"
 
-#include "engine/reflect/builder.h"
+#include "engine/core/builder.h"
 
 namespace engine {
 

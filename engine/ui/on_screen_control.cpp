@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "engine/reflect/builder.h"
-#include "engine/time/clock.h"
+#include "engine/core/builder.h"
+#include "engine/core/clock.h"
 #include "engine/ui/ui_rect.h"
 
 namespace engine {

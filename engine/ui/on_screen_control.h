@@ -15,7 +15,7 @@
 
 #include "engine/input/input_source.h"
 #include "engine/ui/pointer.h"
-#include "engine/scene/component.h"
+#include "engine/core/component.h"
 
 namespace engine {
 

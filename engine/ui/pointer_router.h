@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "engine/math/math.h"
-#include "engine/scene/handle.h"
-#include "engine/time/runtime.h"
+#include "engine/core/handle.h"
+#include "engine/core/runtime.h"
 
 namespace engine {
 

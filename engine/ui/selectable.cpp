@@ -1,6 +1,6 @@
 #include "engine/ui/selectable.h"
 
-#include "engine/reflect/builder.h"
+#include "engine/core/builder.h"
 #include "engine/ui/canvas.h"
 
 namespace engine {

@@ -2,7 +2,7 @@
 // The base of the widgets a player operates (buttons, sliders, toggles). A widget is interactable when
 // its flag is set, it is enabled, and every canvas group above allows interaction; one that is not
 // swallows pointer events without acting on them.
-#include "engine/scene/component.h"
+#include "engine/core/component.h"
 #include "engine/ui/pointer.h"
 
 namespace engine {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/reflect/builder.h"
+#include "engine/core/builder.h"
 #include "engine/ui/ui_rect.h"
 
 namespace engine {

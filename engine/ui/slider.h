@@ -6,8 +6,8 @@
 #include <utility>
 #include <vector>
 
-#include "engine/reflect/event_list.h"
-#include "engine/scene/handle.h"
+#include "engine/core/event_list.h"
+#include "engine/core/handle.h"
 #include "engine/ui/selectable.h"
 
 namespace engine {

@@ -3,7 +3,7 @@
 #include <charconv>
 #include <optional>
 
-#include "engine/reflect/builder.h"
+#include "engine/core/builder.h"
 
 namespace engine {
 

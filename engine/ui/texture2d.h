@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/math/math.h"
-#include "engine/reflect/asset.h"
+#include "engine/core/asset.h"
 
 namespace engine {
 

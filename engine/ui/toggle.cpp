@@ -1,6 +1,6 @@
 #include "engine/ui/toggle.h"
 
-#include "engine/reflect/builder.h"
+#include "engine/core/builder.h"
 #include "engine/ui/graphic.h"
 
 namespace engine {

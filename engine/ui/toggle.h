@@ -2,8 +2,8 @@
 // Toggles: an on/off state. setIsOn calls `onValueChanged` only when the state actually changes, so
 // that setting it every frame notifies once. A click on an interactable toggle flips it. The
 // `graphic` (a check mark), when given, is shown while on.
-#include "engine/reflect/event_list.h"
-#include "engine/scene/handle.h"
+#include "engine/core/event_list.h"
+#include "engine/core/handle.h"
 #include "engine/ui/selectable.h"
 
 namespace engine {

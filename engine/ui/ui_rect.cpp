@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "engine/fx/screen.h"
-#include "engine/reflect/builder.h"
+#include "engine/core/builder.h"
 #include "engine/ui/canvas.h"
 
 namespace engine {

@@ -6,7 +6,7 @@
 // With both anchors at one point, sizeDelta is the size and anchoredPosition the pivot's offset from it.
 // The object's local scale (x, y) scales the rectangle and its children about the pivot.
 #include "engine/math/math.h"
-#include "engine/scene/component.h"
+#include "engine/core/component.h"
 #include "engine/ui/rect.h"
 
 namespace engine {

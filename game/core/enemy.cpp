@@ -1,8 +1,8 @@
 #include "game/core/enemy.h"
 
 #include "engine/animation/animation_controller.h"
-#include "engine/reflect/builder.h"
-#include "engine/scene/lookup.h"
+#include "engine/core/builder.h"
+#include "engine/core/lookup.h"
 #include "game/enemies/change_material.h"
 #include "game/enemies/enemy_movement.h"
 #include "game/enemies/player_health.h"

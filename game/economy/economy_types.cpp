@@ -1,7 +1,7 @@
 #include "game/economy/economy_types.h"
 
-#include "engine/reflect/builder.h"
-#include "engine/reflect/statics.h"
+#include "engine/core/builder.h"
+#include "engine/core/statics.h"
 #include "game/economy/coins_manager.h"
 #include "game/economy/money_script.h"
 #include "game/economy/player_pref_manager.h"

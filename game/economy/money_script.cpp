@@ -1,7 +1,7 @@
 #include "game/economy/money_script.h"
 
-#include "engine/reflect/builder.h"
-#include "engine/scene/scene_object.h"
+#include "engine/core/builder.h"
+#include "engine/core/scene_object.h"
 #include "game/enemies/player_health.h"
 
 GW_DEFINE_TYPE(MoneyScript) {

@@ -1,8 +1,8 @@
 #pragma once
 // Scene data only: a money value with the player it belongs to. No behaviour reads it.
-#include "engine/reflect/reflect.h"
-#include "engine/scene/component.h"
-#include "engine/scene/handle.h"
+#include "engine/core/reflect.h"
+#include "engine/core/component.h"
+#include "engine/core/handle.h"
 
 namespace engine {
 class SceneObject;

@@ -1,6 +1,6 @@
 #include "game/economy/player_settings_scriptable_objects.h"
 
-#include "engine/reflect/builder.h"
+#include "engine/core/builder.h"
 
 GW_DEFINE_TYPE(PlayerSettingsScriptableObjects) {
   t.base<engine::DataAsset>();

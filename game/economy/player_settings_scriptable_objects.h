@@ -2,7 +2,7 @@
 // The player-settings data asset: consumable stocks and their prices, the sound and vibration switches,
 // and the health the player starts each scene with.
 #include "engine/persist/data_asset.h"
-#include "engine/reflect/reflect.h"
+#include "engine/core/reflect.h"
 
 class PlayerSettingsScriptableObjects : public engine::DataAsset {
  public:

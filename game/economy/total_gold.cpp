@@ -1,6 +1,6 @@
 #include "game/economy/total_gold.h"
 
-#include "engine/reflect/builder.h"
+#include "engine/core/builder.h"
 #include "engine/ui/text.h"
 #include "game/economy/balance_label.h"
 #include "game/economy/player_pref_manager.h"

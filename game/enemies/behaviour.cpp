@@ -2,10 +2,10 @@
 
 #include "engine/animation/animation_controller.h"
 #include "engine/fx/renderer.h"
-#include "engine/log/log.h"
+#include "engine/core/log.h"
 #include "engine/nav/nav_agent.h"
 #include "engine/physics/collider.h"
-#include "engine/reflect/builder.h"
+#include "engine/core/builder.h"
 #include "game/enemies/enemy_health.h"
 #include "game/enemies/enemy_movement.h"
 

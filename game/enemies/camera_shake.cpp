@@ -1,6 +1,6 @@
 #include "game/enemies/camera_shake.h"
 
-#include "engine/scene/scene_object.h"
+#include "engine/core/scene_object.h"
 #include "game/player/camera_controller.h"
 
 CameraController* shakenCamera(engine::SceneObject* player) {

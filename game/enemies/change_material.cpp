@@ -2,7 +2,7 @@
 
 #include "engine/fx/material.h"
 #include "engine/fx/renderer.h"
-#include "engine/reflect/builder.h"
+#include "engine/core/builder.h"
 
 GW_DEFINE_TYPE(changeMaterial) {
   t.field("materials", &changeMaterial::materials);

@@ -5,10 +5,10 @@
 #include "engine/packages/ai_agent.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/queries.h"
-#include "engine/reflect/builder.h"
-#include "engine/scene/scene_object.h"
-#include "engine/time/clock.h"
-#include "engine/time/runtime.h"
+#include "engine/core/builder.h"
+#include "engine/core/scene_object.h"
+#include "engine/core/clock.h"
+#include "engine/core/runtime.h"
 
 GW_ENUM_NAMES(PlayerType, {{"FirstPerson", 0}, {"_3rdPerson", 1}});
 

@@ -5,9 +5,9 @@
 #include "engine/fx/camera.h"
 #include "engine/math/math.h"
 #include "engine/physics/queries.h"
-#include "engine/reflect/reflect.h"
-#include "engine/scene/component.h"
-#include "engine/scene/handle.h"
+#include "engine/core/reflect.h"
+#include "engine/core/component.h"
+#include "engine/core/handle.h"
 
 namespace engine {
 class SceneObject;

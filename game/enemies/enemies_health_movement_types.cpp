@@ -1,6 +1,6 @@
 #include "game/enemies/enemies_health_movement_types.h"
 
-#include "engine/reflect/builder.h"
+#include "engine/core/builder.h"
 #include "game/core/enemy.h"
 #include "game/enemies/behaviour.h"
 #include "game/enemies/change_material.h"

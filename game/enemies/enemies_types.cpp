@@ -1,7 +1,7 @@
 #include "game/enemies/enemies_types.h"
 
-#include "engine/reflect/builder.h"
-#include "engine/reflect/statics.h"
+#include "engine/core/builder.h"
+#include "engine/core/statics.h"
 #include "game/enemies/activate_wave_spawner.h"
 #include "game/enemies/damage_ai_system.h"
 #include "game/enemies/enemy_attack.h"

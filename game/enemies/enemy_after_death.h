@@ -3,10 +3,10 @@
 // disolveMethod (scene data wires it): the body dissolves, and 4 s after the death the count of enemies
 // alive drops, the score rises and the enemy is destroyed.
 #include "engine/fx/material.h"
-#include "engine/reflect/reflect.h"
-#include "engine/scene/component.h"
-#include "engine/scene/handle.h"
-#include "engine/time/routine.h"
+#include "engine/core/reflect.h"
+#include "engine/core/component.h"
+#include "engine/core/handle.h"
+#include "engine/core/routine.h"
 
 namespace engine {
 class Renderer;

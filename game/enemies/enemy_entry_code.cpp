@@ -2,7 +2,7 @@
 
 #include "engine/animation/animation_controller.h"
 #include "engine/physics/collider.h"
-#include "engine/reflect/builder.h"
+#include "engine/core/builder.h"
 #include "game/enemies/enemy_movement.h"
 #include "game/enemies/enemy_pause.h"
 

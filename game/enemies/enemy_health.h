@@ -4,9 +4,9 @@
 // stopped, shadow hidden, body frozen and handed to its ragdoll, score awarded, dissolve, and the
 // enemy deactivated two seconds later).
 #include "engine/fx/material.h"
-#include "engine/reflect/reflect.h"
-#include "engine/scene/handle.h"
-#include "engine/time/routine.h"
+#include "engine/core/reflect.h"
+#include "engine/core/handle.h"
+#include "engine/core/routine.h"
 #include "game/core/enemy.h"
 #include "game/core/idamageble.h"
 

@@ -3,8 +3,8 @@
 #include "engine/animation/animation_controller.h"
 #include "engine/nav/nav_agent.h"
 #include "engine/nav/nav_obstacle.h"
-#include "engine/reflect/builder.h"
-#include "engine/scene/lookup.h"
+#include "engine/core/builder.h"
+#include "engine/core/lookup.h"
 #include "game/enemies/change_material.h"
 
 GW_DEFINE_TYPE(EnemyMovement) {

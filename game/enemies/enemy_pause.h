@@ -3,8 +3,8 @@
 // animation): the enemy stops chasing and plays one animation boolean, resumes chasing after
 // `firstDelay` and gets its navigation obstacle back `secondDelay` later. The routine belongs to the
 // component that starts it.
-#include "engine/scene/handle.h"
-#include "engine/time/routine.h"
+#include "engine/core/handle.h"
+#include "engine/core/routine.h"
 
 namespace engine {
 class AnimationController;

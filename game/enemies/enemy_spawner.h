@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/reflect/reflect.h"
-#include "engine/scene/component.h"
-#include "engine/scene/handle.h"
-#include "engine/time/routine.h"
+#include "engine/core/reflect.h"
+#include "engine/core/component.h"
+#include "engine/core/handle.h"
+#include "engine/core/routine.h"
 
 namespace engine {
 class Transform;

@@ -4,7 +4,7 @@
 #include "engine/nav/nav_agent.h"
 #include "engine/packages/ai_agent.h"
 #include "engine/physics/collider.h"
-#include "engine/reflect/builder.h"
+#include "engine/core/builder.h"
 
 GW_DEFINE_TYPE(EnemySpecialAnimation) {}
 

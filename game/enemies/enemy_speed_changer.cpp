@@ -2,7 +2,7 @@
 
 #include "engine/nav/nav_agent.h"
 #include "engine/physics/collider.h"
-#include "engine/reflect/builder.h"
+#include "engine/core/builder.h"
 
 GW_DEFINE_TYPE(EnemySpeedChanger) { t.field("speed", &EnemySpeedChanger::speed); }
 

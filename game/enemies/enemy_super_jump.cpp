@@ -3,7 +3,7 @@
 #include "engine/animation/animation_controller.h"
 #include "engine/nav/nav_agent.h"
 #include "engine/physics/collider.h"
-#include "engine/reflect/builder.h"
+#include "engine/core/builder.h"
 
 GW_DEFINE_TYPE(enemySuperJump) {}
 

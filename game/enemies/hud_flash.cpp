@@ -1,6 +1,6 @@
 #include "game/enemies/hud_flash.h"
 
-#include "engine/scene/scene_object.h"
+#include "engine/core/scene_object.h"
 
 void setHudChild(const engine::Ref<engine::SceneObject>& hudCanvas, size_t index, bool active) {
   if (!hudCanvas) return;

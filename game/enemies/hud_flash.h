@@ -2,8 +2,8 @@
 // HUD images that enemy blows flash, addressed by child index of "Hud Canvas".
 #include <cstddef>
 
-#include "engine/scene/handle.h"
-#include "engine/time/routine.h"
+#include "engine/core/handle.h"
+#include "engine/core/routine.h"
 
 namespace engine {
 class SceneObject;

@@ -2,9 +2,9 @@
 // The player's health: an integer shown as a number and a slider, with a translucent red screen flash
 // that fades after each hit. The first fall to 0 or below disables the player's movement once.
 #include "engine/math/math.h"
-#include "engine/reflect/reflect.h"
-#include "engine/scene/component.h"
-#include "engine/scene/handle.h"
+#include "engine/core/reflect.h"
+#include "engine/core/component.h"
+#include "engine/core/handle.h"
 
 namespace engine {
 class AudioSource;

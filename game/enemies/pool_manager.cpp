@@ -1,11 +1,11 @@
 #include "game/enemies/pool_manager.h"
 
-#include "engine/log/log.h"
-#include "engine/reflect/builder.h"
-#include "engine/scene/lookup.h"
-#include "engine/scene/scene_object.h"
-#include "engine/scene/template.h"
-#include "engine/scene/transform.h"
+#include "engine/core/log.h"
+#include "engine/core/builder.h"
+#include "engine/core/lookup.h"
+#include "engine/core/scene_object.h"
+#include "engine/core/template.h"
+#include "engine/core/transform.h"
 
 engine::Ref<PoolManager> PoolManager::_instance;
 

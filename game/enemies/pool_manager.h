@@ -4,9 +4,9 @@
 // whenever it is inactive in the hierarchy (a dead enemy deactivates itself).
 #include <vector>
 
-#include "engine/reflect/reflect.h"
-#include "engine/scene/component.h"
-#include "engine/scene/handle.h"
+#include "engine/core/reflect.h"
+#include "engine/core/component.h"
+#include "engine/core/handle.h"
 
 namespace engine {
 class SceneObject;

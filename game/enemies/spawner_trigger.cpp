@@ -2,10 +2,10 @@
 
 #include "engine/math/random.h"
 #include "engine/physics/collider.h"
-#include "engine/reflect/builder.h"
-#include "engine/scene/scene_object.h"
-#include "engine/scene/template.h"
-#include "engine/scene/transform.h"
+#include "engine/core/builder.h"
+#include "engine/core/scene_object.h"
+#include "engine/core/template.h"
+#include "engine/core/transform.h"
 
 GW_DEFINE_TYPE(SpawnerTrigger) {
   t.field("enemyPrefab", &SpawnerTrigger::enemyPrefab);

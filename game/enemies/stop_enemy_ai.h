@@ -2,9 +2,9 @@
 // On an enemy-AI agent used as a scripted ally: sends it to a first destination on its first frame,
 // and while updateDestination is set (the allied-gunner script sets it) to the second one every frame.
 #include "engine/math/math.h"
-#include "engine/reflect/reflect.h"
-#include "engine/scene/component.h"
-#include "engine/scene/handle.h"
+#include "engine/core/reflect.h"
+#include "engine/core/component.h"
+#include "engine/core/handle.h"
 
 namespace engine {
 class AiAgent;

@@ -1,9 +1,9 @@
 #include "game/enemies/waypoint.h"
 
 #include "engine/math/random.h"
-#include "engine/reflect/builder.h"
-#include "engine/scene/scene_object.h"
-#include "engine/time/clock.h"
+#include "engine/core/builder.h"
+#include "engine/core/scene_object.h"
+#include "engine/core/clock.h"
 
 GW_DEFINE_TYPE(Waypoint) {
   t.field("waypoints", &Waypoint::waypoints);

@@ -1,6 +1,6 @@
 #include "game/level/boss_killed.h"
 
-#include "engine/reflect/builder.h"
+#include "engine/core/builder.h"
 #include "game/economy/reward_flags.h"
 #include "game/level/game_manager.h"
 #include "game/level/score_manager.h"

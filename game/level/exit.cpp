@@ -3,8 +3,8 @@
 #include "engine/input/input.h"
 #include "engine/input/key_code.h"
 #include "engine/packages/device.h"
-#include "engine/reflect/builder.h"
-#include "engine/time/runtime.h"
+#include "engine/core/builder.h"
+#include "engine/core/runtime.h"
 
 GW_DEFINE_TYPE(Exit) {}
 

@@ -1,9 +1,9 @@
 #include "game/level/game_end_trigger.h"
 
 #include "engine/physics/collider.h"
-#include "engine/reflect/builder.h"
-#include "engine/scene/lookup.h"
-#include "engine/scene/scene_object.h"
+#include "engine/core/builder.h"
+#include "engine/core/lookup.h"
+#include "engine/core/scene_object.h"
 #include "game/enemies/wave_spawner.h"
 
 GW_DEFINE_TYPE(GameEndTrigger) {

@@ -1,7 +1,7 @@
 #include "game/level/level_end.h"
 
 #include "engine/content/scene_manager.h"
-#include "engine/time/runtime.h"
+#include "engine/core/runtime.h"
 #include "game/economy/reward_flags.h"
 
 void raiseRewardFlags() {

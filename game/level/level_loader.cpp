@@ -5,12 +5,12 @@
 #include <utility>
 
 #include "engine/content/scene_manager.h"
-#include "engine/log/log.h"
+#include "engine/core/log.h"
 #include "engine/math/text.h"
-#include "engine/reflect/builder.h"
-#include "engine/scene/lookup.h"
-#include "engine/scene/scene_object.h"
-#include "engine/time/runtime.h"
+#include "engine/core/builder.h"
+#include "engine/core/lookup.h"
+#include "engine/core/scene_object.h"
+#include "engine/core/runtime.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
 

@@ -3,10 +3,10 @@
 // level loads, the menu (child 1 of "Canvas") is hidden and the loading screen shown.
 #include <string>
 
-#include "engine/reflect/reflect.h"
-#include "engine/scene/component.h"
-#include "engine/scene/handle.h"
-#include "engine/time/routine.h"
+#include "engine/core/reflect.h"
+#include "engine/core/component.h"
+#include "engine/core/handle.h"
+#include "engine/core/routine.h"
 
 namespace engine {
 class SceneObject;

@@ -3,7 +3,7 @@
 #include <utility>
 
 #include "engine/persist/preference_store.h"
-#include "engine/reflect/builder.h"
+#include "engine/core/builder.h"
 #include "engine/ui/button.h"
 #include "game/level/level_loader.h"
 

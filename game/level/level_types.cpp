@@ -1,7 +1,7 @@
 #include "game/level/level_types.h"
 
-#include "engine/reflect/builder.h"
-#include "engine/reflect/statics.h"
+#include "engine/core/builder.h"
+#include "engine/core/statics.h"
 #include "game/economy/reward_flags.h"
 #include "game/level/boss_killed.h"
 #include "game/level/end_trigger.h"

@@ -1,6 +1,6 @@
 #include "game/level/load_main_menu.h"
 
-#include "engine/reflect/builder.h"
+#include "engine/core/builder.h"
 #include "game/level/level_end.h"
 
 GW_DEFINE_TYPE(loadMainMenu) { t.method("MainMenu", &loadMainMenu::MainMenu); }

@@ -1,7 +1,7 @@
 #include "game/level/scene_fader.h"
 
-#include "engine/reflect/builder.h"
-#include "engine/time/clock.h"
+#include "engine/core/builder.h"
+#include "engine/core/clock.h"
 #include "engine/ui/image.h"
 
 GW_DEFINE_TYPE(SceneFader) {

@@ -1,8 +1,8 @@
 #include "game/level/scene_waiting.h"
 
 #include "engine/content/scene_manager.h"
-#include "engine/reflect/builder.h"
-#include "engine/time/runtime.h"
+#include "engine/core/builder.h"
+#include "engine/core/runtime.h"
 
 GW_DEFINE_TYPE(sceneWaiting) {}
 

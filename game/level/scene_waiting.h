@@ -1,8 +1,8 @@
 #pragma once
 // The start-up scene: 6 s (scaled) after its first frame it opens the title screen "Main".
-#include "engine/reflect/reflect.h"
-#include "engine/scene/component.h"
-#include "engine/time/routine.h"
+#include "engine/core/reflect.h"
+#include "engine/core/component.h"
+#include "engine/core/routine.h"
 
 class sceneWaiting : public engine::Component {
  public:

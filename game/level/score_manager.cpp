@@ -3,7 +3,7 @@
 #include <string>
 
 #include "engine/math/text.h"
-#include "engine/reflect/builder.h"
+#include "engine/core/builder.h"
 #include "engine/ui/text.h"
 
 GW_DEFINE_TYPE(ScoreManager) { t.field("text", &ScoreManager::text); }

@@ -2,9 +2,9 @@
 
 #include "engine/input/input.h"
 #include "engine/input/key_code.h"
-#include "engine/reflect/builder.h"
-#include "engine/scene/scene_object.h"
-#include "engine/time/runtime.h"
+#include "engine/core/builder.h"
+#include "engine/core/scene_object.h"
+#include "engine/core/runtime.h"
 
 GW_DEFINE_TYPE(ShowMenu) {
   t.field("Menu", &ShowMenu::Menu);

@@ -1,7 +1,7 @@
 #include "game/level/time_manager.h"
 
-#include "engine/reflect/builder.h"
-#include "engine/time/clock.h"
+#include "engine/core/builder.h"
+#include "engine/core/clock.h"
 
 GW_DEFINE_TYPE(TimeManager) {
   t.field("fullSpeed", &TimeManager::fullSpeed);

@@ -1,8 +1,8 @@
 #include "game/player/camera_adjust.h"
 
-#include "engine/reflect/builder.h"
-#include "engine/scene/transform.h"
-#include "engine/time/clock.h"
+#include "engine/core/builder.h"
+#include "engine/core/transform.h"
+#include "engine/core/clock.h"
 
 GW_DEFINE_TYPE(CameraAdjust) {
   t.field("camTrans", &CameraAdjust::camTrans);

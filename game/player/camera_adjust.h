@@ -2,8 +2,8 @@
 // Eases one transform's local position towards an offset from the rest position it had when the
 // adjuster was made. A plain object: its owner (the overlay adjuster) steps it every frame.
 #include "engine/math/math.h"
-#include "engine/reflect/reflect.h"
-#include "engine/scene/handle.h"
+#include "engine/core/reflect.h"
+#include "engine/core/handle.h"
 
 namespace engine {
 class Transform;

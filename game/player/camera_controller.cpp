@@ -3,10 +3,10 @@
 #include "engine/fx/camera.h"
 #include "engine/input/input.h"
 #include "engine/math/random.h"
-#include "engine/reflect/builder.h"
-#include "engine/scene/lookup.h"
-#include "engine/time/clock.h"
-#include "engine/time/runtime.h"
+#include "engine/core/builder.h"
+#include "engine/core/lookup.h"
+#include "engine/core/clock.h"
+#include "engine/core/runtime.h"
 
 GW_DEFINE_TYPE(CameraController) {
   t.field("playerBody", &CameraController::playerBody);

@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "engine/input/input.h"
-#include "engine/reflect/builder.h"
-#include "engine/time/clock.h"
-#include "engine/time/runtime.h"
+#include "engine/core/builder.h"
+#include "engine/core/clock.h"
+#include "engine/core/runtime.h"
 
 GW_DEFINE_TYPE(CameraMovement) {
   t.field("_mouseAbsolute", &CameraMovement::_mouseAbsolute);

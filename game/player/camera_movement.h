@@ -2,10 +2,10 @@
 // Mouse look with smoothing and clamping, shared by both player stacks, and the timed view kick the
 // modular gun controller adds on every shot.
 #include "engine/math/math.h"
-#include "engine/reflect/reflect.h"
-#include "engine/scene/component.h"
-#include "engine/scene/handle.h"
-#include "engine/time/routine.h"
+#include "engine/core/reflect.h"
+#include "engine/core/component.h"
+#include "engine/core/handle.h"
+#include "engine/core/routine.h"
 
 namespace engine {
 class SceneObject;

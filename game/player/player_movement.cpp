@@ -7,9 +7,9 @@
 #include "engine/math/random.h"
 #include "engine/physics/character_controller.h"
 #include "engine/physics/queries.h"
-#include "engine/reflect/builder.h"
-#include "engine/time/clock.h"
-#include "engine/time/runtime.h"
+#include "engine/core/builder.h"
+#include "engine/core/clock.h"
+#include "engine/core/runtime.h"
 
 GW_DEFINE_TYPE(PlayerMovement) {
   t.field("playerControl", &PlayerMovement::playerControl);

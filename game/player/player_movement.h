@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "engine/math/math.h"
-#include "engine/reflect/reflect.h"
-#include "engine/scene/component.h"
-#include "engine/scene/handle.h"
+#include "engine/core/reflect.h"
+#include "engine/core/component.h"
+#include "engine/core/handle.h"
 
 namespace engine {
 class AudioClip;

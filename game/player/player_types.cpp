@@ -1,7 +1,7 @@
 #include "game/player/player_types.h"
 
-#include "engine/reflect/builder.h"
-#include "engine/reflect/statics.h"
+#include "engine/core/builder.h"
+#include "engine/core/statics.h"
 #include "game/player/camera_adjust.h"
 #include "game/player/camera_controller.h"
 #include "game/player/camera_movement.h"

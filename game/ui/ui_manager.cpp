@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "engine/log/log.h"
-#include "engine/reflect/builder.h"
-#include "engine/scene/scene_object.h"
+#include "engine/core/log.h"
+#include "engine/core/builder.h"
+#include "engine/core/scene_object.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_rect.h"

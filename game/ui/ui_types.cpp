@@ -1,7 +1,7 @@
 #include "game/ui/ui_types.h"
 
-#include "engine/reflect/builder.h"
-#include "engine/reflect/statics.h"
+#include "engine/core/builder.h"
+#include "engine/core/statics.h"
 #include "game/ui/ui_manager.h"
 
 void registerUiTypes() {

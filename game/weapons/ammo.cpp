@@ -3,12 +3,12 @@
 #include <string_view>
 #include <utility>
 
-#include "engine/log/log.h"
+#include "engine/core/log.h"
 #include "engine/physics/collider.h"
-#include "engine/reflect/builder.h"
-#include "engine/scene/lookup.h"
-#include "engine/scene/scene_object.h"
-#include "engine/time/runtime.h"
+#include "engine/core/builder.h"
+#include "engine/core/lookup.h"
+#include "engine/core/scene_object.h"
+#include "engine/core/runtime.h"
 #include "game/weapons/gun_controller.h"
 
 GW_DEFINE_TYPE(Ammo) {

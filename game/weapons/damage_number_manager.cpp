@@ -1,8 +1,8 @@
 #include "game/weapons/damage_number_manager.h"
 
-#include "engine/reflect/builder.h"
-#include "engine/scene/template.h"
-#include "engine/time/clock.h"
+#include "engine/core/builder.h"
+#include "engine/core/template.h"
+#include "engine/core/clock.h"
 
 engine::Ref<DamageNumberManager> DamageNumberManager::instance;
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "engine/reflect/builder.h"
+#include "engine/core/builder.h"
 
 GW_DEFINE_TYPE(GrenadeSlot) { t.field("grenadeQuantity", &GrenadeSlot::grenadeQuantity); }
 

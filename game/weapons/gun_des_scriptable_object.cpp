@@ -1,7 +1,7 @@
 #include "game/weapons/gun_des_scriptable_object.h"
 
-#include "engine/log/log.h"
-#include "engine/reflect/builder.h"
+#include "engine/core/log.h"
+#include "engine/core/builder.h"
 
 GW_DEFINE_TYPE(gunDesScriptableObject) {
   t.base<engine::DataAsset>();

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "engine/persist/data_asset.h"
-#include "engine/reflect/reflect.h"
+#include "engine/core/reflect.h"
 
 class gunDesScriptableObject : public engine::DataAsset {
  public:

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "engine/reflect/builder.h"
-#include "engine/scene/scene_object.h"
+#include "engine/core/builder.h"
+#include "engine/core/scene_object.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "game/weapons/gun_des_scriptable_object.h"

@@ -1,7 +1,7 @@
 #include "game/weapons/weapons_types.h"
 
-#include "engine/reflect/builder.h"
-#include "engine/reflect/statics.h"
+#include "engine/core/builder.h"
+#include "engine/core/statics.h"
 #include "game/weapons/ammo.h"
 #include "game/weapons/damage_number_manager.h"
 #include "game/weapons/grenade_slot.h"

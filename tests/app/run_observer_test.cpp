@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/scene/scene.h"
-#include "engine/scene/scene_object.h"
+#include "engine/core/scene.h"
+#include "engine/core/scene_object.h"
 #include "game/economy/reward_flags.h"
 #include "game/enemies/enemy_after_death.h"
 #include "game/enemies/enemy_health.h"

@@ -9,11 +9,11 @@
 
 #include "app/run.h"
 #include "engine/input/input.h"
-#include "engine/reflect/builder.h"
-#include "engine/scene/lookup.h"
-#include "engine/scene/scene_object.h"
-#include "engine/time/clock.h"
-#include "engine/time/runtime.h"
+#include "engine/core/builder.h"
+#include "engine/core/lookup.h"
+#include "engine/core/scene_object.h"
+#include "engine/core/clock.h"
+#include "engine/core/runtime.h"
 #include "game/game_types.h"
 
 // Walks its object over the ground as the controller's direction says (a stand-in for the player's

@@ -1,6 +1,6 @@
 #pragma once
 // A damageable thing for tests of weapons: it keeps what it was given.
-#include "engine/scene/component.h"
+#include "engine/core/component.h"
 #include "game/core/idamageble.h"
 
 namespace gwtest {

@@ -6,9 +6,9 @@
 #include <filesystem>
 #include <string>
 
-#include "engine/log/log.h"
-#include "engine/reflect/statics.h"
-#include "engine/time/runtime.h"
+#include "engine/core/log.h"
+#include "engine/core/statics.h"
+#include "engine/core/runtime.h"
 
 namespace gwtest {
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "engine/log/log.h"
+#include "engine/core/log.h"
 
 int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);

@@ -9,7 +9,7 @@
 #include "engine/animation/animation_clip.h"
 #include "engine/animation/animation_controller.h"
 #include "engine/animation/controller_asset.h"
-#include "engine/scene/scene_object.h"
+#include "engine/core/scene_object.h"
 #include "support/engine_test.h"
 
 namespace animtest {

@@ -5,9 +5,9 @@
 
 #include "animation_fixture.h"
 #include "engine/animation/animation_types.h"
-#include "engine/log/log.h"
-#include "engine/reflect/builder.h"
-#include "engine/scene/template.h"
+#include "engine/core/log.h"
+#include "engine/core/builder.h"
+#include "engine/core/template.h"
 
 namespace animtest {
 

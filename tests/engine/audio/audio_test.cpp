@@ -13,8 +13,8 @@
 #include "engine/audio/audio_sink.h"
 #include "engine/audio/audio_source.h"
 #include "engine/audio/audio_types.h"
-#include "engine/reflect/type.h"
-#include "engine/scene/scene_object.h"
+#include "engine/core/type.h"
+#include "engine/core/scene_object.h"
 #include "support/engine_test.h"
 
 namespace {

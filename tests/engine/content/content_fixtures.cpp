@@ -1,6 +1,6 @@
 #include "content_fixtures.h"
 
-#include "engine/reflect/builder.h"
+#include "engine/core/builder.h"
 
 namespace contenttest {
 

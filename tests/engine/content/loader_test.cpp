@@ -4,7 +4,7 @@
 
 #include "content_fixtures.h"
 #include "engine/content/project.h"
-#include "engine/scene/scene.h"
+#include "engine/core/scene.h"
 
 namespace {
 

@@ -5,10 +5,10 @@
 
 #include "content_fixtures.h"
 #include "engine/content/scene_manager.h"
-#include "engine/scene/lookup.h"
-#include "engine/scene/scene.h"
-#include "engine/time/routine.h"
-#include "engine/reflect/builder.h"
+#include "engine/core/lookup.h"
+#include "engine/core/scene.h"
+#include "engine/core/routine.h"
+#include "engine/core/builder.h"
 
 namespace {
 

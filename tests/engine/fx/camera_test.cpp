@@ -4,7 +4,7 @@
 #include "engine/fx/camera.h"
 #include "engine/fx/fx_world.h"
 #include "engine/fx/screen.h"
-#include "engine/scene/scene_object.h"
+#include "engine/core/scene_object.h"
 #include "support/engine_test.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "engine/fx/particle_system.h"
-#include "engine/scene/scene_object.h"
+#include "engine/core/scene_object.h"
 #include "support/engine_test.h"
 
 namespace {

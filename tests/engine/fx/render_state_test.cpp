@@ -3,8 +3,8 @@
 #include "engine/fx/material.h"
 #include "engine/fx/renderer.h"
 #include "engine/fx/trail_renderer.h"
-#include "engine/scene/scene_object.h"
-#include "engine/scene/template.h"
+#include "engine/core/scene_object.h"
+#include "engine/core/template.h"
 #include "support/engine_test.h"
 
 namespace {

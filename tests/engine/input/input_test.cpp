@@ -6,8 +6,8 @@
 #include "engine/input/input_settings.h"
 #include "engine/input/on_screen_controls.h"
 #include "engine/input/scripted_input.h"
-#include "engine/reflect/builder.h"
-#include "engine/scene/scene_object.h"
+#include "engine/core/builder.h"
+#include "engine/core/scene_object.h"
 #include "support/engine_test.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/log/log.h"
+#include "engine/core/log.h"
 #include "engine/nav/nav_agent.h"
 #include "engine/nav/nav_geometry.h"
 #include "engine/nav/nav_obstacle.h"
@@ -11,7 +11,7 @@
 #include "engine/nav/nav_world.h"
 #include "engine/nav/navigation_static.h"
 #include "engine/physics/collider.h"
-#include "engine/scene/scene_object.h"
+#include "engine/core/scene_object.h"
 #include "support/engine_test.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <thread>
 
 #include "engine/packages/ad_service.h"
-#include "engine/scene/scene_object.h"
+#include "engine/core/scene_object.h"
 #include "support/engine_test.h"
 
 namespace {

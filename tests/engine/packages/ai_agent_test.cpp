@@ -14,9 +14,9 @@
 #include "engine/packages/ai_agent.h"
 #include "engine/packages/damage.h"
 #include "engine/packages/damage_number.h"
-#include "engine/scene/lookup.h"
-#include "engine/scene/scene_object.h"
-#include "engine/scene/template.h"
+#include "engine/core/lookup.h"
+#include "engine/core/scene_object.h"
+#include "engine/core/template.h"
 #include "support/engine_test.h"
 
 namespace {

@@ -3,11 +3,11 @@
 #include <memory>
 #include <vector>
 
-#include "engine/log/log.h"
+#include "engine/core/log.h"
 #include "engine/packages/damage_number.h"
-#include "engine/scene/lookup.h"
-#include "engine/scene/scene_object.h"
-#include "engine/scene/template.h"
+#include "engine/core/lookup.h"
+#include "engine/core/scene_object.h"
+#include "engine/core/template.h"
 #include "support/engine_test.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include <string>
 #include <thread>
 
-#include "engine/log/log.h"
+#include "engine/core/log.h"
 #include "engine/packages/device.h"
 #include "support/engine_test.h"
 

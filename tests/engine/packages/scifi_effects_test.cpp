@@ -8,9 +8,9 @@
 #include "engine/packages/damage.h"
 #include "engine/packages/scifi_effects.h"
 #include "engine/physics/collider.h"
-#include "engine/scene/lookup.h"
-#include "engine/scene/scene_object.h"
-#include "engine/scene/template.h"
+#include "engine/core/lookup.h"
+#include "engine/core/scene_object.h"
+#include "engine/core/template.h"
 #include "support/engine_test.h"
 
 namespace {

@@ -5,12 +5,12 @@
 
 #include <filesystem>
 
-#include "engine/log/log.h"
+#include "engine/core/log.h"
 #include "engine/persist/data_asset.h"
 #include "engine/persist/files.h"
 #include "engine/persist/nrbf.h"
 #include "engine/persist/pso.h"
-#include "engine/reflect/statics.h"
+#include "engine/core/statics.h"
 #include "persist_fixtures.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include "persist_fixtures.h"
 
-#include "engine/reflect/builder.h"
+#include "engine/core/builder.h"
 
 GW_ENUM_NAMES(persisttest::Grade, {{"Common", 0}, {"Rare", 1}, {"Epic", 2}});
 

@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/log/log.h"
+#include "engine/core/log.h"
 #include "engine/math/math.h"
 #include "engine/persist/data_asset.h"
-#include "engine/scene/scene_object.h"
+#include "engine/core/scene_object.h"
 
 namespace persisttest {
 

@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-#include "engine/log/log.h"
+#include "engine/core/log.h"
 #include "engine/persist/files.h"
 #include "engine/persist/preference_store.h"
 #include "persist_fixtures.h"

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <functional>
 
-#include "engine/scene/scene.h"
+#include "engine/core/scene.h"
 #include "physics_fixture.h"
 
 namespace physicstest {

@@ -2,8 +2,8 @@
 #include <cmath>
 
 #include "engine/physics/physics_types.h"
-#include "engine/reflect/type.h"
-#include "engine/scene/template.h"
+#include "engine/core/type.h"
+#include "engine/core/template.h"
 #include "physics_fixture.h"
 
 namespace physicstest {

@@ -9,8 +9,8 @@
 #include "engine/physics/queries.h"
 #include "engine/physics/rigid_body.h"
 #include "engine/physics/settings.h"
-#include "engine/scene/lookup.h"
-#include "engine/scene/scene_object.h"
+#include "engine/core/lookup.h"
+#include "engine/core/scene_object.h"
 #include "support/engine_test.h"
 
 namespace physicstest {

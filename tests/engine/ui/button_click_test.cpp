@@ -1,8 +1,8 @@
 // A click that removes its own button (a menu button that leaves the scene at once) finishes safely.
 #include <gtest/gtest.h>
 
-#include "engine/reflect/builder.h"
-#include "engine/scene/scene_object.h"
+#include "engine/core/builder.h"
+#include "engine/core/scene_object.h"
 #include "engine/ui/button.h"
 #include "engine/ui/pointer.h"
 #include "support/engine_test.h"

@@ -1,5 +1,5 @@
 // The immediate-mode GUI: draw commands recorded per frame, screen size, textures made in code.
-#include "engine/reflect/builder.h"
+#include "engine/core/builder.h"
 #include "engine/ui/gui.h"
 #include "engine/ui/texture2d.h"
 #include "ui_fixture.h"

@@ -5,7 +5,7 @@
 #include "engine/fx/screen.h"
 #include "engine/input/input.h"
 #include "engine/input/scripted_input.h"
-#include "engine/scene/scene_object.h"
+#include "engine/core/scene_object.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/ui_rect.h"

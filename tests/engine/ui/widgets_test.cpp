@@ -2,7 +2,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/scene/template.h"
+#include "engine/core/template.h"
 #include "engine/ui/button.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"

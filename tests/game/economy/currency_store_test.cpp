@@ -10,9 +10,9 @@
 
 #include "engine/persist/files.h"
 #include "engine/persist/preference_store.h"
-#include "engine/reflect/statics.h"
-#include "engine/reflect/type.h"
-#include "engine/scene/scene_object.h"
+#include "engine/core/statics.h"
+#include "engine/core/type.h"
+#include "engine/core/scene_object.h"
 #include "engine/ui/text.h"
 #include "game/economy/balance_label.h"
 #include "game/economy/coins_manager.h"

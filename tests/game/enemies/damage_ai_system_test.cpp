@@ -6,7 +6,7 @@
 #include "engine/input/scripted_input.h"
 #include "engine/packages/ai_agent.h"
 #include "engine/physics/collider.h"
-#include "engine/scene/scene_object.h"
+#include "engine/core/scene_object.h"
 #include "game/enemies/damage_ai_system.h"
 #include "game/enemies/fresh_game_statics.h"
 #include "support/engine_test.h"

@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "engine/fx/renderer.h"
-#include "engine/scene/scene.h"
-#include "engine/scene/scene_object.h"
-#include "engine/scene/template.h"
+#include "engine/core/scene.h"
+#include "engine/core/scene_object.h"
+#include "engine/core/template.h"
 #include "game/enemies/enemy_after_death.h"
 #include "game/enemies/wave_spawner.h"
 #include "game/level/score_manager.h"

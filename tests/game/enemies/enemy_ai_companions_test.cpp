@@ -10,7 +10,7 @@
 #include "engine/nav/navigation_static.h"
 #include "engine/packages/ai_agent.h"
 #include "engine/physics/collider.h"
-#include "engine/scene/scene_object.h"
+#include "engine/core/scene_object.h"
 #include "game/enemies/enemy_special_animation.h"
 #include "game/enemies/stop_enemy_ai.h"
 #include "tests/game/enemies/frame_steps.h"

@@ -6,7 +6,7 @@
 #include "engine/nav/nav_world.h"
 #include "engine/nav/navigation_static.h"
 #include "engine/physics/collider.h"
-#include "engine/scene/scene_object.h"
+#include "engine/core/scene_object.h"
 #include "support/engine_test.h"
 
 class FrameStepsTest : public gwtest::EngineTest {

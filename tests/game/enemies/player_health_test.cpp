@@ -5,10 +5,10 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/log/log.h"
+#include "engine/core/log.h"
 #include "engine/physics/collider.h"
-#include "engine/scene/scene.h"
-#include "engine/scene/scene_object.h"
+#include "engine/core/scene.h"
+#include "engine/core/scene_object.h"
 #include "engine/ui/image.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"

@@ -6,13 +6,13 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/log/log.h"
+#include "engine/core/log.h"
 #include "engine/math/random.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/rigid_body.h"
-#include "engine/scene/lookup.h"
-#include "engine/scene/scene_object.h"
-#include "engine/scene/template.h"
+#include "engine/core/lookup.h"
+#include "engine/core/scene_object.h"
+#include "engine/core/template.h"
 #include "game/enemies/activate_wave_spawner.h"
 #include "game/enemies/enemy_spawner.h"
 #include "game/enemies/pool_manager.h"

@@ -7,11 +7,11 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/log/log.h"
+#include "engine/core/log.h"
 #include "engine/math/random.h"
 #include "engine/persist/files.h"
-#include "engine/scene/scene_object.h"
-#include "engine/scene/template.h"
+#include "engine/core/scene_object.h"
+#include "engine/core/template.h"
 #include "engine/ui/text.h"
 #include "game/enemies/pool_manager.h"
 #include "game/enemies/wave_spawner.h"

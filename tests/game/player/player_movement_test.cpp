@@ -10,8 +10,8 @@
 #include "engine/input/scripted_input.h"
 #include "engine/physics/character_controller.h"
 #include "engine/physics/collider.h"
-#include "engine/scene/scene.h"
-#include "engine/scene/scene_object.h"
+#include "engine/core/scene.h"
+#include "engine/core/scene_object.h"
 #include "game/player/player_movement.h"
 #include "support/engine_test.h"
 

@@ -1,7 +1,7 @@
 // The gun-shop panel: texts and bars from the asset, and the buttons an owned or maxed gun hides.
 #include <gtest/gtest.h>
 
-#include "engine/scene/scene_object.h"
+#include "engine/core/scene_object.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "game/weapons/gun_des_scriptable_object.h"

@@ -1,0 +1,51 @@
+#include "engine/core/handle.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+namespace engine {
+namespace {
+
+struct HandleTable {
+  std::vector<uint32_t> generations{0};  // slot 0 is never handed out
+  std::vector<uint32_t> freeSlots;
+};
+
+// Never destroyed: objects held by other statics (templates of the run's content) may die after it.
+HandleTable& table() {
+  static HandleTable& t = *new HandleTable;
+  return t;
+}
+
+}  // namespace
+
+Tracked::Tracked() {
+  HandleTable& t = table();
+  if (!t.freeSlots.empty()) {
+    slot_ = t.freeSlots.back();
+    t.freeSlots.pop_back();
+  } else {
+    slot_ = static_cast<uint32_t>(t.generations.size());
+    t.generations.push_back(1);
+  }
+  generation_ = t.generations[slot_];
+}
+
+Tracked::~Tracked() {
+  HandleTable& t = table();
+  ++t.generations[slot_];
+  t.freeSlots.push_back(slot_);
+}
+
+bool Tracked::isAlive(uint32_t slot, uint32_t generation) {
+  const HandleTable& t = table();
+  return slot != 0 && slot < t.generations.size() && t.generations[slot] == generation;
+}
+
+void nullRefFailure(const char* typeName) {
+  std::fprintf(stderr, "fatal: dereferenced a null or destroyed %s\n", typeName);
+  std::abort();
+}
+
+}  // namespace engine

@@ -1,0 +1,127 @@
+#include "engine/core/transform.h"
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "engine/core/scene_object.h"
+
+namespace engine {
+
+Transform* Transform::parent() const {
+  SceneObject* p = object_->parent();
+  return p ? &p->transform() : nullptr;
+}
+
+Transform& Transform::root() const { return object_->root().transform(); }
+size_t Transform::childCount() const { return object_->childCount(); }
+Transform* Transform::child(size_t index) const {
+  SceneObject* c = object_->child(index);
+  return c ? &c->transform() : nullptr;
+}
+void Transform::setParent(Transform* parent, bool keepWorldPose) {
+  object_->setParent(parent ? &parent->object() : nullptr, keepWorldPose);
+}
+bool Transform::isChildOf(const Transform& ancestor) const { return object_->isDescendantOf(ancestor.object()); }
+
+void Transform::markDirty() {
+  // A dirty transform's descendants are dirty too, so the walk stops at the first dirty one.
+  if (dirty_) return;
+  dirty_ = true;
+  for (const auto& c : object_->children()) c->transform().markDirty();
+}
+
+void Transform::setLocalPosition(const Vec3& p) {
+  localPosition_ = p;
+  dirty_ = false;
+  markDirty();
+}
+void Transform::setLocalRotation(const Quat& r) {
+  localRotation_ = glm::normalize(r);
+  dirty_ = false;
+  markDirty();
+}
+void Transform::setLocalScale(const Vec3& s) {
+  localScale_ = s;
+  dirty_ = false;
+  markDirty();
+}
+Vec3 Transform::localEulerAngles() const { return quatToEuler(localRotation_); }
+void Transform::setLocalEulerAngles(const Vec3& d) { setLocalRotation(eulerToQuat(d)); }
+
+const Mat4& Transform::localToWorld() const {
+  if (dirty_) {
+    Mat4 local = glm::translate(Mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
+                 glm::scale(Mat4(1.0f), localScale_);
+    if (const Transform* p = parent()) {
+      world_ = p->localToWorld() * local;
+      worldRotation_ = glm::normalize(p->rotation() * localRotation_);
+    } else {
+      world_ = local;
+      worldRotation_ = localRotation_;
+    }
+    dirty_ = false;
+  }
+  return world_;
+}
+Mat4 Transform::worldToLocal() const { return glm::inverse(localToWorld()); }
+
+Vec3 Transform::position() const { return Vec3(localToWorld()[3]); }
+Quat Transform::rotation() const {
+  localToWorld();
+  return worldRotation_;
+}
+Vec3 Transform::eulerAngles() const { return quatToEuler(rotation()); }
+Vec3 Transform::lossyScale() const {
+  const Mat4& m = localToWorld();
+  return {glm::length(Vec3(m[0])), glm::length(Vec3(m[1])), glm::length(Vec3(m[2]))};
+}
+
+void Transform::setPosition(const Vec3& p) {
+  const Transform* par = parent();
+  setLocalPosition(par ? par->inverseTransformPoint(p) : p);
+}
+void Transform::setRotation(const Quat& r) {
+  const Transform* par = parent();
+  setLocalRotation(par ? glm::inverse(par->rotation()) * r : r);
+}
+void Transform::setEulerAngles(const Vec3& d) { setRotation(eulerToQuat(d)); }
+void Transform::setPositionAndRotation(const Vec3& p, const Quat& r) {
+  setPosition(p);
+  setRotation(r);
+}
+
+Vec3 Transform::forward() const { return rotation() * vec3::forward; }
+Vec3 Transform::right() const { return rotation() * vec3::right; }
+Vec3 Transform::up() const { return rotation() * vec3::up; }
+void Transform::setForward(const Vec3& f) { setRotation(lookRotation(f)); }
+
+Vec3 Transform::transformPoint(const Vec3& p) const { return Vec3(localToWorld() * Vec4(p, 1)); }
+Vec3 Transform::inverseTransformPoint(const Vec3& p) const { return Vec3(worldToLocal() * Vec4(p, 1)); }
+Vec3 Transform::transformDirection(const Vec3& d) const { return rotation() * d; }
+Vec3 Transform::inverseTransformDirection(const Vec3& d) const { return glm::inverse(rotation()) * d; }
+Vec3 Transform::transformVector(const Vec3& v) const { return Vec3(localToWorld() * Vec4(v, 0)); }
+
+void Transform::translate(const Vec3& delta, Space space) {
+  setPosition(position() + (space == Space::Self ? transformDirection(delta) : delta));
+}
+void Transform::rotate(const Vec3& euler, Space space) {
+  const Quat q = eulerToQuat(euler);
+  if (space == Space::Self) {
+    setLocalRotation(localRotation_ * q);
+  } else {
+    setRotation(q * rotation());
+  }
+}
+void Transform::rotate(const Vec3& axis, float degrees, Space space) {
+  const Quat q = angleAxis(degrees, axis);
+  if (space == Space::Self) {
+    setLocalRotation(localRotation_ * q);
+  } else {
+    setRotation(q * rotation());
+  }
+}
+void Transform::lookAt(const Vec3& point, const Vec3& worldUp) {
+  const Vec3 d = point - position();
+  if (glm::dot(d, d) > 1e-12f) setRotation(lookRotation(d, worldUp));
+}
+
+}  // namespace engine
