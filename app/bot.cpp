@@ -4,10 +4,10 @@
 #include <cmath>
 
 #include "app/hud_reading.h"
-#include "engine/physics/collider.h"
-#include "engine/physics/queries.h"
 #include "engine/core/lookup.h"
 #include "engine/core/runtime.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/queries.h"
 
 namespace app {
 namespace {
@@ -178,8 +178,8 @@ engine::InputFrame AutoplayBot::decide(const BotView& view, float dt) {
   d.direction.y = forward;
 
   // Fire at an enemy under the crosshair; with an empty magazine, holding fire starts the reload.
-  const bool onTarget = view.enemyUnderCrosshair ||
-                        (fighting && std::abs(yawErr) < settings_.aimTolerance && std::abs(pitchErr) < settings_.aimTolerance);
+  const bool onTarget = view.enemyUnderCrosshair || (fighting && std::abs(yawErr) < settings_.aimTolerance &&
+                                                     std::abs(pitchErr) < settings_.aimTolerance);
   const bool empty = view.clip && *view.clip == 0;
   const bool canReload = !view.reserve || *view.reserve > 0;
   if (view.clip) magazine_ = std::max(magazine_, *view.clip);

@@ -33,8 +33,8 @@ struct BotView {
   engine::Vec3 right{1, 0, 0};
   engine::Vec3 feet{0, 0, 0};  // the player's position
   bool enemyUnderCrosshair = false;
-  std::vector<Enemy> enemies;   // alive ones: a dead body lets rays through and is not listed
-  std::optional<int> clip;      // the HUD's ammunition counter "clip/reserve"
+  std::vector<Enemy> enemies;  // alive ones: a dead body lets rays through and is not listed
+  std::optional<int> clip;     // the HUD's ammunition counter "clip/reserve"
   std::optional<int> reserve;
   std::vector<engine::Vec3> ammoPickups;
   std::vector<Button> buttons;  // interactable buttons on screen
@@ -70,7 +70,7 @@ class AutoplayBot : public engine::InputSource {
   void learnTurnRate(const BotView& view);
 
   BotSettings settings_;
-  float turnRate_ = 3.0f;        // first guess; learnt from how the view answers
+  float turnRate_ = 3.0f;  // first guess; learnt from how the view answers
   float lastStick_ = 0;
   bool haveLast_ = false;
   engine::Vec3 lastForward_{0, 0, 1};

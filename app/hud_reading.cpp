@@ -2,9 +2,9 @@
 
 #include <charconv>
 
-#include "engine/physics/collider.h"
 #include "engine/core/lookup.h"
 #include "engine/core/runtime.h"
+#include "engine/physics/collider.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/gui.h"
@@ -27,9 +27,7 @@ bool parseInt(std::string_view s, int& out) {
   return ec == std::errc() && end == s.data() + s.size() && out >= 0;
 }
 
-bool shown(const engine::Component& c) {
-  return c.isActiveAndEnabled() && engine::Canvas::visible(c.object());
-}
+bool shown(const engine::Component& c) { return c.isActiveAndEnabled() && engine::Canvas::visible(c.object()); }
 
 }  // namespace
 
@@ -56,8 +54,8 @@ HudReading readHud() {
   }
   engine::visitActiveObjects([&](engine::SceneObject& o) {
     if (!hud.clip) {
-      if (auto* text = o.getComponent<engine::Text>(); text && shown(*text) &&
-                                                       parseAmmoCounter(text->plainText(), clip, reserve)) {
+      if (auto* text = o.getComponent<engine::Text>();
+          text && shown(*text) && parseAmmoCounter(text->plainText(), clip, reserve)) {
         hud.clip = clip;
         hud.reserve = reserve;
       }

@@ -32,8 +32,9 @@ int main(int argc, char** argv) {
   std::string readPso, writePso;
   bool checkContent = false;
 
-  CLI::App cli{"Gravewatch: a first-person shooter of short levels and undead waves.\n"
-               "Without options it opens a window and plays from the start-up scene."};
+  CLI::App cli{
+      "Gravewatch: a first-person shooter of short levels and undead waves.\n"
+      "Without options it opens a window and plays from the start-up scene."};
   cli.set_version_flag("--version", std::string("gravewatch ") + GW_VERSION);
   cli.add_flag("--headless", o.headless, "Run without a window; print a JSON summary line at the end");
   cli.add_option("--scene", o.scene, "Start in this scene (e.g. Level1) instead of the start-up scene");

@@ -8,12 +8,12 @@ namespace app {
 
 struct Options {
   bool headless = false;
-  std::string scene;             // start here instead of the start-up scene
-  bool autoplay = false;         // the bot plays
+  std::string scene;      // start here instead of the start-up scene
+  bool autoplay = false;  // the bot plays
   std::optional<uint64_t> frames;
   std::optional<double> seconds;  // simulated seconds
   std::optional<float> fixedDt;   // frame time in seconds; headless runs default to 1/60
-  std::optional<uint64_t> seed;  // default 1, or the recording's when replaying
+  std::optional<uint64_t> seed;   // default 1, or the recording's when replaying
   std::string dataDir;
   std::string screenshot;  // PNG of the last frame (window only)
   std::string input;       // replay this recording

@@ -43,8 +43,8 @@ std::string frameToLine(const RecordedFrame& f) {
   if (in.mouseDelta != engine::Vec2(0, 0)) j["delta"] = vec2(in.mouseDelta);
   if (in.scroll != 0) j["scroll"] = in.scroll;
   const engine::ControllerDevice& d = in.device;
-  const float dev[9] = {d.action1.value,  d.action2.value, d.action3.value, d.action4.value, d.rightTrigger.value,
-                        d.direction.x,     d.direction.y,   d.rightStick.x,  d.rightStick.y};
+  const float dev[9] = {d.action1.value, d.action2.value, d.action3.value, d.action4.value, d.rightTrigger.value,
+                        d.direction.x,   d.direction.y,   d.rightStick.x,  d.rightStick.y};
   if (std::any_of(std::begin(dev), std::end(dev), [](float v) { return v != 0; })) {
     j["dev"] = json::array();
     for (float v : dev) j["dev"].push_back(v);
@@ -139,8 +139,8 @@ engine::Result<Recording> readRecording(const std::filesystem::path& file) {
   const json seed = head.value("seed", json(0u));
   const json screen = head.value("screen", json::array({1280u, 720u}));
   const json ads = head.value("ads", json(false));
-  if (!scene.is_string() || !seed.is_number_unsigned() || !ads.is_boolean() || !screen.is_array() || screen.size() != 2 ||
-      !screen[0].is_number_unsigned() || !screen[1].is_number_unsigned()) {
+  if (!scene.is_string() || !seed.is_number_unsigned() || !ads.is_boolean() || !screen.is_array() ||
+      screen.size() != 2 || !screen[0].is_number_unsigned() || !screen[1].is_number_unsigned()) {
     return fail(1, "the header needs a scene name, a seed and a screen size");
   }
   r.header.scene = scene.get<std::string>();

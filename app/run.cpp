@@ -13,11 +13,11 @@
 #include "engine/audio/audio_sink.h"
 #include "engine/content/library.h"
 #include "engine/content/project.h"
+#include "engine/core/runtime.h"
 #include "engine/fx/screen.h"
 #include "engine/input/input.h"
 #include "engine/packages/device.h"
 #include "engine/persist/pso.h"
-#include "engine/core/runtime.h"
 #include "game/game_types.h"
 
 namespace app {

@@ -5,11 +5,11 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/lookup.h"
-#include "engine/core/scene.h"
 #include "engine/core/runtime.h"
+#include "engine/core/scene.h"
+#include "game/economy/reward_flags.h"
 #include "game/enemies/enemy_after_death.h"
 #include "game/enemies/enemy_health.h"
-#include "game/economy/reward_flags.h"
 #include "game/enemies/player_health.h"
 #include "game/level/game_manager.h"
 
@@ -17,10 +17,14 @@ namespace app {
 
 const char* outcomeName(Outcome o) {
   switch (o) {
-    case Outcome::Won: return "won";
-    case Outcome::Lost: return "lost";
-    case Outcome::Quit: return "quit";
-    case Outcome::Running: break;
+    case Outcome::Won:
+      return "won";
+    case Outcome::Lost:
+      return "lost";
+    case Outcome::Quit:
+      return "quit";
+    case Outcome::Running:
+      break;
   }
   return "running";
 }
@@ -84,8 +88,8 @@ void RunObserver::observe() {
   // The level's panels.
   if (GameManager* gm = engine::findObjectOfType<GameManager>()) {
     if (gm->completeLevelUI && gm->completeLevelUI->activeInHierarchy()) won_ = true;
-    gameOverOpen_ = gm->gameOverUI && gm->gameOverUI->activeInHierarchy() && gm->player &&
-                    gm->player->currentHealth <= 0;
+    gameOverOpen_ =
+        gm->gameOverUI && gm->gameOverUI->activeInHierarchy() && gm->player && gm->player->currentHealth <= 0;
   }
 }
 

@@ -61,7 +61,7 @@ class RunObserver {
   std::vector<Watched> enemies_;
   std::vector<WatchedAfterDeath> afterDeath_;
   int kills_ = 0;
-  std::string scene_;          // the scene of the last observation
+  std::string scene_;  // the scene of the last observation
   bool observed_ = false;
   bool rewardAtStart_ = false;  // the reward flag as the scene found it
   bool won_ = false;

@@ -5,6 +5,9 @@
 #include "desktop/ui_drawer.h"
 #include "engine/content/library.h"
 #include "engine/content/scene_manager.h"
+#include "engine/core/runtime.h"
+#include "engine/core/scene.h"
+#include "engine/core/statics.h"
 #include "engine/fx/screen.h"
 #include "engine/input/input.h"
 #include "engine/input/scripted_input.h"
@@ -12,9 +15,6 @@
 #include "engine/packages/ad_service.h"
 #include "engine/persist/files.h"
 #include "engine/persist/preference_store.h"
-#include "engine/core/statics.h"
-#include "engine/core/scene.h"
-#include "engine/core/runtime.h"
 #include "game/game_types.h"
 #include "game/level/score_manager.h"
 
@@ -97,9 +97,8 @@ bool Session::start(std::unique_ptr<engine::InputSource> devices, std::string& e
         engine::Input::kSignalsOrder + 1);
   }
   engine::random::seed(options_.seed.value_or(1));
-  engine::ContentLibrary& library = options_.contentDir.empty()
-                                        ? engine::openContent(GW_DEFAULT_CONTENT_DIR)
-                                        : engine::openContent(options_.contentDir);
+  engine::ContentLibrary& library = options_.contentDir.empty() ? engine::openContent(GW_DEFAULT_CONTENT_DIR)
+                                                                : engine::openContent(options_.contentDir);
   if (!library.projectErrors().empty()) {
     error = "content problems:";
     for (const std::string& e : library.projectErrors()) error += "\n  " + e;
@@ -107,9 +106,8 @@ bool Session::start(std::unique_ptr<engine::InputSource> devices, std::string& e
   }
   runtime_->service<engine::Input>().setSource(std::move(source));
   if (prepare) prepare(*runtime_);
-  const std::string first = options_.scene.empty() && !library.project().scenes.empty()
-                                ? library.project().scenes.front()
-                                : options_.scene;
+  const std::string first =
+      options_.scene.empty() && !library.project().scenes.empty() ? library.project().scenes.front() : options_.scene;
   if (!library.hasScene(first)) {
     error = "no scene \"" + first + "\" in " + library.dir().string() + "/project.json";
     return false;

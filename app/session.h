@@ -20,7 +20,6 @@ class RecordingSource;
 class RecordingWriter;
 class ReplaySource;
 
-
 class Session {
  public:
   explicit Session(Options options);

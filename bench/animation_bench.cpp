@@ -9,8 +9,8 @@
 #include "engine/animation/animation_controller.h"
 #include "engine/animation/controller_asset.h"
 #include "engine/core/builder.h"
-#include "engine/core/scene_object.h"
 #include "engine/core/runtime.h"
+#include "engine/core/scene_object.h"
 
 namespace {
 

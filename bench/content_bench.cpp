@@ -48,10 +48,13 @@ void BM_SceneLoad(benchmark::State& state) {
     const std::string name = "O" + std::to_string(i), next = "O" + std::to_string((i + 1) % n);
     if (i) objects += ",";
     if (i % 2) {
-      objects += R"({"template": "Enemy", "name": ")" + name + R"(", "overrides": [{"component": "BenchSpawner", "fields": {"next": ")" + next + R"("}}]})";
+      objects += R"({"template": "Enemy", "name": ")" + name +
+                 R"(", "overrides": [{"component": "BenchSpawner", "fields": {"next": ")" + next + R"("}}]})";
     } else {
-      objects += R"({"name": ")" + name + R"(", "transform": {"position": [1, 2, 3]}, "components": [{"type": "BenchSpawner", "fields": {"count": 3, "rate": 0.5, "weights": [1, 2, 3], "target": ")" +
-                 next + R"(", "next": ")" + next + R"("}}], "children": [{"name": "Child"}]})";
+      objects +=
+          R"({"name": ")" + name +
+          R"(", "transform": {"position": [1, 2, 3]}, "components": [{"type": "BenchSpawner", "fields": {"count": 3, "rate": 0.5, "weights": [1, 2, 3], "target": ")" +
+          next + R"(", "next": ")" + next + R"("}}], "children": [{"name": "Child"}]})";
     }
   }
   put(dir / "scenes/Big.json", R"({"objects": [)" + objects + "]}");

@@ -1,9 +1,9 @@
 // Cost of the frame loop's hook dispatch and of timed routines as the scene grows.
 #include <benchmark/benchmark.h>
 
-#include "engine/core/scene_object.h"
 #include "engine/core/routine.h"
 #include "engine/core/runtime.h"
+#include "engine/core/scene_object.h"
 
 namespace {
 
@@ -25,9 +25,8 @@ void BM_FrameDispatch(benchmark::State& state) {
   rt.frame(0.016f);
   for (auto _ : state) rt.frame(0.016f);
   state.SetItemsProcessed(state.iterations() * n);
-  state.counters["ns_per_component"] =
-      benchmark::Counter(static_cast<double>(state.iterations()) * n, benchmark::Counter::kIsRate |
-                                                                          benchmark::Counter::kInvert);
+  state.counters["ns_per_component"] = benchmark::Counter(static_cast<double>(state.iterations()) * n,
+                                                          benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_FrameDispatch)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 
@@ -47,9 +46,8 @@ void BM_RoutineStartResume(benchmark::State& state) {
     rt.frame(0.016f);  // resumes and finishes every routine
   }
   state.SetItemsProcessed(state.iterations() * n);
-  state.counters["ns_per_routine"] =
-      benchmark::Counter(static_cast<double>(state.iterations()) * n, benchmark::Counter::kIsRate |
-                                                                          benchmark::Counter::kInvert);
+  state.counters["ns_per_routine"] = benchmark::Counter(static_cast<double>(state.iterations()) * n,
+                                                        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_RoutineStartResume)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 

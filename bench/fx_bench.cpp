@@ -1,9 +1,9 @@
 // Cost of simulating particles per frame as the number of live particles grows.
 #include <benchmark/benchmark.h>
 
-#include "engine/fx/particle_system.h"
-#include "engine/core/scene_object.h"
 #include "engine/core/runtime.h"
+#include "engine/core/scene_object.h"
+#include "engine/fx/particle_system.h"
 
 namespace {
 

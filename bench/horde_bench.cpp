@@ -11,18 +11,18 @@
 
 #include "engine/content/library.h"
 #include "engine/content/scene_manager.h"
+#include "engine/core/log.h"
+#include "engine/core/lookup.h"
+#include "engine/core/runtime.h"
+#include "engine/core/scene_object.h"
+#include "engine/core/statics.h"
+#include "engine/core/template.h"
 #include "engine/input/input.h"
 #include "engine/input/scripted_input.h"
-#include "engine/core/log.h"
 #include "engine/math/random.h"
 #include "engine/nav/nav_world.h"
 #include "engine/persist/data_asset.h"
 #include "engine/persist/files.h"
-#include "engine/core/statics.h"
-#include "engine/core/lookup.h"
-#include "engine/core/scene_object.h"
-#include "engine/core/template.h"
-#include "engine/core/runtime.h"
 #include "game/enemies/enemy_health.h"
 #include "game/enemies/player_health.h"
 #include "game/enemies/wave_spawner.h"
@@ -54,8 +54,7 @@ void BM_HordeFrame(benchmark::State& state) {
   engine::Runtime rt;
   engine::random::seed(1);
   auto& input = rt.service<engine::Input>().emplaceSource<engine::ScriptedInput>();
-  if (!zombie || !rt.service<engine::SceneManager>().loadScene("Level1") ||
-      !rt.service<engine::NavWorld>().hasMesh()) {
+  if (!zombie || !rt.service<engine::SceneManager>().loadScene("Level1") || !rt.service<engine::NavWorld>().hasMesh()) {
     state.SkipWithError("Level1, its navigation mesh or the zombie template is missing");
     return;
   }

@@ -5,11 +5,11 @@
 #include <cmath>
 #include <vector>
 
+#include "engine/core/runtime.h"
+#include "engine/core/scene_object.h"
 #include "engine/nav/nav_agent.h"
 #include "engine/nav/nav_geometry.h"
 #include "engine/nav/nav_world.h"
-#include "engine/core/scene_object.h"
-#include "engine/core/runtime.h"
 
 namespace {
 

@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/builder.h"
 #include "engine/persist/asset_json.h"
 #include "engine/persist/data_asset.h"
 #include "engine/persist/nrbf.h"
 #include "engine/persist/preference_store.h"
-#include "engine/core/builder.h"
 
 namespace {
 

@@ -7,11 +7,11 @@
 #include <cmath>
 #include <vector>
 
+#include "engine/core/runtime.h"
+#include "engine/core/scene_object.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/queries.h"
 #include "engine/physics/rigid_body.h"
-#include "engine/core/scene_object.h"
-#include "engine/core/runtime.h"
 
 namespace {
 
@@ -34,11 +34,12 @@ void scatter(int n, uint32_t seed) {
   floor.addComponent<engine::BoxCollider>().size = {side, 1, side};
   for (int i = 0; i < n; ++i) {
     SceneObject& o = SceneObject::create("Prop");
-    o.transform().setPosition({uniform(seed, -side / 2, side / 2), uniform(seed, 0, 6),
-                               uniform(seed, -side / 2, side / 2)});
+    o.transform().setPosition(
+        {uniform(seed, -side / 2, side / 2), uniform(seed, 0, 6), uniform(seed, -side / 2, side / 2)});
     o.transform().setEulerAngles({0, uniform(seed, 0, 360), 0});
     if (i % 2) {
-      o.addComponent<engine::BoxCollider>().size = {uniform(seed, 0.3f, 2), uniform(seed, 0.3f, 2), uniform(seed, 0.3f, 2)};
+      o.addComponent<engine::BoxCollider>().size = {uniform(seed, 0.3f, 2), uniform(seed, 0.3f, 2),
+                                                    uniform(seed, 0.3f, 2)};
     } else {
       o.addComponent<engine::SphereCollider>().radius = uniform(seed, 0.2f, 1);
     }
@@ -54,7 +55,8 @@ struct Ray {
 std::vector<Ray> rays(int n, uint32_t seed) {
   const float side = levelSize(n);
   std::vector<Vec3> shooters;
-  for (int i = 0; i < 16; ++i) shooters.emplace_back(uniform(seed, -side / 2, side / 2), 1.6f, uniform(seed, -side / 2, side / 2));
+  for (int i = 0; i < 16; ++i)
+    shooters.emplace_back(uniform(seed, -side / 2, side / 2), 1.6f, uniform(seed, -side / 2, side / 2));
   std::vector<Ray> out;
   for (int i = 0; i < 1024; ++i) {
     const Vec3 direction(uniform(seed, -1, 1), uniform(seed, -0.3f, 0.1f), uniform(seed, -1, 1));
@@ -113,7 +115,8 @@ void BM_PhysicsStep(benchmark::State& state) {
   std::vector<engine::RigidBody*> bodies;
   for (int i = 0; i < n; ++i) {
     SceneObject& o = SceneObject::create("Body");
-    o.transform().setPosition({uniform(seed, -yard / 2, yard / 2), uniform(seed, 0.5f, 8), uniform(seed, -yard / 2, yard / 2)});
+    o.transform().setPosition(
+        {uniform(seed, -yard / 2, yard / 2), uniform(seed, 0.5f, 8), uniform(seed, -yard / 2, yard / 2)});
     if (i % 2) {
       o.addComponent<engine::BoxCollider>().size = {0.5f, 0.5f, 0.5f};
     } else {
@@ -122,7 +125,8 @@ void BM_PhysicsStep(benchmark::State& state) {
     bodies.push_back(&o.addComponent<engine::RigidBody>());
   }
   auto kick = [&] {
-    for (engine::RigidBody* b : bodies) b->setVelocity({uniform(seed, -3, 3), uniform(seed, 2, 6), uniform(seed, -3, 3)});
+    for (engine::RigidBody* b : bodies)
+      b->setVelocity({uniform(seed, -3, 3), uniform(seed, 2, 6), uniform(seed, -3, 3)});
   };
   rt.frame(0.02f);
   kick();

@@ -1,11 +1,11 @@
 // Cost of finding the widget under the pointer, and of a frame with the pointer held, as the UI grows.
 #include <benchmark/benchmark.h>
 
+#include "engine/core/runtime.h"
+#include "engine/core/scene_object.h"
 #include "engine/fx/screen.h"
 #include "engine/input/input.h"
 #include "engine/input/scripted_input.h"
-#include "engine/core/scene_object.h"
-#include "engine/core/runtime.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"

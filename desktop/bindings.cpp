@@ -8,17 +8,30 @@ namespace {
 using engine::KeyCode;
 
 constexpr std::array<std::string_view, kActionCount> kActionNames = {
-    "MoveForward", "MoveBack", "MoveLeft", "MoveRight", "Fire", "Zoom", "Reload", "Sprint",
-    "Jump", "Crouch", "Grenade", "AltMode", "PutAway", "Switch", "Back"};
+    "MoveForward", "MoveBack", "MoveLeft", "MoveRight", "Fire",    "Zoom",   "Reload", "Sprint",
+    "Jump",        "Crouch",   "Grenade",  "AltMode",   "PutAway", "Switch", "Back"};
 
-constexpr std::array<std::string_view, kPadInputCount> kPadNames = {
-    "A", "B", "X", "Y", "Back", "Start", "LeftStick", "RightStick", "LeftShoulder", "RightShoulder",
-    "DpadUp", "DpadDown", "DpadLeft", "DpadRight", "LeftTrigger", "RightTrigger"};
+constexpr std::array<std::string_view, kPadInputCount> kPadNames = {"A",
+                                                                    "B",
+                                                                    "X",
+                                                                    "Y",
+                                                                    "Back",
+                                                                    "Start",
+                                                                    "LeftStick",
+                                                                    "RightStick",
+                                                                    "LeftShoulder",
+                                                                    "RightShoulder",
+                                                                    "DpadUp",
+                                                                    "DpadDown",
+                                                                    "DpadLeft",
+                                                                    "DpadRight",
+                                                                    "LeftTrigger",
+                                                                    "RightTrigger"};
 
 constexpr std::array<KeyCode, kActionCount> kGameKeys = {
-    KeyCode::W, KeyCode::S, KeyCode::A, KeyCode::D, KeyCode::Mouse0, KeyCode::Mouse1, KeyCode::R,
-    KeyCode::LeftShift, KeyCode::Space, KeyCode::C, KeyCode::G, KeyCode::X, KeyCode::Alpha0,
-    KeyCode::None, KeyCode::Escape};
+    KeyCode::W,      KeyCode::S, KeyCode::A,         KeyCode::D,     KeyCode::Mouse0,
+    KeyCode::Mouse1, KeyCode::R, KeyCode::LeftShift, KeyCode::Space, KeyCode::C,
+    KeyCode::G,      KeyCode::X, KeyCode::Alpha0,    KeyCode::None,  KeyCode::Escape};
 
 // Splits "a, b,c" into trimmed names.
 std::vector<std::string> splitNames(const std::string& text) {
@@ -74,8 +87,7 @@ Bindings Bindings::defaults() {
   return b;
 }
 
-std::vector<std::string> Bindings::apply(
-    const std::function<std::optional<std::string>(const std::string&)>& setting) {
+std::vector<std::string> Bindings::apply(const std::function<std::optional<std::string>(const std::string&)>& setting) {
   std::vector<std::string> problems;
   for (int i = 0; i < kActionCount; ++i) {
     const std::string name(kActionNames[static_cast<size_t>(i)]);

@@ -15,8 +15,22 @@
 namespace desktop {
 
 enum class Action {
-  MoveForward, MoveBack, MoveLeft, MoveRight, Fire, Zoom, Reload, Sprint, Jump, Crouch, Grenade,
-  AltMode, PutAway, Switch, Back, Count
+  MoveForward,
+  MoveBack,
+  MoveLeft,
+  MoveRight,
+  Fire,
+  Zoom,
+  Reload,
+  Sprint,
+  Jump,
+  Crouch,
+  Grenade,
+  AltMode,
+  PutAway,
+  Switch,
+  Back,
+  Count
 };
 inline constexpr int kActionCount = static_cast<int>(Action::Count);
 
@@ -24,8 +38,23 @@ std::string_view actionName(Action a);
 
 // Gamepad inputs that can be bound; the sticks are fixed (left moves, right looks).
 enum class PadInput {
-  A, B, X, Y, Back, Start, LeftStick, RightStick, LeftShoulder, RightShoulder, DpadUp, DpadDown,
-  DpadLeft, DpadRight, LeftTrigger, RightTrigger, Count
+  A,
+  B,
+  X,
+  Y,
+  Back,
+  Start,
+  LeftStick,
+  RightStick,
+  LeftShoulder,
+  RightShoulder,
+  DpadUp,
+  DpadDown,
+  DpadLeft,
+  DpadRight,
+  LeftTrigger,
+  RightTrigger,
+  Count
 };
 inline constexpr int kPadInputCount = static_cast<int>(PadInput::Count);
 

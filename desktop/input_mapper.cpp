@@ -19,29 +19,52 @@ KeyCode keyFromSdl(SDL_Keycode k) {
     return static_cast<KeyCode>(static_cast<int>(KeyCode::Keypad1) + (k - SDLK_KP_1));
   }
   static const std::unordered_map<SDL_Keycode, KeyCode> table = {
-      {SDLK_BACKSPACE, KeyCode::Backspace}, {SDLK_TAB, KeyCode::Tab},
-      {SDLK_RETURN, KeyCode::Return},       {SDLK_PAUSE, KeyCode::Pause},
-      {SDLK_ESCAPE, KeyCode::Escape},       {SDLK_SPACE, KeyCode::Space},
-      {SDLK_QUOTE, KeyCode::Quote},         {SDLK_COMMA, KeyCode::Comma},
-      {SDLK_MINUS, KeyCode::Minus},         {SDLK_PERIOD, KeyCode::Period},
-      {SDLK_SLASH, KeyCode::Slash},         {SDLK_SEMICOLON, KeyCode::Semicolon},
-      {SDLK_EQUALS, KeyCode::Equals},       {SDLK_LEFTBRACKET, KeyCode::LeftBracket},
-      {SDLK_BACKSLASH, KeyCode::Backslash}, {SDLK_RIGHTBRACKET, KeyCode::RightBracket},
-      {SDLK_BACKQUOTE, KeyCode::BackQuote}, {SDLK_DELETE, KeyCode::Delete},
-      {SDLK_KP_0, KeyCode::Keypad0},        {SDLK_KP_PERIOD, KeyCode::KeypadPeriod},
-      {SDLK_KP_DIVIDE, KeyCode::KeypadDivide}, {SDLK_KP_MULTIPLY, KeyCode::KeypadMultiply},
-      {SDLK_KP_MINUS, KeyCode::KeypadMinus}, {SDLK_KP_PLUS, KeyCode::KeypadPlus},
-      {SDLK_KP_ENTER, KeyCode::KeypadEnter}, {SDLK_KP_EQUALS, KeyCode::KeypadEquals},
-      {SDLK_UP, KeyCode::UpArrow},          {SDLK_DOWN, KeyCode::DownArrow},
-      {SDLK_RIGHT, KeyCode::RightArrow},    {SDLK_LEFT, KeyCode::LeftArrow},
-      {SDLK_INSERT, KeyCode::Insert},       {SDLK_HOME, KeyCode::Home},
-      {SDLK_END, KeyCode::End},             {SDLK_PAGEUP, KeyCode::PageUp},
-      {SDLK_PAGEDOWN, KeyCode::PageDown},   {SDLK_NUMLOCKCLEAR, KeyCode::Numlock},
-      {SDLK_CAPSLOCK, KeyCode::CapsLock},   {SDLK_SCROLLLOCK, KeyCode::ScrollLock},
-      {SDLK_RSHIFT, KeyCode::RightShift},   {SDLK_LSHIFT, KeyCode::LeftShift},
-      {SDLK_RCTRL, KeyCode::RightControl},  {SDLK_LCTRL, KeyCode::LeftControl},
-      {SDLK_RALT, KeyCode::RightAlt},       {SDLK_LALT, KeyCode::LeftAlt},
-      {SDLK_LGUI, KeyCode::LeftCommand},    {SDLK_RGUI, KeyCode::RightCommand},
+      {SDLK_BACKSPACE, KeyCode::Backspace},
+      {SDLK_TAB, KeyCode::Tab},
+      {SDLK_RETURN, KeyCode::Return},
+      {SDLK_PAUSE, KeyCode::Pause},
+      {SDLK_ESCAPE, KeyCode::Escape},
+      {SDLK_SPACE, KeyCode::Space},
+      {SDLK_QUOTE, KeyCode::Quote},
+      {SDLK_COMMA, KeyCode::Comma},
+      {SDLK_MINUS, KeyCode::Minus},
+      {SDLK_PERIOD, KeyCode::Period},
+      {SDLK_SLASH, KeyCode::Slash},
+      {SDLK_SEMICOLON, KeyCode::Semicolon},
+      {SDLK_EQUALS, KeyCode::Equals},
+      {SDLK_LEFTBRACKET, KeyCode::LeftBracket},
+      {SDLK_BACKSLASH, KeyCode::Backslash},
+      {SDLK_RIGHTBRACKET, KeyCode::RightBracket},
+      {SDLK_BACKQUOTE, KeyCode::BackQuote},
+      {SDLK_DELETE, KeyCode::Delete},
+      {SDLK_KP_0, KeyCode::Keypad0},
+      {SDLK_KP_PERIOD, KeyCode::KeypadPeriod},
+      {SDLK_KP_DIVIDE, KeyCode::KeypadDivide},
+      {SDLK_KP_MULTIPLY, KeyCode::KeypadMultiply},
+      {SDLK_KP_MINUS, KeyCode::KeypadMinus},
+      {SDLK_KP_PLUS, KeyCode::KeypadPlus},
+      {SDLK_KP_ENTER, KeyCode::KeypadEnter},
+      {SDLK_KP_EQUALS, KeyCode::KeypadEquals},
+      {SDLK_UP, KeyCode::UpArrow},
+      {SDLK_DOWN, KeyCode::DownArrow},
+      {SDLK_RIGHT, KeyCode::RightArrow},
+      {SDLK_LEFT, KeyCode::LeftArrow},
+      {SDLK_INSERT, KeyCode::Insert},
+      {SDLK_HOME, KeyCode::Home},
+      {SDLK_END, KeyCode::End},
+      {SDLK_PAGEUP, KeyCode::PageUp},
+      {SDLK_PAGEDOWN, KeyCode::PageDown},
+      {SDLK_NUMLOCKCLEAR, KeyCode::Numlock},
+      {SDLK_CAPSLOCK, KeyCode::CapsLock},
+      {SDLK_SCROLLLOCK, KeyCode::ScrollLock},
+      {SDLK_RSHIFT, KeyCode::RightShift},
+      {SDLK_LSHIFT, KeyCode::LeftShift},
+      {SDLK_RCTRL, KeyCode::RightControl},
+      {SDLK_LCTRL, KeyCode::LeftControl},
+      {SDLK_RALT, KeyCode::RightAlt},
+      {SDLK_LALT, KeyCode::LeftAlt},
+      {SDLK_LGUI, KeyCode::LeftCommand},
+      {SDLK_RGUI, KeyCode::RightCommand},
       {SDLK_MENU, KeyCode::Menu},
   };
   auto it = table.find(k);
@@ -50,32 +73,53 @@ KeyCode keyFromSdl(SDL_Keycode k) {
 
 KeyCode mouseKeyFromSdl(Uint8 button) {
   switch (button) {
-    case SDL_BUTTON_LEFT: return KeyCode::Mouse0;
-    case SDL_BUTTON_RIGHT: return KeyCode::Mouse1;
-    case SDL_BUTTON_MIDDLE: return KeyCode::Mouse2;
-    case SDL_BUTTON_X1: return KeyCode::Mouse3;
-    case SDL_BUTTON_X2: return KeyCode::Mouse4;
-    default: return KeyCode::None;
+    case SDL_BUTTON_LEFT:
+      return KeyCode::Mouse0;
+    case SDL_BUTTON_RIGHT:
+      return KeyCode::Mouse1;
+    case SDL_BUTTON_MIDDLE:
+      return KeyCode::Mouse2;
+    case SDL_BUTTON_X1:
+      return KeyCode::Mouse3;
+    case SDL_BUTTON_X2:
+      return KeyCode::Mouse4;
+    default:
+      return KeyCode::None;
   }
 }
 
 SDL_GameControllerButton sdlButton(PadInput p) {
   switch (p) {
-    case PadInput::A: return SDL_CONTROLLER_BUTTON_A;
-    case PadInput::B: return SDL_CONTROLLER_BUTTON_B;
-    case PadInput::X: return SDL_CONTROLLER_BUTTON_X;
-    case PadInput::Y: return SDL_CONTROLLER_BUTTON_Y;
-    case PadInput::Back: return SDL_CONTROLLER_BUTTON_BACK;
-    case PadInput::Start: return SDL_CONTROLLER_BUTTON_START;
-    case PadInput::LeftStick: return SDL_CONTROLLER_BUTTON_LEFTSTICK;
-    case PadInput::RightStick: return SDL_CONTROLLER_BUTTON_RIGHTSTICK;
-    case PadInput::LeftShoulder: return SDL_CONTROLLER_BUTTON_LEFTSHOULDER;
-    case PadInput::RightShoulder: return SDL_CONTROLLER_BUTTON_RIGHTSHOULDER;
-    case PadInput::DpadUp: return SDL_CONTROLLER_BUTTON_DPAD_UP;
-    case PadInput::DpadDown: return SDL_CONTROLLER_BUTTON_DPAD_DOWN;
-    case PadInput::DpadLeft: return SDL_CONTROLLER_BUTTON_DPAD_LEFT;
-    case PadInput::DpadRight: return SDL_CONTROLLER_BUTTON_DPAD_RIGHT;
-    default: return SDL_CONTROLLER_BUTTON_INVALID;
+    case PadInput::A:
+      return SDL_CONTROLLER_BUTTON_A;
+    case PadInput::B:
+      return SDL_CONTROLLER_BUTTON_B;
+    case PadInput::X:
+      return SDL_CONTROLLER_BUTTON_X;
+    case PadInput::Y:
+      return SDL_CONTROLLER_BUTTON_Y;
+    case PadInput::Back:
+      return SDL_CONTROLLER_BUTTON_BACK;
+    case PadInput::Start:
+      return SDL_CONTROLLER_BUTTON_START;
+    case PadInput::LeftStick:
+      return SDL_CONTROLLER_BUTTON_LEFTSTICK;
+    case PadInput::RightStick:
+      return SDL_CONTROLLER_BUTTON_RIGHTSTICK;
+    case PadInput::LeftShoulder:
+      return SDL_CONTROLLER_BUTTON_LEFTSHOULDER;
+    case PadInput::RightShoulder:
+      return SDL_CONTROLLER_BUTTON_RIGHTSHOULDER;
+    case PadInput::DpadUp:
+      return SDL_CONTROLLER_BUTTON_DPAD_UP;
+    case PadInput::DpadDown:
+      return SDL_CONTROLLER_BUTTON_DPAD_DOWN;
+    case PadInput::DpadLeft:
+      return SDL_CONTROLLER_BUTTON_DPAD_LEFT;
+    case PadInput::DpadRight:
+      return SDL_CONTROLLER_BUTTON_DPAD_RIGHT;
+    default:
+      return SDL_CONTROLLER_BUTTON_INVALID;
   }
 }
 
@@ -236,7 +280,8 @@ void InputMapper::poll(engine::InputFrame& frame) {
     const float rx = deadZone(axisValue(c, SDL_CONTROLLER_AXIS_RIGHTX), dz);
     const float ry = -deadZone(axisValue(c, SDL_CONTROLLER_AXIS_RIGHTY), dz);
     if (std::abs(lx) + std::abs(ly) > std::abs(d.direction.x) + std::abs(d.direction.y)) d.direction = {lx, ly, false};
-    if (std::abs(rx) + std::abs(ry) > std::abs(d.rightStick.x) + std::abs(d.rightStick.y)) d.rightStick = {rx, ry, false};
+    if (std::abs(rx) + std::abs(ry) > std::abs(d.rightStick.x) + std::abs(d.rightStick.y))
+      d.rightStick = {rx, ry, false};
   }
   d.direction.x = std::clamp(d.direction.x, -1.0f, 1.0f);
   d.direction.y = std::clamp(d.direction.y, -1.0f, 1.0f);

@@ -28,8 +28,7 @@ class InputMapper : public engine::InputSource {
   void releaseAll();
   const Bindings& bindings() const { return bindings_; }
   // Rebinds from the project settings (see Bindings::apply); returns the problems found.
-  std::vector<std::string> applySettings(
-      const std::function<std::optional<std::string>(const std::string&)>& setting) {
+  std::vector<std::string> applySettings(const std::function<std::optional<std::string>(const std::string&)>& setting) {
     return bindings_.apply(setting);
   }
 

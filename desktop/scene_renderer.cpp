@@ -8,14 +8,14 @@
 
 #include "desktop/gl_api.h"
 #include "desktop/shapes.h"
+#include "engine/core/lookup.h"
+#include "engine/core/scene_object.h"
 #include "engine/fx/camera.h"
 #include "engine/fx/light.h"
 #include "engine/fx/line_renderer.h"
 #include "engine/fx/particle_system.h"
 #include "engine/fx/renderer.h"
 #include "engine/fx/trail_renderer.h"
-#include "engine/core/lookup.h"
-#include "engine/core/scene_object.h"
 
 namespace desktop {
 namespace {
@@ -184,8 +184,8 @@ GpuMesh upload(const Mesh& m) {
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m.vertices.size() * sizeof(MeshVertex)), m.vertices.data(),
                GL_STATIC_DRAW);
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ebo);
-  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(m.indices.size() * sizeof(uint32_t)),
-               m.indices.data(), GL_STATIC_DRAW);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(m.indices.size() * sizeof(uint32_t)), m.indices.data(),
+               GL_STATIC_DRAW);
   glEnableVertexAttribArray(0);
   glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), nullptr);
   glEnableVertexAttribArray(1);
@@ -387,8 +387,7 @@ void SceneRenderer::draw(int width, int height) {
       pointLights.push_back(l);
     }
   }
-  float pointPosition[kMaxPointLights * 3] = {}, pointColor[kMaxPointLights * 3] = {},
-        pointRange[kMaxPointLights] = {};
+  float pointPosition[kMaxPointLights * 3] = {}, pointColor[kMaxPointLights * 3] = {}, pointRange[kMaxPointLights] = {};
   for (size_t i = 0; i < pointLights.size(); ++i) {
     const engine::Vec3 p = pointLights[i]->transform().position();
     const engine::Color& lc = pointLights[i]->color;
@@ -401,13 +400,12 @@ void SceneRenderer::draw(int width, int height) {
   g.pointRuns.clear();
   for (engine::ParticleSystem* ps : engine::findObjectsOfType<engine::ParticleSystem>()) {
     if (ps->particles().empty()) continue;
-    g.pointRuns.push_back({ps->object().layer(), static_cast<GLint>(g.pointData.size()),
-                           static_cast<GLsizei>(ps->particles().size())});
+    g.pointRuns.push_back(
+        {ps->object().layer(), static_cast<GLint>(g.pointData.size()), static_cast<GLsizei>(ps->particles().size())});
     for (const engine::Particle& p : ps->particles()) {
       const float fade = p.lifetime > 0 ? std::clamp(1 - p.age / p.lifetime, 0.0f, 1.0f) : 1;
-      g.pointData.push_back({{p.position.x, p.position.y, p.position.z},
-                             {p.color.r, p.color.g, p.color.b, p.color.a * fade},
-                             p.size});
+      g.pointData.push_back(
+          {{p.position.x, p.position.y, p.position.z}, {p.color.r, p.color.g, p.color.b, p.color.a * fade}, p.size});
     }
   }
 
@@ -440,16 +438,16 @@ void SceneRenderer::draw(int width, int height) {
 
   if (!g.pointData.empty()) {
     glBindBuffer(GL_ARRAY_BUFFER, g.pointVbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(g.pointData.size() * sizeof(PointVertex)),
-                 g.pointData.data(), GL_STREAM_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(g.pointData.size() * sizeof(PointVertex)), g.pointData.data(),
+                 GL_STREAM_DRAW);
   }
 
   const float aspect = height > 0 ? static_cast<float>(width) / static_cast<float>(height) : 1;
   bool first = true;
   for (engine::Camera* cam : cameras) {
     const engine::Color bg = cam->backgroundColor;
-    const bool clearColor = first || cam->clearFlags == engine::CameraClear::Skybox ||
-                            cam->clearFlags == engine::CameraClear::SolidColor;
+    const bool clearColor =
+        first || cam->clearFlags == engine::CameraClear::Skybox || cam->clearFlags == engine::CameraClear::SolidColor;
     const bool clearDepth = first || cam->clearFlags != engine::CameraClear::Nothing;
     glClearColor(bg.r, bg.g, bg.b, 1);
     glDepthMask(GL_TRUE);

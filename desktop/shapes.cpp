@@ -90,8 +90,8 @@ Mesh sphereMesh(int slices, int stacks) {
   Mesh m;
   std::vector<Ring> rings;
   for (int i = 0; i <= stacks; ++i) {
-    const float a = -std::numbers::pi_v<float> / 2 + std::numbers::pi_v<float> * static_cast<float>(i) /
-                                                          static_cast<float>(stacks);
+    const float a =
+        -std::numbers::pi_v<float> / 2 + std::numbers::pi_v<float> * static_cast<float>(i) / static_cast<float>(stacks);
     rings.push_back({0.5f * std::cos(a), 0.5f * std::sin(a), std::cos(a), std::sin(a)});
   }
   addRevolution(m, rings, slices);

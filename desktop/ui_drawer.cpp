@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/lookup.h"
+#include "engine/core/runtime.h"
+#include "engine/core/scene_object.h"
 #include "engine/fx/camera.h"
 #include "engine/packages/ad_service.h"
 #include "engine/packages/damage_number.h"
-#include "engine/core/lookup.h"
-#include "engine/core/scene_object.h"
-#include "engine/core/runtime.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/gui.h"
 #include "engine/ui/image.h"

@@ -1,13 +1,13 @@
 #include "desktop/window.h"
 
 #include <SDL.h>
-
-#include <cstdio>
-#include <cstring>
 #include <backends/imgui_impl_opengl3.h>
 #include <backends/imgui_impl_sdl.h>
 #include <imgui.h>
 #include <stb_image_write.h>
+
+#include <cstdio>
+#include <cstring>
 
 #include "desktop/gl_api.h"
 #include "desktop/input_mapper.h"
@@ -54,8 +54,8 @@ std::unique_ptr<Window> Window::open(const WindowSettings& settings, std::string
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (settings.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-  impl.window = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                 settings.width, settings.height, flags);
+  impl.window = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, settings.width,
+                                 settings.height, flags);
   if (!impl.window) {
     error = std::string("cannot open the window: ") + SDL_GetError();
     return nullptr;
@@ -107,8 +107,8 @@ bool Window::pumpEvents(InputMapper& input) {
         if (e.window.event == SDL_WINDOWEVENT_CLOSE) closed_ = true;
         break;
       case SDL_KEYDOWN:
-        if (!e.key.repeat && (e.key.keysym.sym == SDLK_F11 ||
-                              (e.key.keysym.sym == SDLK_RETURN && (e.key.keysym.mod & KMOD_ALT)))) {
+        if (!e.key.repeat &&
+            (e.key.keysym.sym == SDLK_F11 || (e.key.keysym.sym == SDLK_RETURN && (e.key.keysym.mod & KMOD_ALT)))) {
           toggleFullscreen();
           break;
         }
@@ -172,7 +172,8 @@ void Window::toggleFullscreen() {
 void Window::setPointerLocked(bool locked, bool visible) {
   const bool altHeld = (SDL_GetModState() & KMOD_LALT) != 0;
   const bool lock = locked && !altHeld;
-  if (SDL_GetRelativeMouseMode() != (lock ? SDL_TRUE : SDL_FALSE)) SDL_SetRelativeMouseMode(lock ? SDL_TRUE : SDL_FALSE);
+  if (SDL_GetRelativeMouseMode() != (lock ? SDL_TRUE : SDL_FALSE))
+    SDL_SetRelativeMouseMode(lock ? SDL_TRUE : SDL_FALSE);
   SDL_ShowCursor(!lock && (visible || altHeld) ? SDL_ENABLE : SDL_DISABLE);
 }
 

@@ -42,7 +42,7 @@ class Window {
   // into it first.
   void present(Image* capture = nullptr);
 
-  int width() const;   // drawable size in pixels
+  int width() const;  // drawable size in pixels
   int height() const;
   bool focused() const { return focused_; }
   void toggleFullscreen();

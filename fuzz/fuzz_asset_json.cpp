@@ -6,12 +6,12 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/builder.h"
+#include "engine/core/layer_mask.h"
 #include "engine/math/curve.h"
 #include "engine/math/math.h"
 #include "engine/persist/asset_json.h"
 #include "engine/persist/data_asset.h"
-#include "engine/core/builder.h"
-#include "engine/core/layer_mask.h"
 
 namespace {
 

@@ -10,8 +10,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   auto text = engine::nrbf::readString(bytes);
   if (text.ok()) {
     // What the reader accepts is exactly what the writer writes for that string.
-    if (!engine::nrbf::isValidUtf8(text.value()) || engine::nrbf::writeString(text.value()) != bytes)
-      __builtin_trap();
+    if (!engine::nrbf::isValidUtf8(text.value()) || engine::nrbf::writeString(text.value()) != bytes) __builtin_trap();
   } else if (text.error().empty()) {
     __builtin_trap();
   }

@@ -12,12 +12,12 @@
 #include <vector>
 
 #include "engine/content/library.h"
-#include "engine/core/log.h"
-#include "engine/persist/data_asset.h"
 #include "engine/core/builder.h"
 #include "engine/core/event_list.h"
+#include "engine/core/log.h"
 #include "engine/core/scene.h"
 #include "engine/core/template.h"
+#include "engine/persist/data_asset.h"
 
 namespace {
 

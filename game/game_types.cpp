@@ -4,8 +4,8 @@
 
 #include "engine/engine_types.h"
 #include "game/economy/economy_types.h"
-#include "game/enemies/enemies_types.h"
 #include "game/enemies/enemies_health_movement_types.h"
+#include "game/enemies/enemies_types.h"
 #include "game/level/level_types.h"
 #include "game/player/player_types.h"
 #include "game/ui/ui_types.h"

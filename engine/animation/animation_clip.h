@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/math/curve.h"
 #include "engine/core/asset.h"
 #include "engine/core/reflect.h"
+#include "engine/math/curve.h"
 
 namespace engine {
 

@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "engine/animation/internal/compiled.h"
-#include "engine/core/log.h"
 #include "engine/core/builder.h"
+#include "engine/core/log.h"
 #include "engine/core/runtime.h"
 
 namespace engine {
@@ -288,12 +288,24 @@ bool AnimationController::applies(const animation::Transition& t, const LayerRun
     const float v = values_[static_cast<size_t>(c.parameter)];
     bool ok = false;
     switch (c.mode) {
-      case ConditionMode::If: ok = v != 0; break;
-      case ConditionMode::IfNot: ok = v == 0; break;
-      case ConditionMode::Greater: ok = v > c.threshold; break;
-      case ConditionMode::Less: ok = v < c.threshold; break;
-      case ConditionMode::Equals: ok = v == c.threshold; break;
-      case ConditionMode::NotEquals: ok = v != c.threshold; break;
+      case ConditionMode::If:
+        ok = v != 0;
+        break;
+      case ConditionMode::IfNot:
+        ok = v == 0;
+        break;
+      case ConditionMode::Greater:
+        ok = v > c.threshold;
+        break;
+      case ConditionMode::Less:
+        ok = v < c.threshold;
+        break;
+      case ConditionMode::Equals:
+        ok = v == c.threshold;
+        break;
+      case ConditionMode::NotEquals:
+        ok = v != c.threshold;
+        break;
     }
     if (!ok) return false;
   }
@@ -331,8 +343,8 @@ bool AnimationController::updateLayer(size_t li, float dt) {
   return fireEvents(li, s, from, run.time, inclusive) != Fired::Stop;
 }
 
-AnimationController::Fired AnimationController::fireEvents(size_t li, const animation::State& s, double from,
-                                                           double to, bool inclusive) {
+AnimationController::Fired AnimationController::fireEvents(size_t li, const animation::State& s, double from, double to,
+                                                           bool inclusive) {
   if (s.events.empty()) return Fired::All;
   const uint32_t epoch = layers_[li].epoch;
   const uint32_t restarts = restarts_;
@@ -390,9 +402,15 @@ void AnimationController::pose() {
     SceneObject* target = slot.target.get();
     if (!slot.written || !target) continue;
     switch (static_cast<TrackProperty>(slot.property)) {
-      case TrackProperty::Position: target->transform().setLocalPosition(slot.value); break;
-      case TrackProperty::Rotation: target->transform().setLocalRotation(slot.rotation); break;
-      case TrackProperty::Scale: target->transform().setLocalScale(slot.value); break;
+      case TrackProperty::Position:
+        target->transform().setLocalPosition(slot.value);
+        break;
+      case TrackProperty::Rotation:
+        target->transform().setLocalRotation(slot.rotation);
+        break;
+      case TrackProperty::Scale:
+        target->transform().setLocalScale(slot.value);
+        break;
     }
   }
 }

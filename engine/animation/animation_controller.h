@@ -24,9 +24,9 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/math/math.h"
 #include "engine/core/arg.h"
 #include "engine/core/component.h"
+#include "engine/math/math.h"
 
 namespace engine {
 
@@ -81,7 +81,7 @@ class AnimationController : public Component {
   struct LayerRun {
     int state = -1;
     double time = 0;
-    bool fresh = true;  // entered and not yet advanced: events at the start time are still due
+    bool fresh = true;   // entered and not yet advanced: events at the start time are still due
     uint32_t epoch = 0;  // counts state changes, so that events can see they were overtaken
     int previous = -1;   // state being blended out, or -1
     double previousTime = 0;
@@ -128,10 +128,10 @@ class AnimationController : public Component {
   std::vector<float> values_;
   std::vector<LayerRun> layers_;
   std::vector<PoseSlot> slots_;
-  std::vector<int> trackSlots_;       // per track of every state: slot index or -1
-  std::vector<size_t> stateTracks_;   // per state of every layer: first entry in trackSlots_
-  std::vector<size_t> layerStates_;   // per layer: first entry in stateTracks_
-  std::vector<std::string> reported_; // unknown names already logged
+  std::vector<int> trackSlots_;        // per track of every state: slot index or -1
+  std::vector<size_t> stateTracks_;    // per state of every layer: first entry in trackSlots_
+  std::vector<size_t> layerStates_;    // per layer: first entry in stateTracks_
+  std::vector<std::string> reported_;  // unknown names already logged
   AnimationSystem* system_ = nullptr;
   int systemIndex_ = -1;
   uint32_t restarts_ = 0;

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "engine/animation/internal/compiled.h"
-#include "engine/core/log.h"
 #include "engine/core/builder.h"
+#include "engine/core/log.h"
 #include "engine/core/template.h"
 
 GW_ENUM_NAMES(engine::ParameterType, {{"bool", 0}, {"float", 1}, {"int", 2}, {"trigger", 3}});
@@ -71,11 +71,16 @@ namespace {
 
 Arg eventArg(const AnimationEvent& e) {
   switch (e.argument) {
-    case EventArgument::None: return {};
-    case EventArgument::Int: return e.intArg;
-    case EventArgument::Float: return e.floatArg;
-    case EventArgument::String: return e.stringArg;
-    case EventArgument::Object: return e.objectArg ? &e.objectArg->root() : static_cast<SceneObject*>(nullptr);
+    case EventArgument::None:
+      return {};
+    case EventArgument::Int:
+      return e.intArg;
+    case EventArgument::Float:
+      return e.floatArg;
+    case EventArgument::String:
+      return e.stringArg;
+    case EventArgument::Object:
+      return e.objectArg ? &e.objectArg->root() : static_cast<SceneObject*>(nullptr);
   }
   return {};
 }
@@ -146,7 +151,8 @@ class Compiler {
     if (clip) {
       for (const AnimationEvent& e : clip->events)
         s.events.push_back({std::clamp(static_cast<double>(e.time), 0.0, length), &e.method, eventArg(e)});
-      std::stable_sort(s.events.begin(), s.events.end(), [](const Event& a, const Event& b) { return a.time < b.time; });
+      std::stable_sort(s.events.begin(), s.events.end(),
+                       [](const Event& a, const Event& b) { return a.time < b.time; });
     }
     return s;
   }

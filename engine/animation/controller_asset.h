@@ -63,8 +63,8 @@ struct AnimationState {
 struct AnimationLayer {
   GW_REFLECT(AnimationLayer);
   std::string name;
-  float weight = 1;    // the first layer always counts fully
-  std::string entry;   // the entry state; "" = the first state
+  float weight = 1;   // the first layer always counts fully
+  std::string entry;  // the entry state; "" = the first state
   std::vector<AnimationState> states;
   std::vector<AnimationTransition> transitions;
 };

@@ -39,17 +39,23 @@ const std::vector<float>& AudioClip::samples() const {
       const float tone = std::sin(2 * std::numbers::pi_v<float> * g.pitch * t);
       float v = 0;
       switch (g.kind) {
-        case SoundKind::None: break;
-        case SoundKind::Tone: v = tone; break;
+        case SoundKind::None:
+          break;
+        case SoundKind::Tone:
+          v = tone;
+          break;
         case SoundKind::Noise:
           noise = noise * 1664525u + 1013904223u;
           v = static_cast<float>(noise >> 8) / static_cast<float>(1u << 23) - 1.0f;
           break;
-        case SoundKind::Click: v = tone * std::exp(-t * 60.0f); break;
+        case SoundKind::Click:
+          v = tone * std::exp(-t * 60.0f);
+          break;
       }
       float edge = 1;
-      if (fade > 0) edge = std::min({1.0f, static_cast<float>(i) / static_cast<float>(fade),
-                                     static_cast<float>(n - 1 - i) / static_cast<float>(fade)});
+      if (fade > 0)
+        edge = std::min({1.0f, static_cast<float>(i) / static_cast<float>(fade),
+                         static_cast<float>(n - 1 - i) / static_cast<float>(fade)});
       samples_[i] = g.volume * v * edge;
     }
   });

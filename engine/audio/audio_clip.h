@@ -26,8 +26,8 @@ class AudioClip : public Asset {
   GW_REFLECT(AudioClip);
   const TypeInfo* assetType() const override { return &typeInfo(); }
 
-  float length = 1;        // seconds
-  int frequency = 44100;   // samples per second
+  float length = 1;       // seconds
+  int frequency = 44100;  // samples per second
   AudioGenerator generator;
 
   // Mono samples covering the clip's length, made on first use (any thread).

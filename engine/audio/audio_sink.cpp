@@ -11,8 +11,8 @@ void MixingSink::voiceStarted(const VoiceStart& v) {
   const std::vector<float>& samples = v.clip->samples();  // made here, not on the audio thread
   const int frequency = std::max(1, v.clip->frequency);
   std::lock_guard lock(mutex_);
-  voices_.push_back({v.voice, samples.data(), samples.size(), frequency,
-                     static_cast<double>(v.time) * frequency, v.volume, v.pitch, v.loop});
+  voices_.push_back({v.voice, samples.data(), samples.size(), frequency, static_cast<double>(v.time) * frequency,
+                     v.volume, v.pitch, v.loop});
 }
 
 void MixingSink::voiceChanged(uint32_t voice, float volume, float pitch, bool loop) {

@@ -14,8 +14,8 @@ class AudioClip;
 struct VoiceStart {
   uint32_t voice;  // unique per start, never 0
   const AudioClip* clip;
-  float time;      // seconds into the clip
-  float volume;    // 0 when muted
+  float time;    // seconds into the clip
+  float volume;  // 0 when muted
   float pitch;
   bool loop;
 };

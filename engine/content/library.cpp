@@ -8,15 +8,15 @@
 #include <system_error>
 #include <unordered_map>
 
-#include "engine/core/log.h"
-#include "engine/persist/data_asset.h"
-#include "engine/persist/field_json.h"
-#include "engine/persist/files.h"
 #include "engine/core/builder.h"
 #include "engine/core/event_list.h"
+#include "engine/core/log.h"
 #include "engine/core/scene.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/template.h"
+#include "engine/persist/data_asset.h"
+#include "engine/persist/field_json.h"
+#include "engine/persist/files.h"
 
 namespace engine {
 
@@ -26,7 +26,7 @@ using json = nlohmann::json;
 namespace {
 
 constexpr int kMaxDepth = 64;  // objects nested deeper than this are refused
-const std::set<std::string, std::less<>> kObjectKeys = {"name",     "tag",      "layer",    "active",   "transform",
+const std::set<std::string, std::less<>> kObjectKeys = {"name",       "tag",      "layer",    "active",   "transform",
                                                         "components", "children", "template", "overrides"};
 const std::set<std::string, std::less<>> kComponentKeys = {"type", "enabled", "fields"};
 const std::set<std::string, std::less<>> kOverrideKeys = {"path",      "active",    "tag",   "layer",
@@ -275,9 +275,8 @@ class Builder : public fieldjson::Reader {
     std::string componentType;
     if (value.is_string()) {
       path = value.get<std::string>();
-    } else if (type.kind == Kind::ComponentRef && value.is_object() && value.size() == 2 &&
-               value.contains("object") && value["object"].is_string() && value.contains("type") &&
-               value["type"].is_string()) {
+    } else if (type.kind == Kind::ComponentRef && value.is_object() && value.size() == 2 && value.contains("object") &&
+               value["object"].is_string() && value.contains("type") && value["type"].is_string()) {
       path = value["object"].get<std::string>();
       componentType = value["type"].get<std::string>();
     } else {
@@ -411,9 +410,9 @@ class Builder : public fieldjson::Reader {
       }
       Component* comp = componentOfType(*o, c->get<std::string>());
       if (!comp) {
-        error(fieldjson::join(where, "component"),
-              "\"" + target->get<std::string>() + "\" has no " + c->get<std::string>() + " component (" +
-                  componentNames(*o) + ")");
+        error(fieldjson::join(where, "component"), "\"" + target->get<std::string>() + "\" has no " +
+                                                       c->get<std::string>() + " component (" + componentNames(*o) +
+                                                       ")");
         return false;
       }
       const MethodInfo* m = comp->type()->method(out.method);
@@ -427,8 +426,8 @@ class Builder : public fieldjson::Reader {
       argKind = m->arg;
       out.component = comp;
     } else if (out.method != "SetActive") {
-      error(fieldjson::join(where, "method"), "objects have only the method SetActive; name a component to call \"" +
-                                                  out.method + "\"");
+      error(fieldjson::join(where, "method"),
+            "objects have only the method SetActive; name a component to call \"" + out.method + "\"");
       return false;
     } else {
       out.object = o;
@@ -443,8 +442,9 @@ class Builder : public fieldjson::Reader {
     const auto arg = j.find("arg");
     if (argKind == ArgKind::None || out.passThrough) {
       if (arg != j.end()) {
-        error(fieldjson::join(where, "arg"), out.passThrough ? "a call that passes the event's argument takes no constant"
-                                                             : "\"" + out.method + "\" takes no argument");
+        error(fieldjson::join(where, "arg"), out.passThrough
+                                                 ? "a call that passes the event's argument takes no constant"
+                                                 : "\"" + out.method + "\" takes no argument");
         return false;
       }
       return ok;
@@ -618,8 +618,8 @@ class Builder : public fieldjson::Reader {
     }
     Component* c = componentOfType(*target, comp->get<std::string>());
     if (!c) {
-      report(targetPath, "overrides: no " + comp->get<std::string>() + " component to override (" +
-                             componentNames(*target) + ")");
+      report(targetPath,
+             "overrides: no " + comp->get<std::string>() + " component to override (" + componentNames(*target) + ")");
       return;
     }
     if (fields != j.end()) pending_.push_back({c, &*fields, targetPath + ": " + c->type()->name + "."});
@@ -654,9 +654,12 @@ void readNavigation(const json& j, NavSettings& nav, fieldjson::Reader& reader) 
     return;
   }
   static const std::map<std::string, float NavSettings::*, std::less<>> floats = {
-      {"agentRadius", &NavSettings::agentRadius}, {"agentHeight", &NavSettings::agentHeight},
-      {"agentClimb", &NavSettings::agentClimb},   {"agentMaxSlope", &NavSettings::agentMaxSlope},
-      {"cellSize", &NavSettings::cellSize},       {"cellHeight", &NavSettings::cellHeight},
+      {"agentRadius", &NavSettings::agentRadius},
+      {"agentHeight", &NavSettings::agentHeight},
+      {"agentClimb", &NavSettings::agentClimb},
+      {"agentMaxSlope", &NavSettings::agentMaxSlope},
+      {"cellSize", &NavSettings::cellSize},
+      {"cellHeight", &NavSettings::cellHeight},
       {"maxAgentRadius", &NavSettings::maxAgentRadius}};
   for (auto it = j.begin(); it != j.end(); ++it) {
     const std::string where = "navigation." + it.key();
@@ -667,8 +670,9 @@ void readNavigation(const json& j, NavSettings& nav, fieldjson::Reader& reader) 
     } else if (it.key() == "maxAgents") {
       fieldjson::readValue(typeDescOf<int>(), *it, &nav.maxAgents, reader, where);
     } else {
-      reader.error(where, "unknown navigation setting (they are: agentRadius, agentHeight, agentClimb, "
-                          "agentMaxSlope, cellSize, cellHeight, queryExtents, maxAgents, maxAgentRadius)");
+      reader.error(where,
+                   "unknown navigation setting (they are: agentRadius, agentHeight, agentClimb, "
+                   "agentMaxSlope, cellSize, cellHeight, queryExtents, maxAgents, maxAgentRadius)");
     }
   }
 }
@@ -719,7 +723,8 @@ void ContentLibrary::Impl::readProject() {
     }
   };
   names("scenes", project.scenes);
-  if (project.scenes.empty()) errors.push_back("project.json: scenes: the scene list is empty (the first scene starts the game)");
+  if (project.scenes.empty())
+    errors.push_back("project.json: scenes: the scene list is empty (the first scene starts the game)");
   names("tags", project.tags);
 
   if (auto it = j.find("layers"); it != j.end()) {
@@ -742,14 +747,15 @@ void ContentLibrary::Impl::readProject() {
       for (size_t a = 0; a < names.size(); ++a)
         for (size_t b = a + 1; b < names.size(); ++b)
           if (!names[a].empty() && names[a] == names[b])
-            errors.push_back("project.json: layers: \"" + names[a] + "\" names layers " + std::to_string(a) +
-                             " and " + std::to_string(b));
+            errors.push_back("project.json: layers: \"" + names[a] + "\" names layers " + std::to_string(a) + " and " +
+                             std::to_string(b));
     }
   }
 
   if (auto it = j.find("ignoreCollisions"); it != j.end()) {
     if (!it->is_array()) {
-      errors.push_back("project.json: ignoreCollisions: expected a list of layer pairs, got " + fieldjson::describe(*it));
+      errors.push_back("project.json: ignoreCollisions: expected a list of layer pairs, got " +
+                       fieldjson::describe(*it));
     } else {
       for (const json& pair : *it) {
         if (!pair.is_array() || pair.size() != 2 || !pair[0].is_string() || !pair[1].is_string()) {
@@ -855,7 +861,8 @@ std::unique_ptr<Scene> ContentLibrary::Impl::buildScene(std::string_view name, s
 
 Template* ContentLibrary::Impl::findTemplate(std::string_view name, std::vector<std::string>& errors, bool& missing) {
   missing = false;
-  if (auto it = templates.find(name); it != templates.end()) return it->second.broken ? nullptr : it->second.value.get();
+  if (auto it = templates.find(name); it != templates.end())
+    return it->second.broken ? nullptr : it->second.value.get();
   auto file = templateFiles.find(name);
   if (file == templateFiles.end()) {
     missing = true;
@@ -984,7 +991,8 @@ std::vector<std::string> ContentLibrary::check() {
   std::vector<std::string> errors = impl_->projectErrors;
   for (const std::string& name : impl_->project.scenes)
     if (!impl_->sceneFiles.contains(name))
-      errors.push_back("project.json: the scene list names \"" + name + "\" but scenes/" + name + ".json does not exist");
+      errors.push_back("project.json: the scene list names \"" + name + "\" but scenes/" + name +
+                       ".json does not exist");
   for (const auto& [name, file] : impl_->sceneFiles) impl_->buildScene(name, errors);
   bool missing = false;
   for (const auto& [name, file] : impl_->templateFiles) impl_->findTemplate(name, errors, missing);

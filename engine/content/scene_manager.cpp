@@ -2,10 +2,10 @@
 
 #include "engine/content/library.h"
 #include "engine/core/log.h"
-#include "engine/nav/nav_world.h"
-#include "engine/nav/navigation_static.h"
 #include "engine/core/lookup.h"
 #include "engine/core/scene.h"
+#include "engine/nav/nav_world.h"
+#include "engine/nav/navigation_static.h"
 
 namespace engine {
 

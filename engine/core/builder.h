@@ -12,16 +12,16 @@
 #include <type_traits>
 #include <vector>
 
-#include "engine/math/curve.h"
-#include "engine/math/math.h"
 #include "engine/core/asset.h"
-#include "engine/core/event_list.h"
-#include "engine/core/layer_mask.h"
-#include "engine/core/type.h"
 #include "engine/core/component.h"
+#include "engine/core/event_list.h"
 #include "engine/core/handle.h"
+#include "engine/core/layer_mask.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/transform.h"
+#include "engine/core/type.h"
+#include "engine/math/curve.h"
+#include "engine/math/math.h"
 
 namespace engine {
 
@@ -31,9 +31,9 @@ template <class E>
 struct EnumNames {
   static std::vector<std::pair<std::string, int>> values() { return {}; }
 };
-#define GW_ENUM_NAMES(E, ...)                                                       \
-  template <>                                                                       \
-  struct engine::EnumNames<E> {                                                     \
+#define GW_ENUM_NAMES(E, ...)                                                        \
+  template <>                                                                        \
+  struct engine::EnumNames<E> {                                                      \
     static std::vector<std::pair<std::string, int>> values() { return __VA_ARGS__; } \
   }
 
@@ -179,7 +179,8 @@ TypeDesc makeDesc() {
       }
     };
   } else {
-    static_assert(requires { T::kTypeName; }, "field type is not reflected (add GW_REFLECT to it)");
+    static_assert(
+        requires { T::kTypeName; }, "field type is not reflected (add GW_REFLECT to it)");
     d.kind = Kind::Record, d.name = T::kTypeName;
     d.record = [] { return &typeOf<T>(); };
     d.copy = [](void* dst, const void* src, const CopyContext& ctx) {
@@ -204,8 +205,7 @@ class TypeBuilder {
 
   // Takes over the fields and methods of a reflected base type.
   template <class B>
-    requires std::is_base_of_v<B, T>
-  TypeBuilder& base() {
+  requires std::is_base_of_v<B, T> TypeBuilder& base() {
     const TypeInfo& b = typeOf<B>();
     info_.base = &b;
     for (const FieldInfo& f : b.fields) {
@@ -218,26 +218,22 @@ class TypeBuilder {
   }
 
   template <class F, class C>
-    requires std::is_base_of_v<C, T>
-  TypeBuilder& field(std::string name, F C::*member) {
-    info_.fields.push_back({std::move(name), &typeDescOf<F>(),
-                            [member](void* o) -> void* { return &(static_cast<T*>(o)->*member); }});
+  requires std::is_base_of_v<C, T> TypeBuilder& field(std::string name, F C::*member) {
+    info_.fields.push_back(
+        {std::move(name), &typeDescOf<F>(), [member](void* o) -> void* { return &(static_cast<T*>(o)->*member); }});
     return *this;
   }
 
   template <class C, class R>
-    requires std::is_base_of_v<C, T>
-  TypeBuilder& method(std::string name, R (C::*fn)()) {
+  requires std::is_base_of_v<C, T> TypeBuilder& method(std::string name, R (C::*fn)()) {
     return add(std::move(name), ArgKind::None, [fn](void* o, const Arg&) { (static_cast<T*>(o)->*fn)(); });
   }
   template <class C, class R>
-    requires std::is_base_of_v<C, T>
-  TypeBuilder& method(std::string name, R (C::*fn)() const) {
+  requires std::is_base_of_v<C, T> TypeBuilder& method(std::string name, R (C::*fn)() const) {
     return add(std::move(name), ArgKind::None, [fn](void* o, const Arg&) { (static_cast<T*>(o)->*fn)(); });
   }
   template <class C, class R, class P>
-    requires std::is_base_of_v<C, T>
-  TypeBuilder& method(std::string name, R (C::*fn)(P)) {
+  requires std::is_base_of_v<C, T> TypeBuilder& method(std::string name, R (C::*fn)(P)) {
     using Plain = std::remove_cvref_t<P>;
     if constexpr (std::is_same_v<Plain, int>) {
       return add(std::move(name), ArgKind::Int, [fn](void* o, const Arg& a) { (static_cast<T*>(o)->*fn)(a.asInt()); });
@@ -245,7 +241,8 @@ class TypeBuilder {
       return add(std::move(name), ArgKind::Float,
                  [fn](void* o, const Arg& a) { (static_cast<T*>(o)->*fn)(a.asFloat()); });
     } else if constexpr (std::is_same_v<Plain, bool>) {
-      return add(std::move(name), ArgKind::Bool, [fn](void* o, const Arg& a) { (static_cast<T*>(o)->*fn)(a.asBool()); });
+      return add(std::move(name), ArgKind::Bool,
+                 [fn](void* o, const Arg& a) { (static_cast<T*>(o)->*fn)(a.asBool()); });
     } else if constexpr (std::is_same_v<Plain, std::string>) {
       return add(std::move(name), ArgKind::String,
                  [fn](void* o, const Arg& a) { (static_cast<T*>(o)->*fn)(a.asString()); });
@@ -310,6 +307,6 @@ void registerType() {
 
 }  // namespace engine
 
-#define GW_DEFINE_TYPE(Type)                                                          \
+#define GW_DEFINE_TYPE(Type)                                                      \
   const ::engine::TypeInfo& Type::typeInfo() { return ::engine::typeOf<Type>(); } \
   void Type::reflect([[maybe_unused]] ::engine::TypeBuilder<Type>& t)

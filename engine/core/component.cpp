@@ -1,7 +1,7 @@
 #include "engine/core/component.h"
 
-#include "engine/core/scene_object.h"
 #include "engine/core/runtime.h"
+#include "engine/core/scene_object.h"
 
 namespace engine {
 

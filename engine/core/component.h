@@ -7,8 +7,8 @@
 #include <string_view>
 #include <type_traits>
 
-#include "engine/core/reflect.h"
 #include "engine/core/handle.h"
+#include "engine/core/reflect.h"
 
 namespace engine {
 

@@ -1,9 +1,9 @@
 #include "engine/core/event_list.h"
 
-#include "engine/core/log.h"
-#include "engine/core/type.h"
 #include "engine/core/component.h"
+#include "engine/core/log.h"
 #include "engine/core/scene_object.h"
+#include "engine/core/type.h"
 
 namespace engine {
 

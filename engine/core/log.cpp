@@ -49,8 +49,8 @@ void clearCaptured() {
 }
 int count(std::string_view text) {
   std::lock_guard lock(state().mutex);
-  return static_cast<int>(std::count_if(state().lines.begin(), state().lines.end(),
-                                        [&](const Line& l) { return l.text == text; }));
+  return static_cast<int>(
+      std::count_if(state().lines.begin(), state().lines.end(), [&](const Line& l) { return l.text == text; }));
 }
 
 }  // namespace engine::log

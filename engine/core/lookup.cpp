@@ -1,7 +1,7 @@
 #include "engine/core/lookup.h"
 
-#include "engine/core/scene.h"
 #include "engine/core/runtime.h"
+#include "engine/core/scene.h"
 
 namespace engine {
 namespace {

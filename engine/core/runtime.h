@@ -18,8 +18,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "engine/core/handle.h"
 #include "engine/core/clock.h"
+#include "engine/core/handle.h"
 #include "engine/core/internal/scheduler.h"
 
 namespace engine {

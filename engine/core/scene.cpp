@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "engine/core/scene_object.h"
 #include "engine/core/runtime.h"
+#include "engine/core/scene_object.h"
 
 namespace engine {
 

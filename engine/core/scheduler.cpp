@@ -6,12 +6,12 @@
 #include <cstdlib>
 #include <new>
 
-#include "engine/core/log.h"
-#include "engine/core/type.h"
-#include "engine/core/component.h"
-#include "engine/core/scene_object.h"
 #include "engine/core/clock.h"
+#include "engine/core/component.h"
+#include "engine/core/log.h"
 #include "engine/core/runtime.h"
+#include "engine/core/scene_object.h"
+#include "engine/core/type.h"
 
 namespace engine {
 namespace {
@@ -51,7 +51,7 @@ void* allocate(size_t size) {
       list.pop_back();
       return p;
     }
-    return ::operator new(cls * FramePool::kGranule);
+    return ::operator new(cls* FramePool::kGranule);
   }
   return ::operator new(size);
 }

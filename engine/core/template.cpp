@@ -1,9 +1,9 @@
 #include "engine/core/template.h"
 
 #include "engine/core/log.h"
-#include "engine/core/type.h"
-#include "engine/core/scene.h"
 #include "engine/core/runtime.h"
+#include "engine/core/scene.h"
+#include "engine/core/type.h"
 
 namespace engine {
 

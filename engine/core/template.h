@@ -2,9 +2,9 @@
 // Templates: object hierarchies kept outside every scene and copied into one (enemies, effects, pickups).
 #include <memory>
 
-#include "engine/math/math.h"
 #include "engine/core/asset.h"
 #include "engine/core/scene_object.h"
+#include "engine/math/math.h"
 
 namespace engine {
 

@@ -1,8 +1,8 @@
 #pragma once
 // The pose of a scene object relative to its parent. World values are cached and recomputed when the
 // object or one of its ancestors moves.
-#include "engine/math/math.h"
 #include "engine/core/handle.h"
+#include "engine/math/math.h"
 
 namespace engine {
 

@@ -2,8 +2,8 @@
 
 #include <map>
 
-#include "engine/core/log.h"
 #include "engine/core/component.h"
+#include "engine/core/log.h"
 
 namespace engine {
 

@@ -103,7 +103,7 @@ struct TypeInfo {
   const TypeInfo* base = nullptr;
   bool isComponent = false;
   bool isAsset = false;
-  std::vector<FieldInfo> fields;  // base fields first, then own, in declaration order
+  std::vector<FieldInfo> fields;    // base fields first, then own, in declaration order
   std::vector<MethodInfo> methods;  // base methods included
 
   // Components: add a new instance to an object; cast between Component* and the type's pointer.

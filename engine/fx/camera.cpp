@@ -1,13 +1,12 @@
 #include "engine/fx/camera.h"
 
 #include <cmath>
-
 #include <glm/gtc/matrix_transform.hpp>
 
-#include "engine/fx/fx_world.h"
-#include "engine/fx/screen.h"
 #include "engine/core/builder.h"
 #include "engine/core/lookup.h"
+#include "engine/fx/fx_world.h"
+#include "engine/fx/screen.h"
 
 namespace engine {
 

@@ -6,9 +6,9 @@
 #include <utility>
 #include <vector>
 
-#include "engine/math/math.h"
-#include "engine/core/layer_mask.h"
 #include "engine/core/component.h"
+#include "engine/core/layer_mask.h"
+#include "engine/math/math.h"
 
 namespace engine {
 
@@ -34,7 +34,7 @@ class Camera : public Component {
   float fieldOfView = 60;  // vertical, degrees
   float nearClip = 0.3f;
   float farClip = 1000;
-  float depth = 0;         // cameras draw in increasing depth; a later one draws over an earlier one
+  float depth = 0;  // cameras draw in increasing depth; a later one draws over an earlier one
   LayerMask cullingMask = LayerMask::everything();
   CameraClear clearFlags = CameraClear::Skybox;
   Color backgroundColor{0.19f, 0.3f, 0.47f, 1};

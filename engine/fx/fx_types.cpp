@@ -1,5 +1,6 @@
 #include "engine/fx/fx_types.h"
 
+#include "engine/core/builder.h"
 #include "engine/fx/camera.h"
 #include "engine/fx/light.h"
 #include "engine/fx/line_renderer.h"
@@ -7,7 +8,6 @@
 #include "engine/fx/particle_system.h"
 #include "engine/fx/renderer.h"
 #include "engine/fx/trail_renderer.h"
-#include "engine/core/builder.h"
 
 namespace engine {
 

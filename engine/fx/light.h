@@ -4,8 +4,8 @@
 #include <utility>
 #include <vector>
 
-#include "engine/math/math.h"
 #include "engine/core/component.h"
+#include "engine/math/math.h"
 
 namespace engine {
 
@@ -25,8 +25,8 @@ class Light : public Component {
   LightType type = LightType::Point;
   Color color = colors::white;
   float intensity = 1;
-  float range = 10;       // point and spot lights
-  float spotAngle = 30;   // full cone angle in degrees
+  float range = 10;      // point and spot lights
+  float spotAngle = 30;  // full cone angle in degrees
 };
 
 }  // namespace engine

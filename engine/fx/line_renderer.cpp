@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <string>
 
-#include "engine/fx/material.h"
-#include "engine/core/log.h"
 #include "engine/core/builder.h"
+#include "engine/core/log.h"
+#include "engine/fx/material.h"
 
 namespace engine {
 

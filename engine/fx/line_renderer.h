@@ -4,9 +4,9 @@
 // `startWidth` to `endWidth`.
 #include <vector>
 
+#include "engine/core/component.h"
 #include "engine/math/curve.h"
 #include "engine/math/math.h"
-#include "engine/core/component.h"
 
 namespace engine {
 

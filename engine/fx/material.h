@@ -6,9 +6,9 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/math/math.h"
 #include "engine/core/asset.h"
 #include "engine/core/reflect.h"
+#include "engine/math/math.h"
 
 namespace engine {
 

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/fx/fx_world.h"
 #include "engine/core/builder.h"
 #include "engine/core/scene_object.h"
+#include "engine/fx/fx_world.h"
 
 namespace engine {
 

@@ -10,8 +10,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/math/math.h"
 #include "engine/core/component.h"
+#include "engine/math/math.h"
 
 namespace engine {
 
@@ -42,8 +42,8 @@ class ParticleSystem : public Component {
   float emissionRate = 10;    // particles per second while playing
   int burstCount = 0;         // particles emitted at once when play starts (and each loop)
   int maxParticles = 1000;
-  float coneAngle = 25;       // half angle, degrees, around the emitter's forward axis
-  float shapeRadius = 0;      // emission disc radius
+  float coneAngle = 25;   // half angle, degrees, around the emitter's forward axis
+  float shapeRadius = 0;  // emission disc radius
 
   void play();
   void stop();

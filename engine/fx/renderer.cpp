@@ -2,8 +2,8 @@
 
 #include <memory>
 
-#include "engine/fx/fx_world.h"
 #include "engine/core/builder.h"
+#include "engine/fx/fx_world.h"
 
 namespace engine {
 

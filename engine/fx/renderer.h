@@ -7,8 +7,8 @@
 #include <utility>
 #include <vector>
 
-#include "engine/fx/material.h"
 #include "engine/core/component.h"
+#include "engine/fx/material.h"
 
 namespace engine {
 
@@ -26,9 +26,9 @@ class Renderer : public Component {
   GW_REFLECT(Renderer);
 
   PrimitiveShape shape = PrimitiveShape::Box;
-  Color color = colors::white;               // used when there is no material
-  Material* material = nullptr;              // the shared material (or this renderer's instance)
-  std::vector<Material*> sharedMaterials;    // every material of the renderer, first = `material`
+  Color color = colors::white;             // used when there is no material
+  Material* material = nullptr;            // the shared material (or this renderer's instance)
+  std::vector<Material*> sharedMaterials;  // every material of the renderer, first = `material`
 
   // This renderer's own copy of its material (made on first use, from `material` or, without one, from
   // `color`); it becomes `material`, so that changing it changes this renderer only.

@@ -1,8 +1,8 @@
 #include "engine/fx/trail_renderer.h"
 
+#include "engine/core/builder.h"
 #include "engine/fx/fx_world.h"
 #include "engine/fx/material.h"
-#include "engine/core/builder.h"
 
 namespace engine {
 

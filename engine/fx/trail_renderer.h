@@ -4,8 +4,8 @@
 // pooled tracer that jumps to a new start).
 #include <deque>
 
-#include "engine/math/math.h"
 #include "engine/core/component.h"
+#include "engine/math/math.h"
 
 namespace engine {
 

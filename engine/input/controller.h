@@ -20,13 +20,13 @@ struct StickControl {
 };
 
 struct ControllerDevice {
-  ButtonControl action1;  // fire
-  ButtonControl action2;  // reload
-  ButtonControl action3;  // switch
-  ButtonControl action4;  // jump
+  ButtonControl action1;       // fire
+  ButtonControl action2;       // reload
+  ButtonControl action3;       // switch
+  ButtonControl action4;       // jump
   ButtonControl rightTrigger;  // sprint
-  StickControl direction;  // movement (left stick, direction pad or the on-screen move stick)
-  StickControl rightStick;  // looking
+  StickControl direction;      // movement (left stick, direction pad or the on-screen move stick)
+  StickControl rightStick;     // looking
 };
 
 }  // namespace engine

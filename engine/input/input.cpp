@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/input/input_settings.h"
 #include "engine/core/log.h"
+#include "engine/input/input_settings.h"
 
 namespace engine {
 namespace {
@@ -24,11 +24,16 @@ void mergeStick(StickControl& out, const StickControl& a, const StickControl& b,
 
 float stickValue(const ControllerDevice& d, AxisSource source) {
   switch (source) {
-    case AxisSource::DirectionX: return d.direction.x;
-    case AxisSource::DirectionY: return d.direction.y;
-    case AxisSource::RightStickX: return d.rightStick.x;
-    case AxisSource::RightStickY: return d.rightStick.y;
-    default: return 0;
+    case AxisSource::DirectionX:
+      return d.direction.x;
+    case AxisSource::DirectionY:
+      return d.direction.y;
+    case AxisSource::RightStickX:
+      return d.rightStick.x;
+    case AxisSource::RightStickY:
+      return d.rightStick.y;
+    default:
+      return 0;
   }
 }
 
@@ -40,8 +45,10 @@ void keepLarger(float& into, float v) {
 }  // namespace
 
 Input::Input(Runtime& rt) : runtime_(rt) {
-  rt.addPhaseCallback(Phase::Input, [this] { poll(); }, kPollOrder);
-  rt.addPhaseCallback(Phase::Input, [this] { latch(); }, kSignalsOrder);
+  rt.addPhaseCallback(
+      Phase::Input, [this] { poll(); }, kPollOrder);
+  rt.addPhaseCallback(
+      Phase::Input, [this] { latch(); }, kSignalsOrder);
 }
 
 void Input::addVirtualControl(VirtualControl& control) {
@@ -114,9 +121,15 @@ void Input::updateAxes(const VirtualInput& extra, float dt) {
         smoothed = cur;
         break;
       }
-      case AxisSource::MouseX: raw = smoothed = devices_.mouseDelta.x * bnd.sensitivity; break;
-      case AxisSource::MouseY: raw = smoothed = devices_.mouseDelta.y * bnd.sensitivity; break;
-      case AxisSource::ScrollWheel: raw = smoothed = devices_.scroll * bnd.sensitivity; break;
+      case AxisSource::MouseX:
+        raw = smoothed = devices_.mouseDelta.x * bnd.sensitivity;
+        break;
+      case AxisSource::MouseY:
+        raw = smoothed = devices_.mouseDelta.y * bnd.sensitivity;
+        break;
+      case AxisSource::ScrollWheel:
+        raw = smoothed = devices_.scroll * bnd.sensitivity;
+        break;
       default: {
         const float v = stickValue(device_, bnd.source);
         raw = smoothed = std::fabs(v) < bnd.dead ? 0.0f : v * bnd.sensitivity;

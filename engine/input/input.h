@@ -13,8 +13,8 @@
 #include <utility>
 #include <vector>
 
-#include "engine/input/input_source.h"
 #include "engine/core/runtime.h"
+#include "engine/input/input_source.h"
 
 namespace engine {
 

@@ -6,8 +6,8 @@
 #include <utility>
 #include <vector>
 
-#include "engine/input/key_code.h"
 #include "engine/core/reflect.h"
+#include "engine/input/key_code.h"
 
 namespace engine {
 

@@ -26,13 +26,13 @@ struct Touch {
 
 // The state of the devices for one frame.
 struct InputFrame {
-  KeySet keys;                  // keys held
-  uint32_t mouseButtons = 0;    // bit i: mouse button i held
+  KeySet keys;                // keys held
+  uint32_t mouseButtons = 0;  // bit i: mouse button i held
   Vec2 mousePosition{0, 0};
-  Vec2 mouseDelta{0, 0};        // pointer motion since the previous frame
-  float scroll = 0;             // wheel motion since the previous frame (one notch = 1)
-  ControllerDevice device;      // button and stick values (pressed states are worked out by the service)
-  std::vector<Touch> touches;   // fingers down
+  Vec2 mouseDelta{0, 0};       // pointer motion since the previous frame
+  float scroll = 0;            // wheel motion since the previous frame (one notch = 1)
+  ControllerDevice device;     // button and stick values (pressed states are worked out by the service)
+  std::vector<Touch> touches;  // fingers down
 };
 
 class InputSource {

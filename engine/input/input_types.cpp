@@ -1,8 +1,8 @@
 #include "engine/input/input_types.h"
 
+#include "engine/core/builder.h"
 #include "engine/input/input_settings.h"
 #include "engine/input/on_screen_controls.h"
-#include "engine/core/builder.h"
 
 namespace engine {
 

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+// clang-format off
 #define GW_KEY_CODES(KC)                                                                                   \
   KC(None) KC(Backspace) KC(Tab) KC(Clear) KC(Return) KC(Pause) KC(Escape) KC(Space) KC(Exclaim)           \
   KC(DoubleQuote) KC(Hash) KC(Dollar) KC(Ampersand) KC(Quote) KC(LeftParen) KC(RightParen) KC(Asterisk)    \
@@ -25,6 +26,7 @@
   KC(RightShift) KC(LeftShift) KC(RightControl) KC(LeftControl) KC(RightAlt) KC(LeftAlt)                   \
   KC(LeftCommand) KC(RightCommand) KC(Menu) KC(Mouse0) KC(Mouse1) KC(Mouse2) KC(Mouse3) KC(Mouse4)         \
   KC(Mouse5) KC(Mouse6)
+// clang-format on
 
 namespace engine {
 

@@ -1,7 +1,7 @@
 #include "engine/input/on_screen_controls.h"
 
-#include "engine/input/input.h"
 #include "engine/core/builder.h"
+#include "engine/input/input.h"
 
 namespace engine {
 

@@ -129,8 +129,8 @@ Quat slerp(const Quat& a, const Quat& b, float t) { return glm::slerp(a, b, clam
 Quat nlerp(const Quat& a, const Quat& b, float t) {
   t = clamp01(t);
   const Quat bb = glm::dot(a, b) < 0 ? -b : b;
-  return glm::normalize(Quat(a.w + (bb.w - a.w) * t, a.x + (bb.x - a.x) * t, a.y + (bb.y - a.y) * t,
-                             a.z + (bb.z - a.z) * t));
+  return glm::normalize(
+      Quat(a.w + (bb.w - a.w) * t, a.x + (bb.x - a.x) * t, a.y + (bb.y - a.y) * t, a.z + (bb.z - a.z) * t));
 }
 float angleDegrees(const Quat& a, const Quat& b) {
   const float d = std::min(std::fabs(glm::dot(glm::normalize(a), glm::normalize(b))), 1.0f);

@@ -37,8 +37,8 @@ inline constexpr float kInfinity = 1e30f;  // "unlimited" distance for queries
 
 // Scalars.
 float clamp01(float v);
-float lerp(float a, float b, float t);          // t clamped
-float inverseLerp(float a, float b, float v);   // clamped to 0..1
+float lerp(float a, float b, float t);         // t clamped
+float inverseLerp(float a, float b, float v);  // clamped to 0..1
 float pingPong(float t, float length);
 float moveTowards(float current, float target, float maxDelta);
 int floorToInt(float v);

@@ -7,9 +7,9 @@
 //    that is not on the mesh.
 //  - It slows down so as to stop `stoppingDistance` short of the destination; speed 0 halts it.
 //  - It turns its object towards the direction it walks at `angularSpeed`.
-#include "engine/math/math.h"
-#include "engine/core/reflect.h"
 #include "engine/core/component.h"
+#include "engine/core/reflect.h"
+#include "engine/math/math.h"
 
 namespace engine {
 
@@ -20,9 +20,9 @@ class NavAgent : public Component {
   GW_REFLECT(NavAgent);
   ~NavAgent() override;
 
-  float speed = 3.5f;          // units per second
-  float angularSpeed = 120.0f; // degrees per second
-  float acceleration = 8.0f;   // units per second squared
+  float speed = 3.5f;           // units per second
+  float angularSpeed = 120.0f;  // degrees per second
+  float acceleration = 8.0f;    // units per second squared
   float stoppingDistance = 0.0f;
   float radius = 0.5f;
   float height = 2.0f;
@@ -51,8 +51,8 @@ class NavAgent : public Component {
   friend class NavWorld;
 
   NavWorld* world_ = nullptr;
-  int slot_ = -1;        // index in the crowd, -1 while not on the mesh
-  Vec3 written_{0.0f};   // the position this agent last gave its transform
+  int slot_ = -1;       // index in the crowd, -1 while not on the mesh
+  Vec3 written_{0.0f};  // the position this agent last gave its transform
   Vec3 destination_{0.0f};
   Vec3 velocity_{0.0f};
   float remaining_ = 0;

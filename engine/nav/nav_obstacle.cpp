@@ -1,7 +1,7 @@
 #include "engine/nav/nav_obstacle.h"
 
-#include "engine/nav/nav_world.h"
 #include "engine/core/builder.h"
+#include "engine/nav/nav_world.h"
 
 namespace engine {
 

@@ -1,9 +1,9 @@
 #pragma once
 // A navigation obstacle: an upright cylinder that moving agents steer round. It follows its object. An
 // obstacle on an object whose own agent is enabled is ignored (the agent already keeps others away).
-#include "engine/math/math.h"
-#include "engine/core/reflect.h"
 #include "engine/core/component.h"
+#include "engine/core/reflect.h"
+#include "engine/math/math.h"
 
 namespace engine {
 
@@ -24,7 +24,7 @@ class NavObstacle : public Component {
   friend class NavWorld;
 
   NavWorld* world_ = nullptr;
-  int slot_ = -1;  // index in the crowd, -1 while not taking part
+  int slot_ = -1;      // index in the crowd, -1 while not taking part
   Vec3 placed_{0.0f};  // the mesh point the obstacle stands on
   Vec3 source_{0.0f};  // the transform position `placed_` was found for
 };

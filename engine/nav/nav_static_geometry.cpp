@@ -1,11 +1,11 @@
 // The walkable geometry of a scene: the colliders under every NavigationStatic object.
 #include <unordered_set>
 
+#include "engine/core/lookup.h"
 #include "engine/nav/nav_geometry.h"
 #include "engine/nav/nav_world.h"
 #include "engine/nav/navigation_static.h"
 #include "engine/physics/collider.h"
-#include "engine/core/lookup.h"
 
 namespace engine {
 

@@ -1,9 +1,9 @@
 #include "engine/nav/nav_types.h"
 
+#include "engine/core/builder.h"
 #include "engine/nav/nav_agent.h"
 #include "engine/nav/nav_obstacle.h"
 #include "engine/nav/navigation_static.h"
-#include "engine/core/builder.h"
 
 namespace engine {
 

@@ -5,8 +5,8 @@
 #include <memory>
 #include <vector>
 
-#include "engine/math/math.h"
 #include "engine/core/runtime.h"
+#include "engine/math/math.h"
 
 namespace engine {
 

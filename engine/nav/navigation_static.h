@@ -1,8 +1,8 @@
 #pragma once
 // Marks an object whose colliders, and those of its children, form the walkable geometry of the
 // navigation mesh (NavWorld::buildNavMesh).
-#include "engine/core/reflect.h"
 #include "engine/core/component.h"
+#include "engine/core/reflect.h"
 
 namespace engine {
 

@@ -31,12 +31,12 @@ struct AdSettings {
   std::string interstitialUnitId;
   std::string rewardedVideoUnitId;
   std::string testDeviceId;
-  float fillRate = 1;                       // chance that a load finds an ad
-  float loadDelay = 0;                      // seconds a load takes; 0 completes it inside load()
-  AdThread rewardThread = AdThread::Main;   // the thread the service reports rewards on
-  bool simulateFullScreen = false;          // the desktop's full-screen ad with a countdown
-  float adSeconds = 5;                      // length of a simulated ad
-  Reward reward;                            // what a rewarded video pays
+  float fillRate = 1;                      // chance that a load finds an ad
+  float loadDelay = 0;                     // seconds a load takes; 0 completes it inside load()
+  AdThread rewardThread = AdThread::Main;  // the thread the service reports rewards on
+  bool simulateFullScreen = false;         // the desktop's full-screen ad with a countdown
+  float adSeconds = 5;                     // length of a simulated ad
+  Reward reward;                           // what a rewarded video pays
 };
 AdSettings& adSettings();
 

@@ -1,14 +1,14 @@
 #include "engine/packages/ai_agent.h"
 
 #include "engine/animation/animation_controller.h"
+#include "engine/core/builder.h"
+#include "engine/core/clock.h"
+#include "engine/core/lookup.h"
+#include "engine/core/template.h"
 #include "engine/nav/nav_agent.h"
 #include "engine/packages/damage.h"
 #include "engine/packages/damage_number.h"
 #include "engine/physics/rigid_body.h"
-#include "engine/core/builder.h"
-#include "engine/core/lookup.h"
-#include "engine/core/template.h"
-#include "engine/core/clock.h"
 
 namespace engine {
 namespace {

@@ -19,11 +19,11 @@
 //    gets there.
 #include <string>
 
-#include "engine/math/math.h"
-#include "engine/core/event_list.h"
-#include "engine/core/reflect.h"
 #include "engine/core/component.h"
+#include "engine/core/event_list.h"
 #include "engine/core/handle.h"
+#include "engine/core/reflect.h"
+#include "engine/math/math.h"
 
 namespace engine {
 

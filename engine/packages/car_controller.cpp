@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/input/input.h"
-#include "engine/physics/rigid_body.h"
 #include "engine/core/builder.h"
 #include "engine/core/clock.h"
+#include "engine/input/input.h"
+#include "engine/physics/rigid_body.h"
 
 namespace engine {
 namespace {

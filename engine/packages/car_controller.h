@@ -7,10 +7,10 @@
 // body is kinematic and still.
 #include <string>
 
-#include "engine/input/key_code.h"
-#include "engine/core/reflect.h"
 #include "engine/core/component.h"
 #include "engine/core/handle.h"
+#include "engine/core/reflect.h"
+#include "engine/input/key_code.h"
 
 namespace engine {
 
@@ -26,8 +26,8 @@ class CarController : public Component {
   float maxSteerAngle = 30;  // degrees
   float wheelBase = 2.6f;
   float maxSideAcceleration = 9;  // units per second squared: the tyres turn the car no harder
-  float grip = 30;           // rate (per second) at which the tyres take out sideways speed
-  float rollingDrag = 0.3f;  // rate (per second) at which a coasting car loses speed
+  float grip = 30;                // rate (per second) at which the tyres take out sideways speed
+  float rollingDrag = 0.3f;       // rate (per second) at which a coasting car loses speed
   std::string steerAxis = "Horizontal";
   std::string throttleAxis = "Vertical";
   KeyCode brakeKey = KeyCode::Space;

@@ -4,11 +4,11 @@
 #include <cstdio>
 #include <vector>
 
-#include "engine/core/log.h"
 #include "engine/core/builder.h"
-#include "engine/core/template.h"
 #include "engine/core/clock.h"
+#include "engine/core/log.h"
 #include "engine/core/runtime.h"
+#include "engine/core/template.h"
 
 namespace engine {
 

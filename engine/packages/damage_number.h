@@ -7,9 +7,9 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/math/math.h"
-#include "engine/core/reflect.h"
 #include "engine/core/component.h"
+#include "engine/core/reflect.h"
+#include "engine/math/math.h"
 
 namespace engine {
 
@@ -22,12 +22,12 @@ class DamageNumber : public Component {
 
   float value = 0;
   std::string combinationGroup;
-  std::string prefix;        // shown before the value
-  bool showValue = true;     // a kill marker may show its prefix alone
+  std::string prefix;     // shown before the value
+  bool showValue = true;  // a kill marker may show its prefix alone
   int decimals = 0;
   Color color = colors::white;
   float lifetime = 1.0f;
-  float riseSpeed = 1.0f;    // units per second, straight up
+  float riseSpeed = 1.0f;  // units per second, straight up
   float fadeTime = 0.3f;
 
   // A copy of `numberTemplate` at `position` showing `value`; null (and an error line) when the
@@ -46,7 +46,7 @@ class DamageNumber : public Component {
   friend class DamageNumbers;
   void absorb(DamageNumber& newer);
 
-  uint64_t order_ = 0;   // spawn order: lower is older
+  uint64_t order_ = 0;  // spawn order: lower is older
   float age_ = 0;
   bool merged_ = false;  // gone into another number
   bool listed_ = false;

@@ -1,14 +1,14 @@
 #include "engine/packages/scifi_effects.h"
 
-#include "engine/fx/line_renderer.h"
+#include "engine/core/builder.h"
+#include "engine/core/clock.h"
 #include "engine/core/log.h"
+#include "engine/core/runtime.h"
+#include "engine/core/template.h"
+#include "engine/fx/line_renderer.h"
 #include "engine/packages/ai_agent.h"
 #include "engine/packages/damage.h"
 #include "engine/physics/queries.h"
-#include "engine/core/builder.h"
-#include "engine/core/template.h"
-#include "engine/core/clock.h"
-#include "engine/core/runtime.h"
 
 namespace engine {
 

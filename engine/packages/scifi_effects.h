@@ -10,13 +10,13 @@
 //    firer's own hierarchy is never struck.
 #include <vector>
 
-#include "engine/math/math.h"
 #include "engine/core/asset.h"
+#include "engine/core/component.h"
 #include "engine/core/event_list.h"
+#include "engine/core/handle.h"
 #include "engine/core/layer_mask.h"
 #include "engine/core/reflect.h"
-#include "engine/core/component.h"
-#include "engine/core/handle.h"
+#include "engine/math/math.h"
 
 namespace engine {
 

@@ -2,9 +2,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/persist/field_json.h"
 #include "engine/core/asset.h"
 #include "engine/core/type.h"
+#include "engine/persist/field_json.h"
 
 namespace engine {
 namespace {
@@ -29,7 +29,8 @@ std::string writeAssetJson(const TypeInfo& type, const void* asset) {
 Status readAssetJson(const TypeInfo& type, void* asset, std::string_view text) {
   nlohmann::json value;
   if (std::string error = fieldjson::parse(text, value); !error.empty()) return Error{"not valid JSON: " + error};
-  if (!value.is_object()) return Error{"expected a JSON object of " + type.name + " fields, got " + fieldjson::describe(value)};
+  if (!value.is_object())
+    return Error{"expected a JSON object of " + type.name + " fields, got " + fieldjson::describe(value)};
   CollectingReader reader;
   // Check everything first, so that a bad member changes nothing.
   if (!fieldjson::readFields(type, value, nullptr, reader, "")) return Error{reader.errors};

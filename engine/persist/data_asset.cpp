@@ -2,8 +2,8 @@
 
 #include <map>
 
-#include "engine/core/log.h"
 #include "engine/core/builder.h"
+#include "engine/core/log.h"
 #include "engine/core/statics.h"
 
 namespace engine {

@@ -7,9 +7,9 @@
 #include <limits>
 #include <nlohmann/json.hpp>
 
+#include "engine/core/layer_mask.h"
 #include "engine/math/curve.h"
 #include "engine/math/math.h"
-#include "engine/core/layer_mask.h"
 
 namespace engine::fieldjson {
 namespace {
@@ -156,7 +156,8 @@ bool readCurve(const json& v, Curve* out, Reader& reader, const std::string& whe
     float values[4] = {0, 0, 0, 0};
     const json& key = v[i];
     if (key.is_array() && key.size() == 2) {  // [time, value]
-      ok &= readFloat(key[0], &values[0], reader, join(at, "0")) && readFloat(key[1], &values[1], reader, join(at, "1"));
+      ok &=
+          readFloat(key[0], &values[0], reader, join(at, "0")) && readFloat(key[1], &values[1], reader, join(at, "1"));
     } else if (key.is_object() && !(key.contains("time") && key.contains("value"))) {
       ok = fail(reader, at, "a curve key with a time and a value", key);
     } else {
@@ -377,8 +378,9 @@ bool readFields(const TypeInfo& type, const json& v, void* object, Reader& reade
       if (reader.strictMembers) {
         std::string known;
         for (const FieldInfo& k : type.fields) known += (known.empty() ? "" : ", ") + k.name;
-        reader.error(join(where, it.key()), type.name + " has no field \"" + it.key() + "\"" +
-                                                (known.empty() ? " (it has no fields)" : " (its fields: " + known + ")"));
+        reader.error(join(where, it.key()),
+                     type.name + " has no field \"" + it.key() + "\"" +
+                         (known.empty() ? " (it has no fields)" : " (its fields: " + known + ")"));
         ok = false;
       }
       continue;

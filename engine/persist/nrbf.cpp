@@ -76,9 +76,7 @@ class Cursor {
   size_t pos_ = 0;
 };
 
-Error at(size_t offset, const std::string& message) {
-  return Error{"byte " + std::to_string(offset) + ": " + message};
-}
+Error at(size_t offset, const std::string& message) { return Error{"byte " + std::to_string(offset) + ": " + message}; }
 
 }  // namespace
 
@@ -144,7 +142,8 @@ Result<std::string> readString(std::string_view bytes) {
   uint8_t type = 0;
 
   c.byte(type);
-  if (type != kHeaderRecord) return at(0, "expected the serialisation header (record type 0), found " + recordName(type));
+  if (type != kHeaderRecord)
+    return at(0, "expected the serialisation header (record type 0), found " + recordName(type));
   int32_t rootId = 0, headerId = 0, major = 0, minor = 0;
   if (!c.int32(rootId) || !c.int32(headerId) || !c.int32(major) || !c.int32(minor))
     return Error{"the serialisation header is cut short (" + std::to_string(bytes.size()) + " bytes in the stream)"};
@@ -166,15 +165,14 @@ Result<std::string> readString(std::string_view bytes) {
     uint8_t group = 0;
     if (!c.byte(group)) return at(c.offset(), "the string length is cut short");
     if (i == kMaxLengthBytes - 1 && (group & 0x80u)) return at(c.offset(), "the string length takes more than 5 bytes");
-    if (i == kMaxLengthBytes - 1 && group > 0x07)
-      return at(c.offset(), "the string length is larger than 2147483647");
+    if (i == kMaxLengthBytes - 1 && group > 0x07) return at(c.offset(), "the string length is larger than 2147483647");
     if (i > 0 && group == 0) return at(c.offset(), "the string length has a needless trailing zero byte");
     length |= static_cast<uint32_t>(group & 0x7fu) << (7 * i);
     if (!(group & 0x80u)) break;
   }
   if (length > c.remaining())
-    return at(c.offset(), "the string is " + std::to_string(length) + " bytes long but only " + std::to_string(c.remaining()) +
-                     " bytes follow");
+    return at(c.offset(), "the string is " + std::to_string(length) + " bytes long but only " +
+                              std::to_string(c.remaining()) + " bytes follow");
   const size_t textStart = c.offset();
   std::string_view text = c.take(length);
   const size_t bad = firstInvalidUtf8(text);

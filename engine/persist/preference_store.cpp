@@ -104,8 +104,8 @@ struct PreferenceStore::State {
     }
     // Write-ahead logging keeps the store whole through crashes; FULL makes each save durable.
     if (!exec("PRAGMA journal_mode=WAL") || !exec("PRAGMA synchronous=FULL") || !exec(kSchema) ||
-        sqlite3_prepare_v2(db, "INSERT OR REPLACE INTO preferences (key, value) VALUES (?1, ?2)", -1, &put,
-                           nullptr) != SQLITE_OK ||
+        sqlite3_prepare_v2(db, "INSERT OR REPLACE INTO preferences (key, value) VALUES (?1, ?2)", -1, &put, nullptr) !=
+            SQLITE_OK ||
         sqlite3_prepare_v2(db, "DELETE FROM preferences WHERE key = ?1", -1, &remove, nullptr) != SQLITE_OK) {
       error = lastError();
       close();
@@ -223,9 +223,7 @@ std::string PreferenceStore::getString(std::string_view key, std::string_view fa
 
 void PreferenceStore::setInt(std::string_view key, int value) { state_->set(key, value); }
 void PreferenceStore::setFloat(std::string_view key, float value) { state_->set(key, value); }
-void PreferenceStore::setString(std::string_view key, std::string_view value) {
-  state_->set(key, std::string(value));
-}
+void PreferenceStore::setString(std::string_view key, std::string_view value) { state_->set(key, std::string(value)); }
 
 bool PreferenceStore::hasKey(std::string_view key) const { return state_->values.contains(key); }
 

@@ -2,11 +2,11 @@
 
 #include <system_error>
 
+#include "engine/core/asset.h"
 #include "engine/core/log.h"
 #include "engine/persist/asset_json.h"
 #include "engine/persist/files.h"
 #include "engine/persist/nrbf.h"
-#include "engine/core/asset.h"
 
 namespace engine {
 

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/physics/physics_world.h"
-#include "engine/physics/settings.h"
 #include "engine/core/builder.h"
 #include "engine/core/scene_object.h"
+#include "engine/physics/physics_world.h"
+#include "engine/physics/settings.h"
 
 namespace engine {
 
@@ -77,8 +77,8 @@ class Mover {
       const bool blocked = slide(plain, side, Pass::Side);
       if (blocked && wasGrounded_ && cc_.stepOffset > 0 && motion.y <= 0) {
         State stepped = s;
-        if (stepUp(stepped, side) && glm::length(horizontal(stepped.pos - s.pos)) >
-                                         glm::length(horizontal(plain.pos - s.pos)) + 1e-4f) {
+        if (stepUp(stepped, side) &&
+            glm::length(horizontal(stepped.pos - s.pos)) > glm::length(horizontal(plain.pos - s.pos)) + 1e-4f) {
           plain = std::move(stepped);
         }
       }

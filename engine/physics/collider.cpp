@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/builder.h"
+#include "engine/core/scene_object.h"
 #include "engine/physics/character_controller.h"
 #include "engine/physics/physics_world.h"
 #include "engine/physics/rigid_body.h"
-#include "engine/core/builder.h"
-#include "engine/core/scene_object.h"
 
 namespace engine {
 

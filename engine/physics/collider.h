@@ -5,9 +5,9 @@
 // inactive objects take part in nothing.
 #include <vector>
 
-#include "engine/math/math.h"
-#include "engine/core/reflect.h"
 #include "engine/core/component.h"
+#include "engine/core/reflect.h"
+#include "engine/math/math.h"
 
 namespace engine {
 
@@ -41,11 +41,11 @@ enum class ShapeKind { Box, Sphere, Capsule, Mesh };
 struct ShapeDesc {
   ShapeKind kind = ShapeKind::Box;
   Vec3 center{0, 0, 0};
-  Vec3 size{1, 1, 1};  // box
-  float radius = 0.5f;  // sphere, capsule
-  float height = 2.0f;  // capsule, end to end
-  int direction = 1;    // capsule axis: 0 x, 1 y, 2 z
-  bool upright = false;  // ignores the object's rotation and scale (character controllers)
+  Vec3 size{1, 1, 1};                           // box
+  float radius = 0.5f;                          // sphere, capsule
+  float height = 2.0f;                          // capsule, end to end
+  int direction = 1;                            // capsule axis: 0 x, 1 y, 2 z
+  bool upright = false;                         // ignores the object's rotation and scale (character controllers)
   const std::vector<Vec3>* vertices = nullptr;  // mesh
   const std::vector<int>* indices = nullptr;
   friend bool operator==(const ShapeDesc&, const ShapeDesc&) = default;

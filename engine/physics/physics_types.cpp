@@ -1,9 +1,9 @@
 #include "engine/physics/physics_types.h"
 
+#include "engine/core/builder.h"
 #include "engine/physics/character_controller.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/rigid_body.h"
-#include "engine/core/builder.h"
 
 namespace engine {
 

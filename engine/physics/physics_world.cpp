@@ -1,8 +1,8 @@
 #include "engine/physics/physics_world.h"
 
+#include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
 #include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
 #include <BulletCollision/CollisionDispatch/btCompoundCompoundCollisionAlgorithm.h>
-#include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 #include <btBulletDynamicsCommon.h>
 
@@ -11,10 +11,10 @@
 #include <cstring>
 #include <unordered_map>
 
+#include "engine/core/scene_object.h"
 #include "engine/physics/character_controller.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/settings.h"
-#include "engine/core/scene_object.h"
 
 namespace engine {
 
@@ -180,7 +180,6 @@ float dampingFor(float drag, float dt) {
   if (drag <= 0 || dt <= 0) return 0;
   return std::clamp(1.0f - std::pow(1.0f / (1.0f + drag * dt), 1.0f / dt), 0.0f, 1.0f);
 }
-
 
 // Rebuilds a broadphase tree by inserting its leaves in a balanced spatial order: the median leaf
 // along the longest extent first, then the medians of each half, breadth first. Inserted one by one
@@ -526,7 +525,8 @@ struct PhysicsWorld::Impl {
     if (full) {
       b.kinematic = src.isKinematic;
       b.mass = src.mass;
-      int flags = rb.getCollisionFlags() & ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT);
+      int flags =
+          rb.getCollisionFlags() & ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT);
       if (b.kinematic) {
         rb.setMassProps(0, btVector3(0, 0, 0));
         flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
@@ -778,7 +778,8 @@ struct PhysicsWorld::Impl {
         if (!dynamic || p.getDistance() > kTouching) continue;
         auto [it, fresh] = contactIndex.emplace(keyOf(a, b), contacts.size());
         if (fresh) {
-          contacts.push_back({a, b, gv(p.getPositionWorldOnA()), gv(p.getPositionWorldOnB()), gv(p.m_normalWorldOnB), 0});
+          contacts.push_back(
+              {a, b, gv(p.getPositionWorldOnA()), gv(p.getPositionWorldOnB()), gv(p.m_normalWorldOnB), 0});
         }
         Touch& t = contacts[it->second];
         t.impulse += p.getAppliedImpulse();  // always pushes the two apart, whichever way the manifold runs
@@ -992,7 +993,8 @@ struct RayCallback : btCollisionWorld::RayResultCallback {
     for (int i = 0; i < 3; ++i) inverse[i] = std::abs(delta[i]) < 1e-12f ? 1e30f : 1 / delta[i];
   }
   bool needsCollision(btBroadphaseProxy* proxy) const override {
-    return proxyPasses(proxy, filter) && (collectAll || entry(proxy->m_aabbMin, proxy->m_aabbMax) < m_closestHitFraction);
+    return proxyPasses(proxy, filter) &&
+           (collectAll || entry(proxy->m_aabbMin, proxy->m_aabbMax) < m_closestHitFraction);
   }
   // Where the ray enters a box, as a fraction of the ray (> 1 when it misses).
   btScalar entry(const btVector3& lo, const btVector3& hi) const {
@@ -1184,10 +1186,12 @@ std::vector<RaycastHit> PhysicsWorld::raycastAll(const Vec3& origin, const Vec3&
   const btVector3 from = bt(origin), to = bt(origin + dir * dist);
   RayCallback cb(f, true, from, to);
   impl_->world.rayTest(from, to, cb);
-  std::stable_sort(cb.hits.begin(), cb.hits.end(), [](const auto& x, const auto& y) { return x.fraction < y.fraction; });
+  std::stable_sort(cb.hits.begin(), cb.hits.end(),
+                   [](const auto& x, const auto& y) { return x.fraction < y.fraction; });
   for (const auto& h : cb.hits) {
     // One hit per collider: the nearest.
-    const bool seen = std::any_of(out.begin(), out.end(), [&](const RaycastHit& o) { return o.collider == h.entry->collider; });
+    const bool seen =
+        std::any_of(out.begin(), out.end(), [&](const RaycastHit& o) { return o.collider == h.entry->collider; });
     if (seen) continue;
     const float d = h.fraction * dist;
     out.push_back(hitFor(*h.entry->collider, origin + dir * d, h.normal, d));

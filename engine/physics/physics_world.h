@@ -6,9 +6,9 @@
 #include <memory>
 #include <vector>
 
+#include "engine/core/runtime.h"
 #include "engine/physics/queries.h"
 #include "engine/physics/rigid_body.h"
-#include "engine/core/runtime.h"
 
 namespace engine {
 

@@ -9,8 +9,8 @@ namespace {
 QueryFilter filterOf(LayerMask mask, TriggerHits triggers) {
   QueryFilter f;
   f.mask = mask;
-  f.hitTriggers = triggers == TriggerHits::Collide ||
-                  (triggers == TriggerHits::UseSetting && physicsSettings().queriesHitTriggers);
+  f.hitTriggers =
+      triggers == TriggerHits::Collide || (triggers == TriggerHits::UseSetting && physicsSettings().queriesHitTriggers);
   return f;
 }
 

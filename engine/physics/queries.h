@@ -4,8 +4,8 @@
 // of the frame, whichever is later (syncTransforms() catches up at once).
 #include <vector>
 
-#include "engine/math/math.h"
 #include "engine/core/layer_mask.h"
+#include "engine/math/math.h"
 
 namespace engine {
 
@@ -40,8 +40,8 @@ bool sphereCast(const Vec3& origin, float radius, const Vec3& direction, Raycast
                 float maxDistance = kInfinity, LayerMask mask = defaultQueryMask(),
                 TriggerHits triggers = TriggerHits::UseSetting);
 // Sweeps a capsule between the centres `point1` and `point2` of its end spheres.
-bool capsuleCast(const Vec3& point1, const Vec3& point2, float radius, const Vec3& direction,
-                 RaycastHit* hit = nullptr, float maxDistance = kInfinity, LayerMask mask = defaultQueryMask(),
+bool capsuleCast(const Vec3& point1, const Vec3& point2, float radius, const Vec3& direction, RaycastHit* hit = nullptr,
+                 float maxDistance = kInfinity, LayerMask mask = defaultQueryMask(),
                  TriggerHits triggers = TriggerHits::UseSetting);
 // Colliders touching or inside the sphere, each once.
 std::vector<Collider*> overlapSphere(const Vec3& centre, float radius, LayerMask mask = LayerMask::everything(),

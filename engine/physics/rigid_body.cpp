@@ -1,7 +1,7 @@
 #include "engine/physics/rigid_body.h"
 
-#include "engine/physics/physics_world.h"
 #include "engine/core/builder.h"
+#include "engine/physics/physics_world.h"
 
 namespace engine {
 

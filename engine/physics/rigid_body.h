@@ -2,9 +2,9 @@
 // Rigid bodies: simulated (or, when kinematic, transform-driven) bodies made of the colliders on their
 // object and its children. The physics step writes a dynamic body's pose back to its transform;
 // setting the transform moves the body there.
-#include "engine/math/math.h"
-#include "engine/core/reflect.h"
 #include "engine/core/component.h"
+#include "engine/core/reflect.h"
+#include "engine/math/math.h"
 
 namespace engine {
 

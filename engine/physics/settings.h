@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
-#include "engine/math/math.h"
 #include "engine/core/layer_mask.h"
+#include "engine/math/math.h"
 
 namespace engine {
 

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "engine/fx/screen.h"
 #include "engine/core/builder.h"
+#include "engine/fx/screen.h"
 #include "engine/ui/pointer_router.h"
 
 namespace engine {

@@ -8,8 +8,8 @@
 #include <utility>
 #include <vector>
 
-#include "engine/math/math.h"
 #include "engine/core/component.h"
+#include "engine/math/math.h"
 
 namespace engine {
 
@@ -29,9 +29,9 @@ class Canvas : public Component {
   GW_REFLECT(Canvas);
 
   RenderMode renderMode = RenderMode::ScreenSpace;
-  int sortingOrder = 0;               // higher draws on top and is hit first
-  Vec2 referenceResolution{0, 0};     // 0 = one UI unit per pixel
-  float matchWidthOrHeight = 0;       // 0 = scale with the width, 1 = with the height
+  int sortingOrder = 0;            // higher draws on top and is hit first
+  Vec2 referenceResolution{0, 0};  // 0 = one UI unit per pixel
+  float matchWidthOrHeight = 0;    // 0 = scale with the width, 1 = with the height
 
   // Pixels per UI unit.
   float scaleFactor() const;

@@ -1,8 +1,8 @@
 #pragma once
 // Graphics: the visible widgets (text, images). They are the targets of pointer events unless
 // `raycastTarget` is off. Enabled = shown.
-#include "engine/math/math.h"
 #include "engine/core/component.h"
+#include "engine/math/math.h"
 
 namespace engine {
 

@@ -1,7 +1,7 @@
 #include "engine/ui/gui.h"
 
-#include "engine/fx/screen.h"
 #include "engine/core/builder.h"
+#include "engine/fx/screen.h"
 #include "engine/ui/texture2d.h"
 
 namespace engine {
@@ -23,7 +23,9 @@ void Gui::label(const Rect& rect, std::string_view text, const GuiStyle& style) 
   commands_.push_back({GuiCommand::Kind::Label, rect, std::string(text), style});
 }
 
-void Gui::box(const Rect& rect, const GuiStyle& style) { commands_.push_back({GuiCommand::Kind::Box, rect, {}, style}); }
+void Gui::box(const Rect& rect, const GuiStyle& style) {
+  commands_.push_back({GuiCommand::Kind::Box, rect, {}, style});
+}
 
 int Gui::screenWidth() const { return screen().width; }
 int Gui::screenHeight() const { return screen().height; }

@@ -11,9 +11,9 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/math/math.h"
 #include "engine/core/reflect.h"
 #include "engine/core/runtime.h"
+#include "engine/math/math.h"
 #include "engine/ui/rect.h"
 
 namespace engine {
@@ -22,9 +22,9 @@ class Texture2D;
 
 struct GuiStyle {
   GW_REFLECT(GuiStyle);
-  int fontSize = 0;                    // 0 = the renderer's default size
+  int fontSize = 0;  // 0 = the renderer's default size
   Color textColor = colors::white;
-  Texture2D* background = nullptr;     // drawn stretched over the rectangle; none = nothing behind
+  Texture2D* background = nullptr;  // drawn stretched over the rectangle; none = nothing behind
 };
 
 struct GuiCommand {

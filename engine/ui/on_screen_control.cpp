@@ -9,9 +9,10 @@
 namespace engine {
 
 std::vector<std::pair<std::string, int>> EnumNames<ControlSignal>::values() {
-  return {{"None", 0},           {"Action1", 1},     {"Action2", 2},    {"Action3", 3},         {"Action4", 4},
-          {"RightTrigger", 5},   {"Key", 6},         {"MouseButton", 7}, {"Axis", 8},          {"DirectionStick", 9},
-          {"RightStick", 10},    {"RightStickDrag", 11}, {"MouseDrag", 12}};
+  return {{"None", 0},      {"Action1", 1},        {"Action2", 2},     {"Action3", 3},
+          {"Action4", 4},   {"RightTrigger", 5},   {"Key", 6},         {"MouseButton", 7},
+          {"Axis", 8},      {"DirectionStick", 9}, {"RightStick", 10}, {"RightStickDrag", 11},
+          {"MouseDrag", 12}};
 }
 
 std::vector<std::pair<std::string, int>> EnumNames<ControlMode>::values() {
@@ -33,9 +34,12 @@ bool OnScreenControl::raising() const {
   if (isStick()) return held_;
   if (isDrag()) return dragFrame_ == frameCount();
   switch (mode) {
-    case ControlMode::Hold: return held_;
-    case ControlMode::Toggle: return latched_;
-    case ControlMode::Pulse: return pressFrame_ == frameCount();
+    case ControlMode::Hold:
+      return held_;
+    case ControlMode::Toggle:
+      return latched_;
+    case ControlMode::Pulse:
+      return pressFrame_ == frameCount();
   }
   return false;
 }
@@ -79,19 +83,37 @@ void OnScreenControl::contribute(VirtualInput& out) {
   if (!raising()) return;
   ControllerDevice& d = out.device;
   switch (signal) {
-    case ControlSignal::None: break;
-    case ControlSignal::Action1: d.action1.value = 1; break;
-    case ControlSignal::Action2: d.action2.value = 1; break;
-    case ControlSignal::Action3: d.action3.value = 1; break;
-    case ControlSignal::Action4: d.action4.value = 1; break;
-    case ControlSignal::RightTrigger: d.rightTrigger.value = 1; break;
-    case ControlSignal::Key: break;
+    case ControlSignal::None:
+      break;
+    case ControlSignal::Action1:
+      d.action1.value = 1;
+      break;
+    case ControlSignal::Action2:
+      d.action2.value = 1;
+      break;
+    case ControlSignal::Action3:
+      d.action3.value = 1;
+      break;
+    case ControlSignal::Action4:
+      d.action4.value = 1;
+      break;
+    case ControlSignal::RightTrigger:
+      d.rightTrigger.value = 1;
+      break;
+    case ControlSignal::Key:
+      break;
     case ControlSignal::MouseButton:
       if (mouseButton >= 0 && mouseButton < kMouseButtonCount) out.mouseButtons |= 1u << mouseButton;
       break;
-    case ControlSignal::Axis: out.addAxis(axis, axisValue); break;
-    case ControlSignal::DirectionStick: d.direction.x = stick_.x, d.direction.y = stick_.y; break;
-    case ControlSignal::RightStick: d.rightStick.x = stick_.x, d.rightStick.y = stick_.y; break;
+    case ControlSignal::Axis:
+      out.addAxis(axis, axisValue);
+      break;
+    case ControlSignal::DirectionStick:
+      d.direction.x = stick_.x, d.direction.y = stick_.y;
+      break;
+    case ControlSignal::RightStick:
+      d.rightStick.x = stick_.x, d.rightStick.y = stick_.y;
+      break;
     case ControlSignal::RightStickDrag:
       d.rightStick.x = std::clamp(drag_.x, -1.0f, 1.0f);
       d.rightStick.y = std::clamp(drag_.y, -1.0f, 1.0f);

@@ -13,15 +13,26 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/component.h"
 #include "engine/input/input_source.h"
 #include "engine/ui/pointer.h"
-#include "engine/core/component.h"
 
 namespace engine {
 
 enum class ControlSignal {
-  None, Action1, Action2, Action3, Action4, RightTrigger, Key, MouseButton, Axis,
-  DirectionStick, RightStick, RightStickDrag, MouseDrag
+  None,
+  Action1,
+  Action2,
+  Action3,
+  Action4,
+  RightTrigger,
+  Key,
+  MouseButton,
+  Axis,
+  DirectionStick,
+  RightStick,
+  RightStickDrag,
+  MouseDrag
 };
 enum class ControlMode { Hold, Toggle, Pulse };
 

@@ -9,10 +9,10 @@
 namespace engine {
 
 struct PointerEvent {
-  int pointerId = -1;          // -1 = the mouse, else the touch id
-  Vec2 position{0, 0};         // screen pixels, bottom-left origin
-  Vec2 delta{0, 0};            // motion since the previous event of this pointer
-  Vec2 pressPosition{0, 0};    // where the pointer went down
+  int pointerId = -1;        // -1 = the mouse, else the touch id
+  Vec2 position{0, 0};       // screen pixels, bottom-left origin
+  Vec2 delta{0, 0};          // motion since the previous event of this pointer
+  Vec2 pressPosition{0, 0};  // where the pointer went down
 };
 
 class PointerHandler {

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "engine/input/input.h"
 #include "engine/core/scene.h"
 #include "engine/core/scene_object.h"
+#include "engine/input/input.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/gui.h"
@@ -63,7 +63,8 @@ std::vector<size_t> drawPath(const SceneObject& object, Runtime& rt) {
 PointerRouter::PointerRouter(Runtime& rt) : runtime_(rt) {
   rt.service<Input>();
   rt.service<Gui>();
-  rt.addPhaseCallback(Phase::Input, [this] { route(); }, kOrder);
+  rt.addPhaseCallback(
+      Phase::Input, [this] { route(); }, kOrder);
 }
 
 void PointerRouter::add(Graphic& g) {

@@ -6,9 +6,9 @@
 // hierarchy).
 #include <vector>
 
-#include "engine/math/math.h"
 #include "engine/core/handle.h"
 #include "engine/core/runtime.h"
+#include "engine/math/math.h"
 
 namespace engine {
 

@@ -42,9 +42,7 @@ void Slider::setValueWithoutNotify(float v) {
   updateVisuals();
 }
 
-float Slider::normalizedValue() const {
-  return maxValue == minValue ? 0.0f : inverseLerp(minValue, maxValue, value());
-}
+float Slider::normalizedValue() const { return maxValue == minValue ? 0.0f : inverseLerp(minValue, maxValue, value()); }
 
 void Slider::setNormalizedValue(float t) { setValue(lerp(minValue, maxValue, t)); }
 

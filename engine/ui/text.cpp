@@ -8,7 +8,7 @@
 namespace engine {
 
 std::vector<std::pair<std::string, int>> EnumNames<TextAlignment>::values() {
-  return {{"UpperLeft", 0},  {"UpperCenter", 1}, {"UpperRight", 2}, {"MiddleLeft", 3}, {"MiddleCenter", 4},
+  return {{"UpperLeft", 0},   {"UpperCenter", 1}, {"UpperRight", 2},  {"MiddleLeft", 3}, {"MiddleCenter", 4},
           {"MiddleRight", 5}, {"LowerLeft", 6},   {"LowerCenter", 7}, {"LowerRight", 8}};
 }
 
@@ -43,10 +43,10 @@ std::optional<Color> parseColor(std::string_view v) {
     return Color{c[0], c[1], c[2], c[3]};
   }
   static const std::pair<std::string_view, Color> names[] = {
-      {"black", {0, 0, 0, 1}},      {"blue", {0, 0, 1, 1}},       {"cyan", {0, 1, 1, 1}},
-      {"green", {0, 0.5f, 0, 1}},   {"grey", {0.5f, 0.5f, 0.5f, 1}}, {"gray", {0.5f, 0.5f, 0.5f, 1}},
-      {"lime", {0, 1, 0, 1}},       {"magenta", {1, 0, 1, 1}},    {"orange", {1, 0.65f, 0, 1}},
-      {"red", {1, 0, 0, 1}},        {"white", {1, 1, 1, 1}},      {"yellow", {1, 0.92f, 0.016f, 1}},
+      {"black", {0, 0, 0, 1}},    {"blue", {0, 0, 1, 1}},          {"cyan", {0, 1, 1, 1}},
+      {"green", {0, 0.5f, 0, 1}}, {"grey", {0.5f, 0.5f, 0.5f, 1}}, {"gray", {0.5f, 0.5f, 0.5f, 1}},
+      {"lime", {0, 1, 0, 1}},     {"magenta", {1, 0, 1, 1}},       {"orange", {1, 0.65f, 0, 1}},
+      {"red", {1, 0, 0, 1}},      {"white", {1, 1, 1, 1}},         {"yellow", {1, 0.92f, 0.016f, 1}},
   };
   for (const auto& [name, color] : names)
     if (v == name) return color;

@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/math/math.h"
 #include "engine/core/asset.h"
+#include "engine/math/math.h"
 
 namespace engine {
 

@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "engine/fx/screen.h"
 #include "engine/core/builder.h"
+#include "engine/fx/screen.h"
 #include "engine/ui/canvas.h"
 
 namespace engine {

@@ -5,8 +5,8 @@
 //   offsetMin = anchoredPosition - sizeDelta * pivot,  offsetMax = anchoredPosition + sizeDelta * (1 - pivot)
 // With both anchors at one point, sizeDelta is the size and anchoredPosition the pivot's offset from it.
 // The object's local scale (x, y) scales the rectangle and its children about the pivot.
-#include "engine/math/math.h"
 #include "engine/core/component.h"
+#include "engine/math/math.h"
 #include "engine/ui/rect.h"
 
 namespace engine {

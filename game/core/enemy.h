@@ -1,9 +1,9 @@
 #pragma once
 // The base of the game's own enemy components (health, movement, destructible props): the starting
 // health and the partners on the enemy's object, filled by Init on the first frame.
-#include "engine/core/reflect.h"
 #include "engine/core/component.h"
 #include "engine/core/handle.h"
+#include "engine/core/reflect.h"
 
 namespace engine {
 class AnimationController;

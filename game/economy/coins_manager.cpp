@@ -1,7 +1,7 @@
 #include "game/economy/coins_manager.h"
 
-#include "engine/persist/preference_store.h"
 #include "engine/core/builder.h"
+#include "engine/persist/preference_store.h"
 #include "game/economy/player_pref_manager.h"
 
 GW_DEFINE_TYPE(CoinsManager) {

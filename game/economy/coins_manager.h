@@ -1,7 +1,7 @@
 #pragma once
 // Debug buttons of the settings panel: add or remove currency, or wipe every stored value.
-#include "engine/core/reflect.h"
 #include "engine/core/component.h"
+#include "engine/core/reflect.h"
 
 class CoinsManager : public engine::Component {
  public:

@@ -1,8 +1,8 @@
 #pragma once
 // Scene data only: a money value with the player it belongs to. No behaviour reads it.
-#include "engine/core/reflect.h"
 #include "engine/core/component.h"
 #include "engine/core/handle.h"
+#include "engine/core/reflect.h"
 
 namespace engine {
 class SceneObject;

@@ -1,7 +1,7 @@
 #include "game/economy/player_pref_manager.h"
 
-#include "engine/persist/preference_store.h"
 #include "engine/core/builder.h"
+#include "engine/persist/preference_store.h"
 
 GW_DEFINE_TYPE(PlayerPrefManager) {}
 

@@ -2,8 +2,8 @@
 // The two currencies. The balances are statics shared by every scene; each change of a balance is
 // written to the preference store at once by whoever makes it (UpdateCoin / UpdateGold), because every
 // PlayerPrefManager that goes live reloads both balances from the store on its first frame.
-#include "engine/core/reflect.h"
 #include "engine/core/component.h"
+#include "engine/core/reflect.h"
 
 class PlayerPrefManager : public engine::Component {
  public:

@@ -1,8 +1,8 @@
 #pragma once
 // The player-settings data asset: consumable stocks and their prices, the sound and vibration switches,
 // and the health the player starts each scene with.
-#include "engine/persist/data_asset.h"
 #include "engine/core/reflect.h"
+#include "engine/persist/data_asset.h"
 
 class PlayerSettingsScriptableObjects : public engine::DataAsset {
  public:

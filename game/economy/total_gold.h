@@ -1,8 +1,8 @@
 #pragma once
 // Shows the gold balance in the UI text on the same object, every frame.
-#include "engine/core/reflect.h"
 #include "engine/core/component.h"
 #include "engine/core/handle.h"
+#include "engine/core/reflect.h"
 
 namespace engine {
 class Text;

@@ -1,10 +1,10 @@
 #include "game/enemies/activate_wave_spawner.h"
 
-#include "engine/physics/collider.h"
 #include "engine/core/builder.h"
 #include "engine/core/lookup.h"
-#include "engine/core/scene_object.h"
 #include "engine/core/runtime.h"
+#include "engine/core/scene_object.h"
+#include "engine/physics/collider.h"
 #include "game/enemies/wave_spawner.h"
 
 GW_DEFINE_TYPE(ActivateWaveSpawner) { t.field("gameMAster", &ActivateWaveSpawner::gameMAster); }

@@ -1,11 +1,11 @@
 #include "game/enemies/behaviour.h"
 
 #include "engine/animation/animation_controller.h"
-#include "engine/fx/renderer.h"
+#include "engine/core/builder.h"
 #include "engine/core/log.h"
+#include "engine/fx/renderer.h"
 #include "engine/nav/nav_agent.h"
 #include "engine/physics/collider.h"
-#include "engine/core/builder.h"
 #include "game/enemies/enemy_health.h"
 #include "game/enemies/enemy_movement.h"
 

@@ -1,9 +1,9 @@
 #pragma once
 // Restores a pooled enemy each time a spawner activates it again: 0.5 s after the activation its agent,
 // health (100), movement, animation, shadow, dissolve and colliders are back.
-#include "engine/core/reflect.h"
 #include "engine/core/component.h"
 #include "engine/core/handle.h"
+#include "engine/core/reflect.h"
 #include "engine/core/routine.h"
 
 namespace engine {

@@ -1,8 +1,8 @@
 #include "game/enemies/change_material.h"
 
+#include "engine/core/builder.h"
 #include "engine/fx/material.h"
 #include "engine/fx/renderer.h"
-#include "engine/core/builder.h"
 
 GW_DEFINE_TYPE(changeMaterial) {
   t.field("materials", &changeMaterial::materials);

@@ -3,9 +3,9 @@
 // (materials[1]).
 #include <vector>
 
-#include "engine/core/reflect.h"
 #include "engine/core/component.h"
 #include "engine/core/handle.h"
+#include "engine/core/reflect.h"
 
 namespace engine {
 class Material;

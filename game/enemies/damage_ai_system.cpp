@@ -1,14 +1,14 @@
 #include "game/enemies/damage_ai_system.h"
 
+#include "engine/core/builder.h"
+#include "engine/core/clock.h"
+#include "engine/core/runtime.h"
+#include "engine/core/scene_object.h"
 #include "engine/input/input.h"
 #include "engine/math/random.h"
 #include "engine/packages/ai_agent.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/queries.h"
-#include "engine/core/builder.h"
-#include "engine/core/scene_object.h"
-#include "engine/core/clock.h"
-#include "engine/core/runtime.h"
 
 GW_ENUM_NAMES(PlayerType, {{"FirstPerson", 0}, {"_3rdPerson", 1}});
 
@@ -61,7 +61,8 @@ void DamageAISystem::frame() {
 void DamageAISystem::DamageAgent(engine::SceneObject& target, float textLift) {
   engine::AiAgent& agent = *target.getComponent<engine::AiAgent>();
   const int amount = engine::random::rangeInclusive(DamageAmountMin, DamageAmountMax);
-  agent.combatText(static_cast<float>(amount), target.transform().position() + engine::Vec3(0, textLift, 0), false, false, false);
+  agent.combatText(static_cast<float>(amount), target.transform().position() + engine::Vec3(0, textLift, 0), false,
+                   false, false);
   agent.damage(static_cast<float>(amount), engine::AttackerType::Player, &transform().root(), kRagdollForce, false);
   m_Timer = 0;
 }

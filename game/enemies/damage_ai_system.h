@@ -2,12 +2,12 @@
 // Hurts enemy-AI agents from the player's side: while the primary pointer button is held, casts a short
 // ray (from the camera's centre in first person, from the body in third person) and deals a random
 // amount of damage through the enemy-AI package, at most once per AttackTime.
+#include "engine/core/component.h"
+#include "engine/core/handle.h"
+#include "engine/core/reflect.h"
 #include "engine/fx/camera.h"
 #include "engine/math/math.h"
 #include "engine/physics/queries.h"
-#include "engine/core/reflect.h"
-#include "engine/core/component.h"
-#include "engine/core/handle.h"
 
 namespace engine {
 class SceneObject;

@@ -1,10 +1,10 @@
 #include "game/enemies/enemy_after_death.h"
 
-#include "engine/fx/renderer.h"
 #include "engine/core/builder.h"
-#include "engine/core/template.h"
 #include "engine/core/clock.h"
 #include "engine/core/runtime.h"
+#include "engine/core/template.h"
+#include "engine/fx/renderer.h"
 #include "game/enemies/wave_spawner.h"
 #include "game/level/score_manager.h"
 

@@ -2,11 +2,11 @@
 // The after-death of enemies driven by the enemy-AI package, whose death notification calls
 // disolveMethod (scene data wires it): the body dissolves, and 4 s after the death the count of enemies
 // alive drops, the score rises and the enemy is destroyed.
-#include "engine/fx/material.h"
-#include "engine/core/reflect.h"
 #include "engine/core/component.h"
 #include "engine/core/handle.h"
+#include "engine/core/reflect.h"
 #include "engine/core/routine.h"
+#include "engine/fx/material.h"
 
 namespace engine {
 class Renderer;

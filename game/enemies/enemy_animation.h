@@ -1,9 +1,9 @@
 #pragma once
 // On the enemy: entering a jump volume (tag "jumpColider") while chasing plays the jump over the
 // obstacle ("jumping" for 2 s), then the chase resumes and the obstacle returns 1 s later.
-#include "engine/core/reflect.h"
 #include "engine/core/component.h"
 #include "engine/core/handle.h"
+#include "engine/core/reflect.h"
 
 namespace engine {
 class AnimationController;

@@ -1,11 +1,11 @@
 #include "game/enemies/enemy_attack.h"
 
 #include "engine/animation/animation_controller.h"
-#include "engine/core/log.h"
-#include "engine/physics/collider.h"
 #include "engine/core/builder.h"
+#include "engine/core/log.h"
 #include "engine/core/lookup.h"
 #include "engine/core/scene_object.h"
+#include "engine/physics/collider.h"
 #include "game/enemies/camera_shake.h"
 #include "game/enemies/enemy_movement.h"
 #include "game/enemies/hud_flash.h"

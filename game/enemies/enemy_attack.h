@@ -2,9 +2,9 @@
 // Melee attack of an own-stack enemy. Its trigger volume is the attack range: when the player walks in,
 // the enemy stops and plays its attack; the attack clip's events call back here to hurt the player,
 // flash the HUD's attack image and shake the camera. Once the player is dead the enemy stays put.
-#include "engine/core/reflect.h"
 #include "engine/core/component.h"
 #include "engine/core/handle.h"
+#include "engine/core/reflect.h"
 #include "engine/core/routine.h"
 
 namespace engine {

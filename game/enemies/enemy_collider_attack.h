@@ -1,9 +1,9 @@
 #pragma once
 // A hit box on an enemy (an arm, for instance): touching a figure that has a PlayerHealth hurts it,
 // flashes the HUD's attack image, shakes the camera and disarms the hit box for 3 s.
-#include "engine/core/reflect.h"
 #include "engine/core/component.h"
 #include "engine/core/handle.h"
+#include "engine/core/reflect.h"
 
 namespace engine {
 class BoxCollider;

@@ -1,8 +1,8 @@
 #include "game/enemies/enemy_entry_code.h"
 
 #include "engine/animation/animation_controller.h"
-#include "engine/physics/collider.h"
 #include "engine/core/builder.h"
+#include "engine/physics/collider.h"
 #include "game/enemies/enemy_movement.h"
 #include "game/enemies/enemy_pause.h"
 

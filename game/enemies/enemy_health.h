@@ -3,10 +3,10 @@
 // hit sound and the "Scream" reaction, and at zero runs the death sequence (colliders off, agent
 // stopped, shadow hidden, body frozen and handed to its ragdoll, score awarded, dissolve, and the
 // enemy deactivated two seconds later).
-#include "engine/fx/material.h"
-#include "engine/core/reflect.h"
 #include "engine/core/handle.h"
+#include "engine/core/reflect.h"
 #include "engine/core/routine.h"
+#include "engine/fx/material.h"
 #include "game/core/enemy.h"
 #include "game/core/idamageble.h"
 

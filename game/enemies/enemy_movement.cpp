@@ -1,10 +1,10 @@
 #include "game/enemies/enemy_movement.h"
 
 #include "engine/animation/animation_controller.h"
-#include "engine/nav/nav_agent.h"
-#include "engine/nav/nav_obstacle.h"
 #include "engine/core/builder.h"
 #include "engine/core/lookup.h"
+#include "engine/nav/nav_agent.h"
+#include "engine/nav/nav_obstacle.h"
 #include "game/enemies/change_material.h"
 
 GW_DEFINE_TYPE(EnemyMovement) {

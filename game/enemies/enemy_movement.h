@@ -2,8 +2,8 @@
 // Chasing: while `movement` is set the enemy runs ("Run") and its navigation agent heads for the
 // player every frame; otherwise it stands with the agent off. The enemy's clips end the electric-shock
 // and super-jump states through animation events.
-#include "engine/core/reflect.h"
 #include "engine/core/handle.h"
+#include "engine/core/reflect.h"
 #include "game/core/enemy.h"
 
 namespace engine {

@@ -1,10 +1,10 @@
 #include "game/enemies/enemy_spawner.h"
 
-#include "engine/core/log.h"
-#include "engine/physics/collider.h"
 #include "engine/core/builder.h"
+#include "engine/core/log.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/transform.h"
+#include "engine/physics/collider.h"
 #include "game/enemies/pool_manager.h"
 
 GW_DEFINE_TYPE(EnemySpawner) {

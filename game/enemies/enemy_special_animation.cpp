@@ -1,10 +1,10 @@
 #include "game/enemies/enemy_special_animation.h"
 
 #include "engine/animation/animation_controller.h"
+#include "engine/core/builder.h"
 #include "engine/nav/nav_agent.h"
 #include "engine/packages/ai_agent.h"
 #include "engine/physics/collider.h"
-#include "engine/core/builder.h"
 
 GW_DEFINE_TYPE(EnemySpecialAnimation) {}
 

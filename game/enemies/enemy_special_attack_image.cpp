@@ -1,9 +1,9 @@
 #include "game/enemies/enemy_special_attack_image.h"
 
-#include "engine/physics/collider.h"
 #include "engine/core/builder.h"
 #include "engine/core/lookup.h"
 #include "engine/core/scene_object.h"
+#include "engine/physics/collider.h"
 #include "game/enemies/camera_shake.h"
 #include "game/enemies/hud_flash.h"
 #include "game/enemies/player_health.h"

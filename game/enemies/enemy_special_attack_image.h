@@ -2,9 +2,9 @@
 // The capsule volume of a special attack: touching a figure that has a PlayerHealth hurts it, shows the
 // HUD's special-attack image and shakes the camera hard. The capsule stays armed 0.1 s after a hit,
 // then is disarmed for 4 s.
-#include "engine/core/reflect.h"
 #include "engine/core/component.h"
 #include "engine/core/handle.h"
+#include "engine/core/reflect.h"
 #include "engine/core/routine.h"
 
 namespace engine {

@@ -1,8 +1,8 @@
 #include "game/enemies/enemy_speed_changer.h"
 
+#include "engine/core/builder.h"
 #include "engine/nav/nav_agent.h"
 #include "engine/physics/collider.h"
-#include "engine/core/builder.h"
 
 GW_DEFINE_TYPE(EnemySpeedChanger) { t.field("speed", &EnemySpeedChanger::speed); }
 

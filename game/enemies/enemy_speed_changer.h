@@ -1,7 +1,7 @@
 #pragma once
 // A level volume that sets the agent speed of every enemy that enters it.
-#include "engine/core/reflect.h"
 #include "engine/core/component.h"
+#include "engine/core/reflect.h"
 
 namespace engine {
 class Collider;

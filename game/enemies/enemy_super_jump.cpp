@@ -1,9 +1,9 @@
 #include "game/enemies/enemy_super_jump.h"
 
 #include "engine/animation/animation_controller.h"
+#include "engine/core/builder.h"
 #include "engine/nav/nav_agent.h"
 #include "engine/physics/collider.h"
-#include "engine/core/builder.h"
 
 GW_DEFINE_TYPE(enemySuperJump) {}
 

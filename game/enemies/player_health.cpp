@@ -1,11 +1,11 @@
 #include "game/enemies/player_health.h"
 
 #include "engine/audio/audio_source.h"
+#include "engine/core/builder.h"
+#include "engine/core/clock.h"
 #include "engine/core/log.h"
 #include "engine/math/text.h"
 #include "engine/physics/collider.h"
-#include "engine/core/builder.h"
-#include "engine/core/clock.h"
 #include "engine/ui/image.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
@@ -38,9 +38,9 @@ void PlayerHealth::frame() {
   if (HealthTextBox) HealthTextBox->text = engine::text::integer(currentHealth);
   if (healthSlider) healthSlider->setValue(static_cast<float>(currentHealth));
   if (damageImage) {
-    damageImage->color = damaged ? flashColour
-                                 : engine::lerp(damageImage->color, engine::colors::clear,
-                                                flashSpeed * engine::deltaTime());
+    damageImage->color =
+        damaged ? flashColour
+                : engine::lerp(damageImage->color, engine::colors::clear, flashSpeed * engine::deltaTime());
   }
   damaged = false;
   if (currentHealth <= 0 && sphereCollider) sphereCollider->setEnabled(false);

@@ -1,10 +1,10 @@
 #pragma once
 // The player's health: an integer shown as a number and a slider, with a translucent red screen flash
 // that fades after each hit. The first fall to 0 or below disables the player's movement once.
-#include "engine/math/math.h"
-#include "engine/core/reflect.h"
 #include "engine/core/component.h"
 #include "engine/core/handle.h"
+#include "engine/core/reflect.h"
+#include "engine/math/math.h"
 
 namespace engine {
 class AudioSource;

@@ -1,7 +1,7 @@
 #include "game/enemies/pool_manager.h"
 
-#include "engine/core/log.h"
 #include "engine/core/builder.h"
+#include "engine/core/log.h"
 #include "engine/core/lookup.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/template.h"

@@ -4,9 +4,9 @@
 // whenever it is inactive in the hierarchy (a dead enemy deactivates itself).
 #include <vector>
 
-#include "engine/core/reflect.h"
 #include "engine/core/component.h"
 #include "engine/core/handle.h"
+#include "engine/core/reflect.h"
 
 namespace engine {
 class SceneObject;

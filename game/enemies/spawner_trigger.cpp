@@ -1,11 +1,11 @@
 #include "game/enemies/spawner_trigger.h"
 
-#include "engine/math/random.h"
-#include "engine/physics/collider.h"
 #include "engine/core/builder.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/template.h"
 #include "engine/core/transform.h"
+#include "engine/math/random.h"
+#include "engine/physics/collider.h"
 
 GW_DEFINE_TYPE(SpawnerTrigger) {
   t.field("enemyPrefab", &SpawnerTrigger::enemyPrefab);

@@ -1,7 +1,7 @@
 #include "game/enemies/stop_enemy_ai.h"
 
-#include "engine/packages/ai_agent.h"
 #include "engine/core/builder.h"
+#include "engine/packages/ai_agent.h"
 
 GW_DEFINE_TYPE(StopEnemyAI) {
   t.field("updateDestination", &StopEnemyAI::updateDestination);

@@ -1,10 +1,10 @@
 #pragma once
 // On an enemy-AI agent used as a scripted ally: sends it to a first destination on its first frame,
 // and while updateDestination is set (the allied-gunner script sets it) to the second one every frame.
-#include "engine/math/math.h"
-#include "engine/core/reflect.h"
 #include "engine/core/component.h"
 #include "engine/core/handle.h"
+#include "engine/core/reflect.h"
+#include "engine/math/math.h"
 
 namespace engine {
 class AiAgent;

@@ -1,9 +1,9 @@
 #include "game/enemies/wander_ai.h"
 
-#include "engine/math/random.h"
 #include "engine/core/builder.h"
-#include "engine/core/transform.h"
 #include "engine/core/clock.h"
+#include "engine/core/transform.h"
+#include "engine/math/random.h"
 
 GW_DEFINE_TYPE(WanderAI) {
   t.field("moveSpeed", &WanderAI::moveSpeed);

@@ -1,8 +1,8 @@
 #pragma once
 // A random walker without navigation: waits, walks forward for a while, waits, then turns left, right
 // or not at all, and starts over.
-#include "engine/core/reflect.h"
 #include "engine/core/component.h"
+#include "engine/core/reflect.h"
 #include "engine/core/routine.h"
 
 class WanderAI : public engine::Component {

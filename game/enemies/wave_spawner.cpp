@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
-#include "engine/math/random.h"
-#include "engine/math/text.h"
 #include "engine/core/builder.h"
+#include "engine/core/clock.h"
 #include "engine/core/template.h"
 #include "engine/core/transform.h"
-#include "engine/core/clock.h"
+#include "engine/math/random.h"
+#include "engine/math/text.h"
 #include "engine/ui/text.h"
 #include "game/enemies/pool_manager.h"
 #include "game/level/game_manager.h"

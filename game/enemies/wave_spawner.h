@@ -4,9 +4,9 @@
 // wave is cleared.
 #include <vector>
 
-#include "engine/core/reflect.h"
 #include "engine/core/component.h"
 #include "engine/core/handle.h"
+#include "engine/core/reflect.h"
 #include "engine/core/routine.h"
 
 namespace engine {

@@ -1,9 +1,9 @@
 #include "game/enemies/waypoint.h"
 
-#include "engine/math/random.h"
 #include "engine/core/builder.h"
-#include "engine/core/scene_object.h"
 #include "engine/core/clock.h"
+#include "engine/core/scene_object.h"
+#include "engine/math/random.h"
 
 GW_DEFINE_TYPE(Waypoint) {
   t.field("waypoints", &Waypoint::waypoints);
@@ -23,7 +23,8 @@ engine::Routine Waypoint::SlowDown() {
 }
 
 void Waypoint::frame() {
-  if (current < 0 || static_cast<size_t>(current) >= waypoints.size() || !waypoints[static_cast<size_t>(current)]) return;
+  if (current < 0 || static_cast<size_t>(current) >= waypoints.size() || !waypoints[static_cast<size_t>(current)])
+    return;
   engine::Transform& self = transform();
   const engine::Vec3 here = self.position();
   if (glm::distance(waypoints[static_cast<size_t>(current)]->transform().position(), here) < WPradius) {

@@ -1,8 +1,8 @@
 #pragma once
 // The end point of a level: the player walking in raises the reward flags and returns to the main menu
 // at once (no panel, and the next level is not stored as reached).
-#include "engine/core/reflect.h"
 #include "engine/core/component.h"
+#include "engine/core/reflect.h"
 
 class EndTrigger : public engine::Component {
  public:

@@ -1,10 +1,10 @@
 #include "game/level/exit.h"
 
+#include "engine/core/builder.h"
+#include "engine/core/runtime.h"
 #include "engine/input/input.h"
 #include "engine/input/key_code.h"
 #include "engine/packages/device.h"
-#include "engine/core/builder.h"
-#include "engine/core/runtime.h"
 
 GW_DEFINE_TYPE(Exit) {}
 

@@ -1,7 +1,7 @@
 #pragma once
 // The device's back key quits the game.
-#include "engine/core/reflect.h"
 #include "engine/core/component.h"
+#include "engine/core/reflect.h"
 
 class Exit : public engine::Component {
  public:

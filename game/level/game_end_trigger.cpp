@@ -1,9 +1,9 @@
 #include "game/level/game_end_trigger.h"
 
-#include "engine/physics/collider.h"
 #include "engine/core/builder.h"
 #include "engine/core/lookup.h"
 #include "engine/core/scene_object.h"
+#include "engine/physics/collider.h"
 #include "game/enemies/wave_spawner.h"
 
 GW_DEFINE_TYPE(GameEndTrigger) {

@@ -1,9 +1,9 @@
 #pragma once
 // Starts the final wave defence when the player walks in: enables the wave spawner on "GameMaster",
 // sounds the alarm, shows the HUD's alert image, and fires only once.
-#include "engine/core/reflect.h"
 #include "engine/core/component.h"
 #include "engine/core/handle.h"
+#include "engine/core/reflect.h"
 #include "engine/core/routine.h"
 
 namespace engine {

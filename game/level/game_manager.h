@@ -3,9 +3,9 @@
 // the next level is stored as reached and the main menu follows 3 s later. Lost: the player's health
 // reaches 0; the game-over panel opens and a countdown returns to the main menu. Both raise the flags
 // that make the main menu's reward panel pay out once.
-#include "engine/core/reflect.h"
 #include "engine/core/component.h"
 #include "engine/core/handle.h"
+#include "engine/core/reflect.h"
 #include "engine/core/routine.h"
 
 namespace engine {
@@ -39,4 +39,3 @@ class GameManager : public engine::Component {
   void EndGame();
   engine::Routine LoadMenuAfterWin();
 };
-

@@ -5,12 +5,12 @@
 #include <utility>
 
 #include "engine/content/scene_manager.h"
-#include "engine/core/log.h"
-#include "engine/math/text.h"
 #include "engine/core/builder.h"
+#include "engine/core/log.h"
 #include "engine/core/lookup.h"
-#include "engine/core/scene_object.h"
 #include "engine/core/runtime.h"
+#include "engine/core/scene_object.h"
+#include "engine/math/text.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
 

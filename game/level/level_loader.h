@@ -3,9 +3,9 @@
 // level loads, the menu (child 1 of "Canvas") is hidden and the loading screen shown.
 #include <string>
 
-#include "engine/core/reflect.h"
 #include "engine/core/component.h"
 #include "engine/core/handle.h"
+#include "engine/core/reflect.h"
 #include "engine/core/routine.h"
 
 namespace engine {

@@ -2,8 +2,8 @@
 
 #include <utility>
 
-#include "engine/persist/preference_store.h"
 #include "engine/core/builder.h"
+#include "engine/persist/preference_store.h"
 #include "engine/ui/button.h"
 #include "game/level/level_loader.h"
 

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/reflect.h"
 #include "engine/core/component.h"
 #include "engine/core/handle.h"
+#include "engine/core/reflect.h"
 
 namespace engine {
 class Button;

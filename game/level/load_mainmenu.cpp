@@ -1,9 +1,9 @@
 #include "game/level/load_mainmenu.h"
 
-#include "engine/core/log.h"
-#include "engine/packages/device.h"
 #include "engine/core/builder.h"
+#include "engine/core/log.h"
 #include "engine/core/runtime.h"
+#include "engine/packages/device.h"
 #include "game/level/level_end.h"
 
 GW_DEFINE_TYPE(loadMainmenu) {

@@ -1,9 +1,9 @@
 #include "game/level/pause_menu.h"
 
-#include "engine/core/log.h"
 #include "engine/core/builder.h"
-#include "engine/core/scene_object.h"
 #include "engine/core/clock.h"
+#include "engine/core/log.h"
+#include "engine/core/scene_object.h"
 #include "game/level/level_end.h"
 
 GW_DEFINE_TYPE(PauseMenu) {

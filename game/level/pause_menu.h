@@ -1,8 +1,8 @@
 #pragma once
 // The in-level pause panel: pausing stops time; resuming or going to the menu restores time scale 1.
-#include "engine/core/reflect.h"
 #include "engine/core/component.h"
 #include "engine/core/handle.h"
+#include "engine/core/reflect.h"
 
 namespace engine {
 class SceneObject;

@@ -3,11 +3,11 @@
 // `curve` over time 0..1. Fading out loads nothing.
 #include <string>
 
-#include "engine/math/curve.h"
-#include "engine/core/reflect.h"
 #include "engine/core/component.h"
 #include "engine/core/handle.h"
+#include "engine/core/reflect.h"
 #include "engine/core/routine.h"
+#include "engine/math/curve.h"
 
 namespace engine {
 class Image;

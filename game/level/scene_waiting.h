@@ -1,7 +1,7 @@
 #pragma once
 // The start-up scene: 6 s (scaled) after its first frame it opens the title screen "Main".
-#include "engine/core/reflect.h"
 #include "engine/core/component.h"
+#include "engine/core/reflect.h"
 #include "engine/core/routine.h"
 
 class sceneWaiting : public engine::Component {

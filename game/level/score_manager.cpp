@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "engine/math/text.h"
 #include "engine/core/builder.h"
+#include "engine/math/text.h"
 #include "engine/ui/text.h"
 
 GW_DEFINE_TYPE(ScoreManager) { t.field("text", &ScoreManager::text); }

@@ -1,9 +1,9 @@
 #pragma once
 // The level score: enemies add their score value when they die, the boss adds its own, and the reward
 // panel of the main menu reads it. The component sits on the HUD's score text and shows it.
-#include "engine/core/reflect.h"
 #include "engine/core/component.h"
 #include "engine/core/handle.h"
+#include "engine/core/reflect.h"
 
 namespace engine {
 class Text;

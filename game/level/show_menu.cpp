@@ -1,10 +1,10 @@
 #include "game/level/show_menu.h"
 
+#include "engine/core/builder.h"
+#include "engine/core/runtime.h"
+#include "engine/core/scene_object.h"
 #include "engine/input/input.h"
 #include "engine/input/key_code.h"
-#include "engine/core/builder.h"
-#include "engine/core/scene_object.h"
-#include "engine/core/runtime.h"
 
 GW_DEFINE_TYPE(ShowMenu) {
   t.field("Menu", &ShowMenu::Menu);

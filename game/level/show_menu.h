@@ -1,8 +1,8 @@
 #pragma once
 // The back key toggles a menu. The menu follows `on` every frame, whatever else changed it.
-#include "engine/core/reflect.h"
 #include "engine/core/component.h"
 #include "engine/core/handle.h"
+#include "engine/core/reflect.h"
 
 namespace engine {
 class SceneObject;

@@ -1,8 +1,8 @@
 #pragma once
 // Slow motion, driven by buttons or animation events. While present it rewrites the time scale on every
 // frame: 0.3 while slow motion is on, 1 otherwise.
-#include "engine/core/reflect.h"
 #include "engine/core/component.h"
+#include "engine/core/reflect.h"
 
 class TimeManager : public engine::Component {
  public:

@@ -1,9 +1,9 @@
 #pragma once
 // Eases one transform's local position towards an offset from the rest position it had when the
 // adjuster was made. A plain object: its owner (the overlay adjuster) steps it every frame.
-#include "engine/math/math.h"
-#include "engine/core/reflect.h"
 #include "engine/core/handle.h"
+#include "engine/core/reflect.h"
+#include "engine/math/math.h"
 
 namespace engine {
 class Transform;

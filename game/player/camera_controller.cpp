@@ -1,12 +1,12 @@
 #include "game/player/camera_controller.h"
 
+#include "engine/core/builder.h"
+#include "engine/core/clock.h"
+#include "engine/core/lookup.h"
+#include "engine/core/runtime.h"
 #include "engine/fx/camera.h"
 #include "engine/input/input.h"
 #include "engine/math/random.h"
-#include "engine/core/builder.h"
-#include "engine/core/lookup.h"
-#include "engine/core/clock.h"
-#include "engine/core/runtime.h"
 
 GW_DEFINE_TYPE(CameraController) {
   t.field("playerBody", &CameraController::playerBody);

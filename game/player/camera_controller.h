@@ -1,10 +1,10 @@
 #pragma once
 // Right-stick look for the game's own stack: pitches this transform, yaws the player's body, and shakes
 // the main camera near explosions and when an enemy hits the player (which sets canShake).
-#include "engine/math/math.h"
-#include "engine/core/reflect.h"
 #include "engine/core/component.h"
 #include "engine/core/handle.h"
+#include "engine/core/reflect.h"
+#include "engine/math/math.h"
 
 namespace engine {
 class SceneObject;

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "engine/input/input.h"
 #include "engine/core/builder.h"
 #include "engine/core/clock.h"
 #include "engine/core/runtime.h"
+#include "engine/input/input.h"
 
 GW_DEFINE_TYPE(CameraMovement) {
   t.field("_mouseAbsolute", &CameraMovement::_mouseAbsolute);
@@ -40,8 +40,10 @@ void CameraMovement::frame() {
   _smoothMouse.y = engine::lerp(_smoothMouse.y, delta.y * sensitivity.y * smoothing.y, 1.0f / smoothing.y);
   _mouseAbsolute += _smoothMouse;
 
-  if (clampInDegrees.x < 360) _mouseAbsolute.x = std::clamp(_mouseAbsolute.x, -clampInDegrees.x / 2, clampInDegrees.x / 2);
-  if (clampInDegrees.y < 360) _mouseAbsolute.y = std::clamp(_mouseAbsolute.y, -clampInDegrees.y / 2, clampInDegrees.y / 2);
+  if (clampInDegrees.x < 360)
+    _mouseAbsolute.x = std::clamp(_mouseAbsolute.x, -clampInDegrees.x / 2, clampInDegrees.x / 2);
+  if (clampInDegrees.y < 360)
+    _mouseAbsolute.y = std::clamp(_mouseAbsolute.y, -clampInDegrees.y / 2, clampInDegrees.y / 2);
 
   transform().setLocalRotation(engine::angleAxis(-_mouseAbsolute.y, target * engine::vec3::right) * target);
   if (characterBody) {

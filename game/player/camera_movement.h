@@ -1,11 +1,11 @@
 #pragma once
 // Mouse look with smoothing and clamping, shared by both player stacks, and the timed view kick the
 // modular gun controller adds on every shot.
-#include "engine/math/math.h"
-#include "engine/core/reflect.h"
 #include "engine/core/component.h"
 #include "engine/core/handle.h"
+#include "engine/core/reflect.h"
 #include "engine/core/routine.h"
+#include "engine/math/math.h"
 
 namespace engine {
 class SceneObject;

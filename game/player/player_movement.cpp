@@ -2,14 +2,14 @@
 
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_source.h"
+#include "engine/core/builder.h"
+#include "engine/core/clock.h"
+#include "engine/core/runtime.h"
 #include "engine/fx/camera.h"
 #include "engine/input/input.h"
 #include "engine/math/random.h"
 #include "engine/physics/character_controller.h"
 #include "engine/physics/queries.h"
-#include "engine/core/builder.h"
-#include "engine/core/clock.h"
-#include "engine/core/runtime.h"
 
 GW_DEFINE_TYPE(PlayerMovement) {
   t.field("playerControl", &PlayerMovement::playerControl);

@@ -4,10 +4,10 @@
 // crouch and jump flags and calls its sound operations.
 #include <vector>
 
-#include "engine/math/math.h"
-#include "engine/core/reflect.h"
 #include "engine/core/component.h"
 #include "engine/core/handle.h"
+#include "engine/core/reflect.h"
+#include "engine/math/math.h"
 
 namespace engine {
 class AudioClip;

@@ -1,8 +1,8 @@
 #pragma once
 // The tab highlight of the weapon page and, during play, every gun's ammunition counter on the HUD.
-#include "engine/core/reflect.h"
 #include "engine/core/component.h"
 #include "engine/core/handle.h"
+#include "engine/core/reflect.h"
 
 namespace engine {
 class Image;

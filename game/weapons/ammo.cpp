@@ -3,12 +3,12 @@
 #include <string_view>
 #include <utility>
 
-#include "engine/core/log.h"
-#include "engine/physics/collider.h"
 #include "engine/core/builder.h"
+#include "engine/core/log.h"
 #include "engine/core/lookup.h"
-#include "engine/core/scene_object.h"
 #include "engine/core/runtime.h"
+#include "engine/core/scene_object.h"
+#include "engine/physics/collider.h"
 #include "game/weapons/gun_controller.h"
 
 GW_DEFINE_TYPE(Ammo) {
@@ -22,8 +22,8 @@ namespace {
 // The reserve a pickup gives, by the tag of the weapon in hand.
 int reserveFor(std::string_view weaponTag) {
   static constexpr std::pair<std::string_view, int> kTable[] = {
-      {"MachineGun", 500}, {"Assault", 400},  {"AutomaticPistol", 800},
-      {"ShotGun", 150},    {"Sniper", 200},   {"SubMachineGun", 200},
+      {"MachineGun", 500}, {"Assault", 400}, {"AutomaticPistol", 800},
+      {"ShotGun", 150},    {"Sniper", 200},  {"SubMachineGun", 200},
   };
   for (const auto& [tag, amount] : kTable)
     if (tag == weaponTag) return amount;

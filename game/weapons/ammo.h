@@ -1,9 +1,9 @@
 #pragma once
 // An ammunition pickup: the player touching it sets the weapon in hand's reserve by the weapon's kind
 // and makes it reload; the pickup is then removed.
-#include "engine/core/reflect.h"
 #include "engine/core/component.h"
 #include "engine/core/handle.h"
+#include "engine/core/reflect.h"
 
 class Gun_Controller;
 

@@ -1,8 +1,8 @@
 #include "game/weapons/damage_number_manager.h"
 
 #include "engine/core/builder.h"
-#include "engine/core/template.h"
 #include "engine/core/clock.h"
+#include "engine/core/template.h"
 
 engine::Ref<DamageNumberManager> DamageNumberManager::instance;
 

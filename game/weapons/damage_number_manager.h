@@ -1,9 +1,9 @@
 #pragma once
 // The scene's floating damage numbers: templates for ordinary and killing hits, and the rate limit
 // that keeps automatic fire from flooding the screen with numbers.
-#include "engine/core/reflect.h"
 #include "engine/core/component.h"
 #include "engine/core/handle.h"
+#include "engine/core/reflect.h"
 
 namespace engine {
 class Template;

@@ -1,7 +1,7 @@
 #pragma once
 // The grenades the player has left, shown next to the ammunition label.
-#include "engine/core/reflect.h"
 #include "engine/core/component.h"
+#include "engine/core/reflect.h"
 #include "engine/ui/gui.h"
 
 class GrenadeSlot : public engine::Component {

@@ -4,17 +4,17 @@
 
 #include "engine/animation/animation_controller.h"
 #include "engine/audio/audio_source.h"
+#include "engine/core/builder.h"
+#include "engine/core/clock.h"
+#include "engine/core/log.h"
+#include "engine/core/runtime.h"
+#include "engine/core/scene_object.h"
+#include "engine/core/template.h"
 #include "engine/fx/camera.h"
 #include "engine/fx/line_renderer.h"
 #include "engine/fx/particle_system.h"
 #include "engine/input/input.h"
-#include "engine/core/log.h"
 #include "engine/math/math.h"
-#include "engine/core/builder.h"
-#include "engine/core/scene_object.h"
-#include "engine/core/template.h"
-#include "engine/core/clock.h"
-#include "engine/core/runtime.h"
 #include "game/player/camera_controller.h"
 #include "game/player/player_movement.h"
 #include "game/ui/ui_manager.h"
@@ -263,7 +263,8 @@ void Gun_Controller::frame() {
   if (isZoomed) {
     setActive(Crosshair_, false);
     if (animatedCamera) {
-      animatedCamera->fieldOfView = engine::lerp(animatedCamera->fieldOfView, static_cast<float>(zoom), dt * zoomSmooth);
+      animatedCamera->fieldOfView =
+          engine::lerp(animatedCamera->fieldOfView, static_cast<float>(zoom), dt * zoomSmooth);
       animatedCamera->transform().setLocalPosition(
           {animatedCameraAimPosition_x, animatedCameraAimPosition_y, animatedCameraAimPosition_z});
     }
@@ -282,10 +283,10 @@ void Gun_Controller::frame() {
         engine::lerp(local, engine::Vec3(WeaponPosition_x, WeaponPosition_y, WeaponPosition_z), f));
     ZoomIdle = ZoomMove = ZoomFire = AltZoomFire = false;
     if (Idle) {
-      setAnimatorBools({"Idle"}, {"AltToAndFrom", "AlternateTo", "AlternateFrom", "Move", "ZoomMove", "DryFire",
-                                  "FastMove", "Reload", "ReloadLoop", "EndReload", "Fire", "AltFire", "EmptyReload",
-                                  "ZoomIdle", "MeleeAttack", "Crouch", "ZoomCrouch", "Jump", "GrenadeThrow",
-                                  "Select"});
+      setAnimatorBools(
+          {"Idle"}, {"AltToAndFrom", "AlternateTo", "AlternateFrom", "Move", "ZoomMove",     "DryFire",     "FastMove",
+                     "Reload",       "ReloadLoop",  "EndReload",     "Fire", "AltFire",      "EmptyReload", "ZoomIdle",
+                     "MeleeAttack",  "Crouch",      "ZoomCrouch",    "Jump", "GrenadeThrow", "Select"});
     }
   }
 
@@ -301,15 +302,15 @@ void Gun_Controller::frame() {
 
 void Gun_Controller::applyAnimationParameters() {
   if (Move) {
-    setAnimatorBools({"Move"}, {"Idle", "AlternateTo", "AlternateFrom", "FastMove", "Reload", "Fire", "AltFire",
-                                "EmptyReload", "MeleeAttack", "Crouch", "ZoomCrouch", "Jump", "GrenadeThrow",
-                                "ZoomMove", "ZoomIdle", "DryFire"});
+    setAnimatorBools(
+        {"Move"}, {"Idle", "AlternateTo", "AlternateFrom", "FastMove", "Reload", "Fire", "AltFire", "EmptyReload",
+                   "MeleeAttack", "Crouch", "ZoomCrouch", "Jump", "GrenadeThrow", "ZoomMove", "ZoomIdle", "DryFire"});
     setActive(Collimator_, false);
   }
   if (Reload) {
-    setAnimatorBools({"Reload"}, {"Move", "FastMove", "Idle", "Fire", "ZoomFire", "AltFire", "AltZoomFire",
-                                  "EndReload", "ReloadLoop", "EmptyReload", "MeleeAttack", "Crouch", "ZoomCrouch",
-                                  "Jump", "GrenadeThrow", "ZoomIdle", "ZoomMove"});
+    setAnimatorBools({"Reload"}, {"Move", "FastMove", "Idle", "Fire", "ZoomFire", "AltFire", "AltZoomFire", "EndReload",
+                                  "ReloadLoop", "EmptyReload", "MeleeAttack", "Crouch", "ZoomCrouch", "Jump",
+                                  "GrenadeThrow", "ZoomIdle", "ZoomMove"});
   }
   if (Fire) {
     setAnimatorBools({"Fire"}, {"ZoomFire", "ZoomMove", "ZoomIdle", "Move", "Idle", "Select", "FastMove", "Reload",
@@ -318,26 +319,26 @@ void Gun_Controller::applyAnimationParameters() {
   }
   if (EmptyReload) {
     setAnimatorBools({"EmptyReload"}, {"Move", "Idle", "FastMove", "EndReload", "ReloadLoop", "ZoomMove", "ZoomIdle",
-                                       "Fire", "AltFire", "ZoomFire", "AltZoomFire", "Reload", "MeleeAttack",
-                                       "Crouch", "ZoomCrouch", "Jump", "GrenadeThrow"});
+                                       "Fire", "AltFire", "ZoomFire", "AltZoomFire", "Reload", "MeleeAttack", "Crouch",
+                                       "ZoomCrouch", "Jump", "GrenadeThrow"});
   }
   if (FastMove) {
-    setAnimatorBools({"FastMove"}, {"EmptyReload", "Move", "ZoomMove", "Idle", "Fire", "AltFire", "ZoomFire",
-                                    "AltZoomFire", "Reload", "MeleeAttack", "Crouch", "ZoomCrouch", "Jump",
-                                    "GrenadeThrow"});
+    setAnimatorBools({"FastMove"},
+                     {"EmptyReload", "Move", "ZoomMove", "Idle", "Fire", "AltFire", "ZoomFire", "AltZoomFire", "Reload",
+                      "MeleeAttack", "Crouch", "ZoomCrouch", "Jump", "GrenadeThrow"});
     if (DryFireSound) DryFireSound->stop();
   }
   if (ZoomIdle) {
-    setAnimatorBools({"ZoomIdle"},
-                     {"FastMove", "Idle", "ZoomFire", "ZoomMove", "AltZoomFire", "Reload", "EmptyReload", "ZoomCrouch"});
+    setAnimatorBools({"ZoomIdle"}, {"FastMove", "Idle", "ZoomFire", "ZoomMove", "AltZoomFire", "Reload", "EmptyReload",
+                                    "ZoomCrouch"});
   }
   if (ZoomFire) {
     setAnimatorBools({"ZoomFire"}, {"AltZoomFire", "ZoomIdle", "Idle", "ZoomMove", "Fire", "AltFire", "Reload",
                                     "EmptyReload", "FastMove"});
   }
   if (ZoomMove) {
-    setAnimatorBools({"ZoomMove"}, {"ZoomFire", "AltZoomFire", "ZoomIdle", "Idle", "Move", "Fire", "AltFire",
-                                    "Reload", "EmptyReload", "ZoomCrouch", "FastMove"});
+    setAnimatorBools({"ZoomMove"}, {"ZoomFire", "AltZoomFire", "ZoomIdle", "Idle", "Move", "Fire", "AltFire", "Reload",
+                                    "EmptyReload", "ZoomCrouch", "FastMove"});
   }
   if (MeleeAttack) setAnimatorBools({"MeleeAttack"}, {"Idle"});
   if (Crouch) setAnimatorBools({"Crouch"}, {"Idle"});
@@ -359,9 +360,9 @@ void Gun_Controller::applyAnimationParameters() {
                                      "MeleeAttack", "Crouch", "ZoomCrouch", "Jump", "GrenadeThrow"});
   }
   if (AltFire) {
-    setAnimatorBools({"AltFire"}, {"Fire", "ZoomFire", "ZoomMove", "Move", "Idle", "Select", "FastMove", "Reload",
-                                   "EmptyReload", "MeleeAttack", "Crouch", "ZoomCrouch", "Jump", "GrenadeThrow",
-                                   "ZoomIdle"});
+    setAnimatorBools({"AltFire"},
+                     {"Fire", "ZoomFire", "ZoomMove", "Move", "Idle", "Select", "FastMove", "Reload", "EmptyReload",
+                      "MeleeAttack", "Crouch", "ZoomCrouch", "Jump", "GrenadeThrow", "ZoomIdle"});
   }
   if (AltZoomFire) {
     setAnimatorBools({"AltZoomFire"},
@@ -547,8 +548,8 @@ void Gun_Controller::Deactivation() {
   setActive(AmmoIcon2, false);
   setActive(Collimator_, false);
   Idle = Move = Reload = Fire = EmptyReload = FastMove = ZoomIdle = ZoomMove = ZoomFire = MeleeAttack = Crouch =
-      ZoomCrouch = Jump = Select = PutAway = DryFire = AltToAndFrom = AltFire = AltZoomFire = ReloadLoop =
-          EndReload = AlternateTo = AlternateFrom = GrenadeThrow = SwitchToAlt1 = SwitchToAlt2 = false;
+      ZoomCrouch = Jump = Select = PutAway = DryFire = AltToAndFrom = AltFire = AltZoomFire = ReloadLoop = EndReload =
+          AlternateTo = AlternateFrom = GrenadeThrow = SwitchToAlt1 = SwitchToAlt2 = false;
   setActive(Crosshair_, false);
   object().setActive(false);
   setActive(GrenadeSlot_, false);

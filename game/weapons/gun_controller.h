@@ -5,9 +5,9 @@
 // reload.
 #include <vector>
 
-#include "engine/core/reflect.h"
 #include "engine/core/component.h"
 #include "engine/core/handle.h"
+#include "engine/core/reflect.h"
 #include "engine/core/routine.h"
 #include "engine/ui/gui.h"
 
@@ -42,11 +42,10 @@ class Gun_Controller : public engine::Component {
 
   // State flags, mirrored into the animation controller's booleans of the same names.
   bool Idle = false, Move = false, Reload = false, Fire = false, EmptyReload = false, FastMove = false,
-       ZoomIdle = false, ZoomMove = false, ZoomFire = false, MeleeAttack = false, Crouch = false,
-       ZoomCrouch = false, Jump = false, Select = false, PutAway = false, DryFire = false,
-       AltToAndFrom = false, AltFire = false, AltZoomFire = false, ReloadLoop = false, EndReload = false,
-       AlternateTo = false, AlternateFrom = false, GrenadeThrow = false, SwitchToAlt1 = false,
-       SwitchToAlt2 = false, isZoomed = false, isEmpty = false;
+       ZoomIdle = false, ZoomMove = false, ZoomFire = false, MeleeAttack = false, Crouch = false, ZoomCrouch = false,
+       Jump = false, Select = false, PutAway = false, DryFire = false, AltToAndFrom = false, AltFire = false,
+       AltZoomFire = false, ReloadLoop = false, EndReload = false, AlternateTo = false, AlternateFrom = false,
+       GrenadeThrow = false, SwitchToAlt1 = false, SwitchToAlt2 = false, isZoomed = false, isEmpty = false;
 
   int clip = 0;
   float CounterSpeed = 2;
@@ -80,8 +79,8 @@ class Gun_Controller : public engine::Component {
       AmmoIcon1, AmmoIcon2;
   engine::Ref<engine::AudioSource> FireSound, DryFireSound, ReloadPart1Sound, ReloadPart2Sound, ReloadPart3Sound,
       ReloadPart4Sound, ReloadPart5Sound, ReloadPart6Sound, ReloadPart7Sound, ReloadPart8Sound, CockSound,
-      RetrieveSound, PutawaySound, ZoomSound, MeleeSound, SwitchSound, BoltPart1Sound, BoltPart2Sound,
-      FlapPart1Sound, FlapPart2Sound, SlideSound, RemovingSafetyPin, Throw;
+      RetrieveSound, PutawaySound, ZoomSound, MeleeSound, SwitchSound, BoltPart1Sound, BoltPart2Sound, FlapPart1Sound,
+      FlapPart2Sound, SlideSound, RemovingSafetyPin, Throw;
   // Forced trigger: while set, the fire input counts as held (and as released).
   bool TrueValue = false;
 

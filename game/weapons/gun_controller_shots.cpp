@@ -3,6 +3,9 @@
 #include <string>
 
 #include "engine/audio/audio_source.h"
+#include "engine/core/runtime.h"
+#include "engine/core/scene_object.h"
+#include "engine/core/template.h"
 #include "engine/fx/line_renderer.h"
 #include "engine/fx/particle_system.h"
 #include "engine/math/random.h"
@@ -10,9 +13,6 @@
 #include "engine/packages/damage_number.h"
 #include "engine/physics/queries.h"
 #include "engine/physics/rigid_body.h"
-#include "engine/core/scene_object.h"
-#include "engine/core/template.h"
-#include "engine/core/runtime.h"
 #include "game/core/idamageble.h"
 #include "game/enemies/enemy_health.h"
 #include "game/player/camera_controller.h"
@@ -25,9 +25,11 @@ engine::Routine Gun_Controller::SingleFireEffectsRoutine() {
   setActive(vibrator, true);
   co_await engine::seconds(0);
   setActive(vibrator, false);
-  for (auto* o : {&MuzzleFlash1, &MuzzleFlash2, &heatDistortion, &MuzzleFlashLight, &ShellEjecting}) setActive(*o, true);
+  for (auto* o : {&MuzzleFlash1, &MuzzleFlash2, &heatDistortion, &MuzzleFlashLight, &ShellEjecting})
+    setActive(*o, true);
   co_await engine::seconds(0.05f);
-  for (auto* o : {&MuzzleFlash1, &MuzzleFlash2, &heatDistortion, &MuzzleFlashLight, &ShellEjecting}) setActive(*o, false);
+  for (auto* o : {&MuzzleFlash1, &MuzzleFlash2, &heatDistortion, &MuzzleFlashLight, &ShellEjecting})
+    setActive(*o, false);
   if (gunLine) gunLine->setEnabled(false);
   if (Smoke) Smoke->emit(1);
   HitATarget();

@@ -2,11 +2,11 @@
 // operation its animation clips call by name.
 #include "engine/animation/animation_controller.h"
 #include "engine/audio/audio_source.h"
+#include "engine/core/builder.h"
+#include "engine/core/template.h"
 #include "engine/fx/camera.h"
 #include "engine/fx/line_renderer.h"
 #include "engine/fx/particle_system.h"
-#include "engine/core/builder.h"
-#include "engine/core/template.h"
 #include "game/enemies/enemy_health.h"
 #include "game/player/camera_controller.h"
 #include "game/player/player_movement.h"

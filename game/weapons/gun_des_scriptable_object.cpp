@@ -1,7 +1,7 @@
 #include "game/weapons/gun_des_scriptable_object.h"
 
-#include "engine/core/log.h"
 #include "engine/core/builder.h"
+#include "engine/core/log.h"
 
 GW_DEFINE_TYPE(gunDesScriptableObject) {
   t.base<engine::DataAsset>();

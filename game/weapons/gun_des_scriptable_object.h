@@ -3,8 +3,8 @@
 // upgrade level, prices and the fills of the shop's statistic bars.
 #include <string>
 
-#include "engine/persist/data_asset.h"
 #include "engine/core/reflect.h"
+#include "engine/persist/data_asset.h"
 
 class gunDesScriptableObject : public engine::DataAsset {
  public:

@@ -1,8 +1,8 @@
 #pragma once
 // A gun-shop panel showing one gun description: its texts, statistic bars and buttons.
-#include "engine/core/reflect.h"
 #include "engine/core/component.h"
 #include "engine/core/handle.h"
+#include "engine/core/reflect.h"
 
 namespace engine {
 class Image;

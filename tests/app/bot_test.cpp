@@ -1,9 +1,10 @@
 #include "app/bot.h"
-#include "app/hud_reading.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+
+#include "app/hud_reading.h"
 
 namespace {
 
@@ -147,9 +148,9 @@ TEST(HudReading, ReadsOnlyAnAmmunitionCounter) {
     bool ok;
     int clip, reserve;
   } cases[] = {
-      {"30/120", true, 30, 120}, {" 8 / 300 ", true, 8, 300}, {"0/0", true, 0, 0},
-      {"Score:aaa 700", false, 0, 0}, {"/5", false, 0, 0}, {"5/", false, 0, 0},
-      {"-1/5", false, 0, 0}, {"1/2/3", false, 0, 0}, {"02.00", false, 0, 0},
+      {"30/120", true, 30, 120},      {" 8 / 300 ", true, 8, 300}, {"0/0", true, 0, 0},
+      {"Score:aaa 700", false, 0, 0}, {"/5", false, 0, 0},         {"5/", false, 0, 0},
+      {"-1/5", false, 0, 0},          {"1/2/3", false, 0, 0},      {"02.00", false, 0, 0},
   };
   for (const auto& c : cases) {
     int clip = -7, reserve = -7;

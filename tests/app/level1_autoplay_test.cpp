@@ -1,7 +1,6 @@
 // The real Level1, headless: the bot wins, the recording of its run replays to the same summary line,
 // and a player who does nothing loses.
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <filesystem>

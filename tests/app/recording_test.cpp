@@ -1,7 +1,6 @@
 #include "app/recording.h"
 
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <filesystem>
@@ -102,8 +101,8 @@ TEST(Recording, RejectsWhatTheFormatDoesNotAllow) {
 class RecordingFile : public ::testing::Test {
  protected:
   std::filesystem::path file = std::filesystem::temp_directory_path() /
-                               ("gw_recording_" + std::to_string(getpid()) +
-                                "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".jsonl");
+                               ("gw_recording_" + std::to_string(getpid()) + "_" +
+                                ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".jsonl");
   ~RecordingFile() override { std::filesystem::remove(file); }
   void write(const std::string& text) { std::ofstream(file, std::ios::binary) << text; }
 };

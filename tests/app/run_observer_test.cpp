@@ -46,9 +46,9 @@ TEST_F(RunObserverTest, KillsAreHealthFallingToZeroOncePerLife) {
   EnemyHealth& zombie = engine::SceneObject::create("Zombie").addComponent<EnemyHealth>();
   EnemyAfterDeath& walker = engine::SceneObject::create("Walker").addComponent<EnemyAfterDeath>();
   const struct {
-    float health;      // set before the observation
-    bool dissolving;   // the AI enemy's body
-    int kills;         // counted so far
+    float health;     // set before the observation
+    bool dissolving;  // the AI enemy's body
+    int kills;        // counted so far
   } steps[] = {
       {0, false, 0},    // not started yet: not alive, so not a kill
       {100, false, 0},  // alive

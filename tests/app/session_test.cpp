@@ -1,19 +1,18 @@
 #include "app/session.h"
 
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 
 #include "app/run.h"
-#include "engine/input/input.h"
 #include "engine/core/builder.h"
-#include "engine/core/lookup.h"
-#include "engine/core/scene_object.h"
 #include "engine/core/clock.h"
+#include "engine/core/lookup.h"
 #include "engine/core/runtime.h"
+#include "engine/core/scene_object.h"
+#include "engine/input/input.h"
 #include "game/game_types.h"
 
 // Walks its object over the ground as the controller's direction says (a stand-in for the player's

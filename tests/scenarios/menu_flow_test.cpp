@@ -5,14 +5,14 @@
 #include <string>
 
 #include "engine/content/scene_manager.h"
+#include "engine/core/clock.h"
+#include "engine/core/lookup.h"
+#include "engine/core/scene_object.h"
+#include "engine/core/statics.h"
 #include "engine/input/input.h"
 #include "engine/input/scripted_input.h"
 #include "engine/persist/files.h"
 #include "engine/persist/preference_store.h"
-#include "engine/core/statics.h"
-#include "engine/core/lookup.h"
-#include "engine/core/scene_object.h"
-#include "engine/core/clock.h"
 #include "engine/ui/button.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
@@ -83,8 +83,8 @@ TEST_F(MenuFlow, SplashTitleMenuAndLevel) {
   const std::string percent = canvas->child(9)->findChild("Percent")->getComponent<engine::Text>()->text;
   ASSERT_FALSE(percent.empty());
   EXPECT_EQ(percent.back(), '%');
-  EXPECT_NEAR(canvas->child(9)->findChild("Slider")->getComponent<engine::Slider>()->value() * 100,
-              std::stof(percent), 1e-3f);
+  EXPECT_NEAR(canvas->child(9)->findChild("Slider")->getComponent<engine::Slider>()->value() * 100, std::stof(percent),
+              1e-3f);
   frames(3, kDt);
   EXPECT_EQ(scene(), "Level1");
 }

@@ -6,11 +6,11 @@
 #include <vector>
 
 #include "engine/content/library.h"
+#include "engine/core/scene_object.h"
+#include "engine/core/template.h"
 #include "engine/input/input.h"
 #include "engine/input/scripted_input.h"
 #include "engine/persist/data_asset.h"
-#include "engine/core/scene_object.h"
-#include "engine/core/template.h"
 #include "engine/physics/collider.h"
 #include "engine/ui/text.h"
 #include "game/game_types.h"

@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "engine/content/library.h"
+#include "engine/core/scene_object.h"
+#include "engine/core/template.h"
 #include "engine/fx/renderer.h"
 #include "engine/input/input.h"
 #include "engine/input/scripted_input.h"
@@ -16,8 +18,6 @@
 #include "engine/nav/navigation_static.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/queries.h"
-#include "engine/core/scene_object.h"
-#include "engine/core/template.h"
 #include "engine/ui/text.h"
 #include "game/enemies/enemy_health.h"
 #include "game/enemies/enemy_movement.h"

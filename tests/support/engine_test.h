@@ -7,8 +7,8 @@
 #include <string>
 
 #include "engine/core/log.h"
-#include "engine/core/statics.h"
 #include "engine/core/runtime.h"
+#include "engine/core/statics.h"
 
 namespace gwtest {
 

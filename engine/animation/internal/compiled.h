@@ -11,7 +11,7 @@
 namespace engine::animation {
 
 struct Event {
-  double time;  // clamped to the clip
+  double time;                // clamped to the clip
   const std::string* method;  // owned by the clip
   Arg arg;
 };
@@ -22,7 +22,7 @@ struct State {
   double length;  // 0 without a clip
   bool loop;
   float speed;
-  int speedParameter;  // -1 = none
+  int speedParameter;         // -1 = none
   std::vector<Event> events;  // by time, stable for equal times
 };
 

@@ -46,7 +46,6 @@ class Scheduler {
 
   void post(std::function<void()> fn);
 
-
  private:
   struct Slot {
     std::coroutine_handle<> root;
@@ -89,9 +88,9 @@ class Scheduler {
   size_t live_ = 0;
   uint64_t seq_ = 0;
   bool inFrameWaits_ = false;
-  std::vector<Wait> timed_;    // min-heap on (wake, seq)
-  std::vector<Wait> staged_;   // waits begun while waits are being resumed
-  std::vector<Wait> frames_;   // next-frame waits
+  std::vector<Wait> timed_;   // min-heap on (wake, seq)
+  std::vector<Wait> staged_;  // waits begun while waits are being resumed
+  std::vector<Wait> frames_;  // next-frame waits
   std::vector<Wait> endOfFrame_;
   std::vector<Condition> conditions_;
   std::vector<Invocation> invocations_;

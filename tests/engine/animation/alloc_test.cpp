@@ -41,8 +41,9 @@ TEST_F(AnimationTest, FiringEventsAllocatesNothing) {
   auto& a = weapon(1.0f / 32);  // two shots per 1/16 s frame
   engine::AnimationLayer kick;
   kick.name = "Kick";
-  kick.states = {state("Kick", &clip(0.25f, true, {event(0.1f, "AddAmmo")},
-                                     {track("", engine::TrackProperty::Position, engine::Curve::linear(0, 0, 0.25f, 1))}))};
+  kick.states = {
+      state("Kick", &clip(0.25f, true, {event(0.1f, "AddAmmo")},
+                          {track("", engine::TrackProperty::Position, engine::Curve::linear(0, 0, 0.25f, 1))}))};
   a.layers.push_back(kick);
   engine::AnimationController& anim = rig(a);
   anim.setBool("Fire", true);
@@ -51,7 +52,7 @@ TEST_F(AnimationTest, FiringEventsAllocatesNothing) {
   const long before = allocations.load();
   frames(16, 1.0f / 16);
   EXPECT_EQ(allocations.load() - before, 0);
-  EXPECT_EQ(receiver->count("Fire"), 37);   // 0, 1/32, ... 18/16 s
+  EXPECT_EQ(receiver->count("Fire"), 37);    // 0, 1/32, ... 18/16 s
   EXPECT_EQ(receiver->count("AddAmmo"), 5);  // 0.1, 0.35, 0.6, 0.85, 1.1
 }
 

@@ -107,7 +107,9 @@ class AnimationTest : public gwtest::EngineTest {
     s.clip = c;
     return s;
   }
-  engine::AnimationControllerAsset& asset() { return *assets_.emplace_back(std::make_unique<engine::AnimationControllerAsset>()); }
+  engine::AnimationControllerAsset& asset() {
+    return *assets_.emplace_back(std::make_unique<engine::AnimationControllerAsset>());
+  }
   static void addBools(engine::AnimationControllerAsset& a, std::initializer_list<const char*> names) {
     for (const char* n : names) a.parameters.push_back({n, engine::ParameterType::Bool, 0});
   }
@@ -122,12 +124,10 @@ class AnimationTest : public gwtest::EngineTest {
     engine::AnimationLayer layer;
     layer.name = "Base";
     layer.entry = "Select";
-    layer.states = {state("Idle", &clip(2, true)),
-                    state("Select", &clip(0.5f, false, {event(0, "PlayRetrieveSound")})),
+    layer.states = {state("Idle", &clip(2, true)), state("Select", &clip(0.5f, false, {event(0, "PlayRetrieveSound")})),
                     state("Fire", &clip(fireInterval, true, {event(0, "Fire")})),
                     state("Reload", &clip(1, false, {event(0.75f, "ReloadToIdle"), event(0.25f, "AddAmmo")}))};
-    layer.transitions = {transition("", "Reload", {cond("Reload")}),
-                         transition("", "Fire", {cond("Fire")}),
+    layer.transitions = {transition("", "Reload", {cond("Reload")}), transition("", "Fire", {cond("Fire")}),
                          transition("Reload", "Idle", {cond("Reload", engine::ConditionMode::IfNot)}),
                          transition("Fire", "Idle", {cond("Fire", engine::ConditionMode::IfNot)}),
                          exitTransition("Select", "Idle", 1)};

@@ -5,8 +5,8 @@
 
 #include "animation_fixture.h"
 #include "engine/animation/animation_types.h"
-#include "engine/core/log.h"
 #include "engine/core/builder.h"
+#include "engine/core/log.h"
 #include "engine/core/template.h"
 
 namespace animtest {
@@ -252,13 +252,13 @@ TEST_F(AnimationTest, UnknownNamesAreReportedOncePerController) {
 TEST_F(AnimationTest, LayerWeightBlendsPosesButNotEvents) {
   auto& a = asset();
   engine::AnimationLayer base;
-  base.states = {state("Hip", &clip(1, true, {}, {track("Pump", engine::TrackProperty::Position,
-                                                           engine::Curve::constant(1))}))};
+  base.states = {
+      state("Hip", &clip(1, true, {}, {track("Pump", engine::TrackProperty::Position, engine::Curve::constant(1))}))};
   engine::AnimationLayer alt;
   alt.name = "Alt";
   alt.weight = 0;
   alt.states = {state("AltPose", &clip(0.5f, true, {event(0, "Fire")},
-                                        {track("Pump", engine::TrackProperty::Position, engine::Curve::constant(3))}))};
+                                       {track("Pump", engine::TrackProperty::Position, engine::Curve::constant(3))}))};
   a.layers = {base, alt};
   auto& gun = SceneObject::create("Gun");
   auto& pump = SceneObject::create("Pump", &gun);
@@ -305,10 +305,9 @@ TEST_F(AnimationTest, BlendTimeCrossFadesBetweenStates) {
   auto& a = asset();
   addBools(a, {"Kick"});
   engine::AnimationLayer layer;
-  layer.states = {state("Rest", &clip(1, true, {}, {track("", engine::TrackProperty::Position,
-                                                             engine::Curve::constant(0))})),
-                  state("Kick", &clip(1, true, {}, {track("", engine::TrackProperty::Position,
-                                                             engine::Curve::constant(2))}))};
+  layer.states = {
+      state("Rest", &clip(1, true, {}, {track("", engine::TrackProperty::Position, engine::Curve::constant(0))})),
+      state("Kick", &clip(1, true, {}, {track("", engine::TrackProperty::Position, engine::Curve::constant(2))}))};
   engine::AnimationTransition t = transition("", "Kick", {cond("Kick")});
   t.blendTime = 0.5f;
   layer.transitions = {t};
@@ -325,8 +324,8 @@ TEST_F(AnimationTest, BlendTimeCrossFadesBetweenStates) {
 TEST_F(AnimationTest, MissingTrackTargetIsReportedAndSkipped) {
   auto& a = asset();
   engine::AnimationLayer layer;
-  layer.states = {state("A", &clip(1, true, {}, {track("Body/Bolt", engine::TrackProperty::Scale,
-                                                          engine::Curve::constant(2))}))};
+  layer.states = {
+      state("A", &clip(1, true, {}, {track("Body/Bolt", engine::TrackProperty::Scale, engine::Curve::constant(2))}))};
   a.layers.push_back(layer);
   a.layers[0].states[0].clip->setAssetName("BoltKick");
   auto& gun = SceneObject::create("Gun");
@@ -443,13 +442,12 @@ TEST_P(EventArguments, PassTheChosenArgument) {
   EXPECT_THAT(receiver->names(), ElementsAre(c.expected));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Kinds, EventArguments,
-    ::testing::Values(ArgCase{engine::EventArgument::Int, "TakeInt", "TakeInt(7)"},
-                      ArgCase{engine::EventArgument::Float, "TakeFloat", "TakeFloat(0.310000)"},
-                      ArgCase{engine::EventArgument::String, "TakeString", "TakeString(mag)"},
-                      ArgCase{engine::EventArgument::Object, "TakeObject", "TakeObject(Bullet)"},
-                      ArgCase{engine::EventArgument::None, "TakeInt", "TakeInt(0)"}));
+INSTANTIATE_TEST_SUITE_P(Kinds, EventArguments,
+                         ::testing::Values(ArgCase{engine::EventArgument::Int, "TakeInt", "TakeInt(7)"},
+                                           ArgCase{engine::EventArgument::Float, "TakeFloat", "TakeFloat(0.310000)"},
+                                           ArgCase{engine::EventArgument::String, "TakeString", "TakeString(mag)"},
+                                           ArgCase{engine::EventArgument::Object, "TakeObject", "TakeObject(Bullet)"},
+                                           ArgCase{engine::EventArgument::None, "TakeInt", "TakeInt(0)"}));
 
 // A second receiver type with one of the same methods, and a component without reflection.
 struct Sound : engine::Component {

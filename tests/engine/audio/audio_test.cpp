@@ -13,8 +13,8 @@
 #include "engine/audio/audio_sink.h"
 #include "engine/audio/audio_source.h"
 #include "engine/audio/audio_types.h"
-#include "engine/core/type.h"
 #include "engine/core/scene_object.h"
+#include "engine/core/type.h"
 #include "support/engine_test.h"
 
 namespace {
@@ -32,8 +32,8 @@ class RecordingSink : public engine::AudioSink {
  public:
   void voiceStarted(const engine::VoiceStart& v) override {
     order_.push_back(v.voice);
-    lines.push_back("start " + std::to_string(number(v.voice)) + " " + v.clip->assetName() + "@" + text(v.time) +
-                    " v" + text(v.volume) + " p" + text(v.pitch) + (v.loop ? " loop" : ""));
+    lines.push_back("start " + std::to_string(number(v.voice)) + " " + v.clip->assetName() + "@" + text(v.time) + " v" +
+                    text(v.volume) + " p" + text(v.pitch) + (v.loop ? " loop" : ""));
     ++playing;
   }
   void voiceChanged(uint32_t voice, float volume, float pitch, bool loop) override {
@@ -114,8 +114,7 @@ INSTANTIATE_TEST_SUITE_P(Music, Playback,
                          ::testing::Values(PlayCase{false, 1, 16, true, 0.25f},
                                            PlayCase{false, 1, 31, true, 31.0f / 64},
                                            PlayCase{false, 1, 32, false, 0},  // ended, back at the start
-                                           PlayCase{true, 1, 40, true, 0.125f},
-                                           PlayCase{false, 2, 16, false, 0},
+                                           PlayCase{true, 1, 40, true, 0.125f}, PlayCase{false, 2, 16, false, 0},
                                            PlayCase{false, 0.5f, 32, true, 0.25f},
                                            PlayCase{false, -1, 32, true, 0}));  // no backwards play
 
@@ -281,7 +280,8 @@ TEST_F(AudioTest, TypesAreKnownByName) {
   engine::registerAudioTypes();
   const engine::TypeInfo* type = engine::types::find("AudioSource");
   ASSERT_NE(type, nullptr);
-  for (const char* f : {"clip", "volume", "pitch", "loop", "playOnStart", "mute"}) EXPECT_NE(type->field(f), nullptr) << f;
+  for (const char* f : {"clip", "volume", "pitch", "loop", "playOnStart", "mute"})
+    EXPECT_NE(type->field(f), nullptr) << f;
   EXPECT_NE(type->method("play"), nullptr);
   ASSERT_NE(engine::types::find("AudioClip"), nullptr);
   EXPECT_NE(engine::types::find("AudioClip")->field("generator"), nullptr);
@@ -338,17 +338,17 @@ TEST(MixingSink, MixesVoicesUntilTheyEndOrStop) {
   mixer.mix(out.data(), 400, 8000);
   EXPECT_GT(peak(out, 0, 400), 0.4f);  // both sound together
   EXPECT_LE(peak(out, 0, 400), 0.6f + 1e-4f);
-  EXPECT_EQ(mixer.voiceCount(), 1u);   // the octave voice has ended
+  EXPECT_EQ(mixer.voiceCount(), 1u);  // the octave voice has ended
   mixer.mix(out.data(), 400, 8000);
   EXPECT_GT(peak(out, 0, 390), 0.3f);
-  EXPECT_EQ(mixer.voiceCount(), 0u);   // 800 samples = the clip's 0.1 s
+  EXPECT_EQ(mixer.voiceCount(), 0u);  // 800 samples = the clip's 0.1 s
 
   mixer.voiceStarted({3, &tone, 0, 1, 1, true});
   mixer.mix(out.data(), 400, 8000);
   mixer.mix(out.data(), 400, 8000);
-  mixer.voiceChanged(3, 0, 1, true);   // muted
+  mixer.voiceChanged(3, 0, 1, true);  // muted
   mixer.mix(out.data(), 400, 8000);
-  EXPECT_EQ(mixer.voiceCount(), 1u);   // a looping voice stays
+  EXPECT_EQ(mixer.voiceCount(), 1u);  // a looping voice stays
   EXPECT_EQ(peak(out, 0, 400), 0.0f);
   mixer.voiceStopped(3);
   mixer.voiceStopped(99);  // unknown voices are ignored

@@ -12,14 +12,14 @@
 #include <vector>
 
 #include "engine/content/library.h"
-#include "engine/core/log.h"
-#include "engine/persist/data_asset.h"
-#include "engine/core/event_list.h"
-#include "engine/core/layer_mask.h"
 #include "engine/core/component.h"
+#include "engine/core/event_list.h"
 #include "engine/core/handle.h"
+#include "engine/core/layer_mask.h"
+#include "engine/core/log.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/template.h"
+#include "engine/persist/data_asset.h"
 
 namespace contenttest {
 

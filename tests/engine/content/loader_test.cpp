@@ -163,7 +163,8 @@ TEST_F(Loader, ErrorsNameTheFileTheObjectAndTheField) {
        "scenes/Broken.json: P: unknown component type \"Nope\""},
       {"unknown field", R"([{"name": "P", "components": [{"type": "Probe", "fields": {"cuont": 1}}]}])",
        "scenes/Broken.json: P: Probe.cuont: Probe has no field \"cuont\" (its fields: count, speed"},
-      {"wrong field type", R"([{"name": "P", "children": [{"name": "C", "components": [{"type": "Probe", "fields": {"count": "three"}}]}]}])",
+      {"wrong field type",
+       R"([{"name": "P", "children": [{"name": "C", "components": [{"type": "Probe", "fields": {"count": "three"}}]}]}])",
        "scenes/Broken.json: P/C: Probe.count: expected a whole number, got the string \"three\""},
       {"unknown object key", R"([{"name": "P", "colour": "red"}])", "P: unknown key \"colour\" (an object has:"},
       {"unknown component key", R"([{"name": "P", "components": [{"type": "Probe", "enable": true}]}])",
@@ -172,7 +173,8 @@ TEST_F(Loader, ErrorsNameTheFileTheObjectAndTheField) {
       {"unknown layer", R"([{"name": "P", "layer": "Water2"}])", "P: layer: expected a layer name of project.json"},
       {"missing object", R"([{"name": "P", "components": [{"type": "Probe", "fields": {"target": "Nobody/Here"}}]}])",
        "P: Probe.target: no object at \"Nobody/Here\""},
-      {"missing component", R"([{"name": "P", "components": [{"type": "Probe", "fields": {"peer": "Q"}}]}, {"name": "Q", "components": [{"type": "Marker"}]}])",
+      {"missing component",
+       R"([{"name": "P", "components": [{"type": "Probe", "fields": {"peer": "Q"}}]}, {"name": "Q", "components": [{"type": "Marker"}]}])",
        "P: Probe.peer: \"Q\" has no Probe component (it has Marker)"},
       {"bad list element", R"([{"name": "P", "components": [{"type": "Probe", "fields": {"list": ["P", "X"]}}]}])",
        "P: Probe.list[1]: no object at \"X\""},
@@ -181,18 +183,23 @@ TEST_F(Loader, ErrorsNameTheFileTheObjectAndTheField) {
       {"asset of another type", R"([{"name": "P", "components": [{"type": "Probe", "fields": {"stock": "Fly"}}]}])",
        "P: Probe.stock: expected a Stock, but \"Fly\" is a"},
       {"missing template", R"([{"template": "Tank", "name": "T"}])", "T: no template is named \"Tank\""},
-      {"template field wants a template", R"([{"name": "P", "components": [{"type": "Probe", "fields": {"spawn": "Heli"}}]}])",
+      {"template field wants a template",
+       R"([{"name": "P", "components": [{"type": "Probe", "fields": {"spawn": "Heli"}}]}])",
        "P: Probe.spawn: no template is named \"Heli\""},
       {"override path", R"([{"template": "Gun", "overrides": [{"path": "Barrel", "active": false}]}])",
        "Gun: overrides: the template has no object at \"Barrel\""},
-      {"override component", R"([{"template": "Gun", "overrides": [{"path": "Muzzle", "component": "Probe", "fields": {}}]}])",
+      {"override component",
+       R"([{"template": "Gun", "overrides": [{"path": "Muzzle", "component": "Probe", "fields": {}}]}])",
        "Gun/Muzzle: overrides: no Probe component to override (it has none)"},
       {"overrides without template", R"([{"name": "P", "overrides": []}])", "P: overrides: only a copy of a template"},
-      {"event method", R"([{"name": "P", "components": [{"type": "Probe", "fields": {"onHit": [{"target": "P", "component": "Probe", "method": "Miss"}]}}]}])",
+      {"event method",
+       R"([{"name": "P", "components": [{"type": "Probe", "fields": {"onHit": [{"target": "P", "component": "Probe", "method": "Miss"}]}}]}])",
        "P: Probe.onHit[0].method: Probe has no method \"Miss\" (its methods: Hit, Score)"},
-      {"event argument", R"([{"name": "P", "components": [{"type": "Probe", "fields": {"onHit": [{"target": "P", "component": "Probe", "method": "Score", "arg": "x"}]}}]}])",
+      {"event argument",
+       R"([{"name": "P", "components": [{"type": "Probe", "fields": {"onHit": [{"target": "P", "component": "Probe", "method": "Score", "arg": "x"}]}}]}])",
        "P: Probe.onHit[0].arg: expected a whole number, got the string \"x\""},
-      {"event object method", R"([{"name": "P", "components": [{"type": "Probe", "fields": {"onHit": [{"target": "P", "method": "Hit"}]}}]}])",
+      {"event object method",
+       R"([{"name": "P", "components": [{"type": "Probe", "fields": {"onHit": [{"target": "P", "method": "Hit"}]}}]}])",
        "objects have only the method SetActive"},
       {"vector", R"([{"name": "P", "transform": {"position": [1, 2]}}])", "P: transform.position: expected a 3-vector"},
       {"objects nest too deep", deep.c_str(), "objects nest more than 64 levels deep"},
@@ -211,7 +218,9 @@ TEST_F(Loader, ErrorsNameTheFileTheObjectAndTheField) {
 TEST_F(Loader, BrokenFilesOfEveryKindAreReportedAllAtOnce) {
   write("project.json", R"({"scenes": ["Start", "Gone"], "tags": ["Player", "Player"], "layers": {"40": "Far"},
                             "colour": 1, "settings": {"privacyPolicyUrl": 3}})");
-  write("scenes/Start.json", R"({"objects": [{"template": "Bad"}, {"name": "P", "components": [{"type": "Probe", "fields": {"stock": "Wrong"}}]}]})");
+  write(
+      "scenes/Start.json",
+      R"({"objects": [{"template": "Bad"}, {"name": "P", "components": [{"type": "Probe", "fields": {"stock": "Wrong"}}]}]})");
   write("scenes/Other.json", "{\"objects\": [");
   write("templates/Bad.json", R"({"components": [{"type": "Probe", "fields": {"speed": true}}]})");
   write("assets/Wrong.json", R"({"type": "Stock", "fields": {"rockets": "many"}})");
@@ -238,7 +247,9 @@ TEST_F(Loader, GoodContentChecksClean) {
   project(R"(["Start"])");
   write("templates/Gun.json", R"({"components": [{"type": "Marker"}]})");
   write("assets/Heli.json", R"({"type": "Stock", "fields": {"rockets": 5}})");
-  write("scenes/Start.json", R"({"objects": [{"template": "Gun"}, {"name": "P", "components": [{"type": "Probe", "fields": {"stock": "Heli"}}]}]})");
+  write(
+      "scenes/Start.json",
+      R"({"objects": [{"template": "Gun"}, {"name": "P", "components": [{"type": "Probe", "fields": {"stock": "Heli"}}]}]})");
   EXPECT_THAT(engine::checkContent(dir), testing::IsEmpty());
 }
 

@@ -1,14 +1,15 @@
 // The scene manager: when the switch happens, what it deactivates and destroys, what survives, and
 // what an unknown or broken scene does.
+#include "engine/content/scene_manager.h"
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "content_fixtures.h"
-#include "engine/content/scene_manager.h"
-#include "engine/core/lookup.h"
-#include "engine/core/scene.h"
-#include "engine/core/routine.h"
 #include "engine/core/builder.h"
+#include "engine/core/lookup.h"
+#include "engine/core/routine.h"
+#include "engine/core/scene.h"
 
 namespace {
 
@@ -71,8 +72,10 @@ class Scenes : public contenttest::ContentDir {
       {"name": "Old", "components": [{"type": "Probe", "fields": {"label": "old"}}, {"type": "Ticker", "fields": {"label": "old"}}]},
       {"name": "Keeper", "components": [{"type": "Probe", "fields": {"label": "keeper"}}, {"type": "Ticker", "fields": {"label": "keeper"}}]}
     ]})");
-    write("scenes/Next.json", R"({"objects": [{"name": "New", "components": [{"type": "Probe", "fields": {"label": "new"}}]}]})");
-    write("scenes/Broken.json", R"({"objects": [{"name": "X", "components": [{"type": "Probe", "fields": {"count": "x"}}]}]})");
+    write("scenes/Next.json",
+          R"({"objects": [{"name": "New", "components": [{"type": "Probe", "fields": {"label": "new"}}]}]})");
+    write("scenes/Broken.json",
+          R"({"objects": [{"name": "X", "components": [{"type": "Probe", "fields": {"count": "x"}}]}]})");
     manager().setLibrary(open());
   }
   engine::SceneManager& manager() { return rt.service<engine::SceneManager>(); }
@@ -107,8 +110,8 @@ TEST_F(Scenes, TheSwitchComesAtTheEndOfTheFrameThatAsked) {
   frames(1);  // the loader asks in this frame's per-frame hooks
   EXPECT_EQ(manager().activeSceneName(), "Next");
   // The frame finished (the routines resumed), then the old scene was deactivated before the new one started.
-  EXPECT_EQ(trace, (std::vector<std::string>{"frame Next", "old.tick", "keeper.tick", "old.deactivated",
-                                             "new.activated"}));
+  EXPECT_EQ(trace,
+            (std::vector<std::string>{"frame Next", "old.tick", "keeper.tick", "old.deactivated", "new.activated"}));
   EXPECT_FALSE(engine::findObject("Old"));
   ASSERT_TRUE(engine::findObject("Keeper"));
   trace.clear();
@@ -118,7 +121,8 @@ TEST_F(Scenes, TheSwitchComesAtTheEndOfTheFrameThatAsked) {
 }
 
 TEST_F(Scenes, ASceneThatAsksWhileItStartsSwitchesAtTheEndOfTheFirstFrame) {
-  write("scenes/Start.json", R"({"objects": [{"name": "Gate", "components": [{"type": "AskOnActivate", "fields": {"next": "Next"}}]}]})");
+  write("scenes/Start.json",
+        R"({"objects": [{"name": "Gate", "components": [{"type": "AskOnActivate", "fields": {"next": "Next"}}]}]})");
   manager().setLibrary(open());
   ASSERT_TRUE(manager().loadScene("Start"));
   EXPECT_EQ(manager().activeSceneName(), "Start");
@@ -149,8 +153,9 @@ TEST_F(Scenes, AnUnknownSceneIsAnErrorAndTheSceneGoesOn) {
   frames(2);
   EXPECT_EQ(manager().activeSceneName(), "Start");
   ASSERT_EQ(engine::log::captured().size(), 2u);
-  EXPECT_THAT(engine::log::captured()[0].text,
-              HasSubstr("cannot load the scene \"Level9\": it is not in the project's scene list (Start, Next, Broken)"));
+  EXPECT_THAT(
+      engine::log::captured()[0].text,
+      HasSubstr("cannot load the scene \"Level9\": it is not in the project's scene list (Start, Next, Broken)"));
 }
 
 TEST_F(Scenes, ABrokenSceneIsLoggedAndTheSceneGoesOn) {
@@ -163,14 +168,17 @@ TEST_F(Scenes, ABrokenSceneIsLoggedAndTheSceneGoesOn) {
   EXPECT_TRUE(engine::findObject("Old"));
   EXPECT_THAT(trace, testing::Not(testing::Contains("old.deactivated")));
   ASSERT_EQ(engine::log::captured().size(), 2u);
-  EXPECT_THAT(engine::log::captured()[0].text, HasSubstr("scenes/Broken.json: X: Probe.count: expected a whole number"));
+  EXPECT_THAT(engine::log::captured()[0].text,
+              HasSubstr("scenes/Broken.json: X: Probe.count: expected a whole number"));
   EXPECT_THAT(engine::log::captured()[1].text, HasSubstr("\"Broken\" has errors and is not loaded"));
 }
 
 TEST_F(Scenes, DataAssetsAndTheTimeScaleOutliveTheSwitch) {
   write("assets/Heli.json", R"({"type": "Stock", "fields": {"rockets": 5}})");
-  write("scenes/Next.json", R"({"objects": [{"name": "New", "components": [{"type": "Probe", "fields": {"stock": "Heli"}}]}]})");
-  write("scenes/Start.json", R"({"objects": [{"name": "Old", "components": [{"type": "Probe", "fields": {"stock": "Heli"}}]}]})");
+  write("scenes/Next.json",
+        R"({"objects": [{"name": "New", "components": [{"type": "Probe", "fields": {"stock": "Heli"}}]}]})");
+  write("scenes/Start.json",
+        R"({"objects": [{"name": "Old", "components": [{"type": "Probe", "fields": {"stock": "Heli"}}]}]})");
   manager().setLibrary(open());
   ASSERT_TRUE(manager().loadScene("Start"));
   auto* stock = engine::findObject("Old")->getComponent<Probe>()->stock;

@@ -98,8 +98,8 @@ TEST_F(Lifecycle, CreationOfAnInactiveObjectWaitsForItsFirstActivation) {
   o.setActive(false);
   o.setActive(true);
   frames(1);
-  EXPECT_EQ(events, (std::vector<std::string>{"o.created", "o.activated", "o.deactivated", "o.activated",
-                                              "o.first@2", "o.frame@2"}));
+  EXPECT_EQ(events, (std::vector<std::string>{"o.created", "o.activated", "o.deactivated", "o.activated", "o.first@2",
+                                              "o.frame@2"}));
 }
 
 TEST_F(Lifecycle, EnablingAComponentActivatesItAndFirstFrameWaitsUntilEnabled) {
@@ -125,8 +125,7 @@ TEST_F(Lifecycle, ActivationDuringAFrameStartsPerFrameHooksInTheNextFrame) {
   pulser.target = &target;
   frames(4);
   // Activated in frame 1, one per-frame hook in frame 2, deactivated after frame 2's hooks.
-  EXPECT_EQ(events, (std::vector<std::string>{"t.created", "t.activated", "t.first@2", "t.frame@2",
-                                              "t.deactivated"}));
+  EXPECT_EQ(events, (std::vector<std::string>{"t.created", "t.activated", "t.first@2", "t.frame@2", "t.deactivated"}));
 }
 
 TEST_F(Lifecycle, DestructionIsDeferredToTheEndOfTheFrameAndNullsReferences) {

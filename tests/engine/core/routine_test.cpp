@@ -95,8 +95,8 @@ TEST_F(Routines, NextFrameEndOfFrameAndNestedRoutines) {
   host.startRoutine(waitsFrameThenEnd());
   host.startRoutine(parent());
   frames(2);
-  EXPECT_EQ(trace, (std::vector<std::string>{"child@1", "frame@2", "next@2", "child-done@2", "parent-done@2",
-                                             "after@2", "end@2", "frame@3", "after@3"}));
+  EXPECT_EQ(trace, (std::vector<std::string>{"child@1", "frame@2", "next@2", "child-done@2", "parent-done@2", "after@2",
+                                             "end@2", "frame@3", "after@3"}));
 }
 
 TEST_F(Routines, RoutinesBelongToTheStartersObjectAndEndWithIt) {

@@ -1,10 +1,11 @@
 // Cameras: viewport rays, projections back to the screen, the main camera.
+#include "engine/fx/camera.h"
+
 #include <string>
 
-#include "engine/fx/camera.h"
+#include "engine/core/scene_object.h"
 #include "engine/fx/fx_world.h"
 #include "engine/fx/screen.h"
-#include "engine/core/scene_object.h"
 #include "support/engine_test.h"
 
 namespace {

@@ -2,8 +2,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/fx/particle_system.h"
 #include "engine/core/scene_object.h"
+#include "engine/fx/particle_system.h"
 #include "support/engine_test.h"
 
 namespace {
@@ -13,9 +13,9 @@ struct CountCase {
   float rate, lifetime, duration;
   bool looping;
   int burst;
-  int emitAtStart;                 // emit(n) right after creation
-  std::vector<float> checkTimes;   // seconds after the start
-  std::vector<int> counts;         // live particles at those times
+  int emitAtStart;                // emit(n) right after creation
+  std::vector<float> checkTimes;  // seconds after the start
+  std::vector<int> counts;        // live particles at those times
 };
 
 class ParticleCounts : public gwtest::EngineTest, public ::testing::WithParamInterface<CountCase> {};
@@ -47,7 +47,8 @@ INSTANTIATE_TEST_SUITE_P(
     Systems, ParticleCounts,
     ::testing::Values(
         // 10 per second, each living 0.5 s: the count settles at 5.
-        CountCase{"SteadyStateIsRateTimesLifetime", 10, 0.5f, 5, true, 0, 0, {0.1f, 0.3f, 0.5f, 1.0f, 2.0f}, {1, 3, 5, 5, 5}},
+        CountCase{
+            "SteadyStateIsRateTimesLifetime", 10, 0.5f, 5, true, 0, 0, {0.1f, 0.3f, 0.5f, 1.0f, 2.0f}, {1, 3, 5, 5, 5}},
         // A burst of 8 lives exactly its lifetime.
         CountCase{"BurstDiesAfterItsLifetime", 0, 1, 5, true, 8, 0, {0.5f, 0.9f, 1.0f, 1.5f}, {8, 8, 0, 0}},
         // emit(3) without any rate.

@@ -1,10 +1,10 @@
 // Materials, property blocks, renderers, line and trail renderers.
+#include "engine/core/scene_object.h"
+#include "engine/core/template.h"
 #include "engine/fx/line_renderer.h"
 #include "engine/fx/material.h"
 #include "engine/fx/renderer.h"
 #include "engine/fx/trail_renderer.h"
-#include "engine/core/scene_object.h"
-#include "engine/core/template.h"
 #include "support/engine_test.h"
 
 namespace {

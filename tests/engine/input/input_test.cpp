@@ -1,13 +1,14 @@
 // Keys latched per frame, named axes, the controller package and the on-screen control host.
+#include "engine/input/input.h"
+
 #include <string>
 #include <vector>
 
-#include "engine/input/input.h"
+#include "engine/core/builder.h"
+#include "engine/core/scene_object.h"
 #include "engine/input/input_settings.h"
 #include "engine/input/on_screen_controls.h"
 #include "engine/input/scripted_input.h"
-#include "engine/core/builder.h"
-#include "engine/core/scene_object.h"
 #include "support/engine_test.h"
 
 namespace {
@@ -71,8 +72,7 @@ TEST_P(KeyEdges, AreLatchedForEveryPhysicsStepOfTheFrame) {
 
 INSTANTIATE_TEST_SUITE_P(Frames, KeyEdges,
                          ::testing::Values(EdgeCase{"OneStep", 0.02f, 0.02f, 1},
-                                           EdgeCase{"ThreeSteps", 0.06f, 0.02f, 3},
-                                           EdgeCase{"NoStep", 0.01f, 1.0f, 0}),
+                                           EdgeCase{"ThreeSteps", 0.06f, 0.02f, 3}, EdgeCase{"NoStep", 0.01f, 1.0f, 0}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(InputTest, TapHoldsAKeyForExactlyOneFrame) {
@@ -130,14 +130,18 @@ TEST_P(SmoothedAxis, RampsWithSensitivityAndGravity) {
 INSTANTIATE_TEST_SUITE_P(
     Bindings, SmoothedAxis,
     ::testing::Values(
-        RampCase{"RisesAndSettlesAtOne", 3, 3, true, {"D", "D", "D", "D", "D"}, {1, 1, 1, 1, 1},
-                 {0.3f, 0.6f, 0.9f, 1, 1}},
-        RampCase{"FallsBackByGravity", 3, 2, true, {"D", "D", "", "", "", ""}, {1, 1, 0, 0, 0, 0},
+        RampCase{
+            "RisesAndSettlesAtOne", 3, 3, true, {"D", "D", "D", "D", "D"}, {1, 1, 1, 1, 1}, {0.3f, 0.6f, 0.9f, 1, 1}},
+        RampCase{"FallsBackByGravity",
+                 3,
+                 2,
+                 true,
+                 {"D", "D", "", "", "", ""},
+                 {1, 1, 0, 0, 0, 0},
                  {0.3f, 0.6f, 0.4f, 0.2f, 0, 0}},
-        RampCase{"SnapsToZeroOnReversal", 3, 3, true, {"D", "D", "A", "A"}, {1, 1, -1, -1},
-                 {0.3f, 0.6f, -0.3f, -0.6f}},
-        RampCase{"RampsThroughZeroWithoutSnap", 3, 3, false, {"D", "D", "A", "A"}, {1, 1, -1, -1},
-                 {0.3f, 0.6f, 0.3f, 0}},
+        RampCase{"SnapsToZeroOnReversal", 3, 3, true, {"D", "D", "A", "A"}, {1, 1, -1, -1}, {0.3f, 0.6f, -0.3f, -0.6f}},
+        RampCase{
+            "RampsThroughZeroWithoutSnap", 3, 3, false, {"D", "D", "A", "A"}, {1, 1, -1, -1}, {0.3f, 0.6f, 0.3f, 0}},
         RampCase{"BothKeysCancel", 3, 3, true, {"D", "D", "DA", ""}, {1, 1, 0, 0}, {0.3f, 0.6f, 0.3f, 0}},
         RampCase{"ZeroSensitivityIsInstant", 0, 0, true, {"D", "", "A"}, {1, 0, -1}, {1, 0, -1}}),
     [](const auto& info) { return std::string(info.param.name); });

@@ -1,9 +1,9 @@
 // The key enumeration: stable order and names.
+#include "engine/input/key_code.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
-
-#include "engine/input/key_code.h"
 
 namespace {
 
@@ -11,10 +11,18 @@ using engine::KeyCode;
 
 TEST(KeyCodes, HaveTheNamesPromptsShow) {
   const std::pair<KeyCode, const char*> cases[] = {
-      {KeyCode::E, "E"},           {KeyCode::F, "F"},          {KeyCode::Space, "Space"},
-      {KeyCode::LeftShift, "LeftShift"}, {KeyCode::Escape, "Escape"}, {KeyCode::Alpha0, "Alpha0"},
-      {KeyCode::Keypad0, "Keypad0"}, {KeyCode::Tab, "Tab"},      {KeyCode::UpArrow, "UpArrow"},
-      {KeyCode::Mouse0, "Mouse0"},   {KeyCode::X, "X"},          {KeyCode::K, "K"},
+      {KeyCode::E, "E"},
+      {KeyCode::F, "F"},
+      {KeyCode::Space, "Space"},
+      {KeyCode::LeftShift, "LeftShift"},
+      {KeyCode::Escape, "Escape"},
+      {KeyCode::Alpha0, "Alpha0"},
+      {KeyCode::Keypad0, "Keypad0"},
+      {KeyCode::Tab, "Tab"},
+      {KeyCode::UpArrow, "UpArrow"},
+      {KeyCode::Mouse0, "Mouse0"},
+      {KeyCode::X, "X"},
+      {KeyCode::K, "K"},
   };
   for (const auto& [key, name] : cases) {
     EXPECT_EQ(engine::keyName(key), name);

@@ -1,8 +1,9 @@
 // The game's rotation conventions, clamped lerps, random ranges and number text.
+#include "engine/math/math.h"
+
 #include <gtest/gtest.h>
 
 #include "engine/math/curve.h"
-#include "engine/math/math.h"
 #include "engine/math/random.h"
 #include "engine/math/text.h"
 
@@ -22,9 +23,8 @@ TEST(Rotation, EulerAnglesAreReadBackInZeroTo360) {
     Vec3 in, out;
   };
   for (const Case& c : {Case{{-10, 0, 0}, {350, 0, 0}}, Case{{0, -90, 0}, {0, 270, 0}},
-                        Case{{30, 45, 60}, {30, 45, 60}}, Case{{90, 0, 0}, {90, 0, 0}},
-                        Case{{-90, 0, 0}, {270, 0, 0}}, Case{{0, 370, 0}, {0, 10, 0}},
-                        Case{{10, 200, -20}, {10, 200, 340}}}) {
+                        Case{{30, 45, 60}, {30, 45, 60}}, Case{{90, 0, 0}, {90, 0, 0}}, Case{{-90, 0, 0}, {270, 0, 0}},
+                        Case{{0, 370, 0}, {0, 10, 0}}, Case{{10, 200, -20}, {10, 200, 340}}}) {
     expectNear(engine::quatToEuler(engine::eulerToQuat(c.in)), c.out, 2e-3f);
   }
 }

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/log.h"
+#include "engine/core/scene_object.h"
 #include "engine/nav/nav_agent.h"
 #include "engine/nav/nav_geometry.h"
 #include "engine/nav/nav_obstacle.h"
@@ -11,7 +12,6 @@
 #include "engine/nav/nav_world.h"
 #include "engine/nav/navigation_static.h"
 #include "engine/physics/collider.h"
-#include "engine/core/scene_object.h"
 #include "support/engine_test.h"
 
 namespace {
@@ -43,8 +43,8 @@ class NavTest : public gwtest::EngineTest {
 
   int errorLines() const {
     const auto& lines = engine::log::captured();
-    return static_cast<int>(std::count_if(lines.begin(), lines.end(),
-                                          [](const auto& l) { return l.level == engine::log::Level::Error; }));
+    return static_cast<int>(
+        std::count_if(lines.begin(), lines.end(), [](const auto& l) { return l.level == engine::log::Level::Error; }));
   }
 
   engine::NavWorld& nav = rt.service<engine::NavWorld>();
@@ -59,11 +59,10 @@ TEST_F(NavTest, BuildsFromBoxesAndSamplesOnlyNearTheMesh) {
     Vec3 point;
     bool onMesh;
   } cases[] = {
-      {{-5, 0, 3}, true},
-      {{-5, 1.5f, 3}, true},    // above the floor, within the search box
-      {{0, 0.75f, 0}, true},    // inside the box: the nearest walkable point lies just outside it
-      {{30, 0, 0}, false},      // beside the floor, further than the search box reaches
-      {{-5, -10, 3}, false},    // far below
+      {{-5, 0, 3}, true},    {{-5, 1.5f, 3}, true},  // above the floor, within the search box
+      {{0, 0.75f, 0}, true},                         // inside the box: the nearest walkable point lies just outside it
+      {{30, 0, 0}, false},                           // beside the floor, further than the search box reaches
+      {{-5, -10, 3}, false},                         // far below
   };
   for (const Case& c : cases) {
     Vec3 p;

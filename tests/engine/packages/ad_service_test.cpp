@@ -1,8 +1,9 @@
+#include "engine/packages/ad_service.h"
+
 #include <gtest/gtest.h>
 
 #include <thread>
 
-#include "engine/packages/ad_service.h"
 #include "engine/core/scene_object.h"
 #include "support/engine_test.h"
 

@@ -1,3 +1,5 @@
+#include "engine/packages/ai_agent.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -7,16 +9,15 @@
 #include "engine/animation/animation_clip.h"
 #include "engine/animation/animation_controller.h"
 #include "engine/animation/controller_asset.h"
+#include "engine/core/lookup.h"
+#include "engine/core/scene_object.h"
+#include "engine/core/template.h"
 #include "engine/nav/nav_agent.h"
 #include "engine/nav/nav_geometry.h"
 #include "engine/nav/nav_settings.h"
 #include "engine/nav/nav_world.h"
-#include "engine/packages/ai_agent.h"
 #include "engine/packages/damage.h"
 #include "engine/packages/damage_number.h"
-#include "engine/core/lookup.h"
-#include "engine/core/scene_object.h"
-#include "engine/core/template.h"
 #include "support/engine_test.h"
 
 namespace {
@@ -46,7 +47,8 @@ class AiAgentTest : public gwtest::EngineTest {
     blow.method = "AttackHit";
     attackClip.events.push_back(blow);
     controller.setAssetName("EnemyAI");
-    for (const char* b : {"Use Hit", "Entry", "Idle Active"}) controller.parameters.push_back({b, engine::ParameterType::Bool, 0});
+    for (const char* b : {"Use Hit", "Entry", "Idle Active"})
+      controller.parameters.push_back({b, engine::ParameterType::Bool, 0});
     controller.parameters.push_back({"Speed", engine::ParameterType::Float, 0});
     controller.parameters.push_back({"Attack", engine::ParameterType::Trigger, 0});
     engine::AnimationLayer layer;

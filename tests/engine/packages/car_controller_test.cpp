@@ -1,12 +1,13 @@
+#include "engine/packages/car_controller.h"
+
 #include <gtest/gtest.h>
 
+#include "engine/core/scene_object.h"
 #include "engine/input/input.h"
 #include "engine/input/input_settings.h"
 #include "engine/input/scripted_input.h"
-#include "engine/packages/car_controller.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/rigid_body.h"
-#include "engine/core/scene_object.h"
 #include "support/engine_test.h"
 
 namespace {

@@ -1,10 +1,11 @@
+#include "engine/packages/damage_number.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <vector>
 
 #include "engine/core/log.h"
-#include "engine/packages/damage_number.h"
 #include "engine/core/lookup.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/template.h"

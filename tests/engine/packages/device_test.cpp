@@ -1,5 +1,6 @@
-#include <gtest/gtest.h>
+#include "engine/packages/device.h"
 
+#include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -10,7 +11,6 @@
 #include <thread>
 
 #include "engine/core/log.h"
-#include "engine/packages/device.h"
 #include "support/engine_test.h"
 
 namespace {

@@ -1,16 +1,17 @@
+#include "engine/packages/scifi_effects.h"
+
 #include <gtest/gtest.h>
 
 #include <map>
 #include <memory>
 
-#include "engine/fx/line_renderer.h"
-#include "engine/packages/ai_agent.h"
-#include "engine/packages/damage.h"
-#include "engine/packages/scifi_effects.h"
-#include "engine/physics/collider.h"
 #include "engine/core/lookup.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/template.h"
+#include "engine/fx/line_renderer.h"
+#include "engine/packages/ai_agent.h"
+#include "engine/packages/damage.h"
+#include "engine/physics/collider.h"
 #include "support/engine_test.h"
 
 namespace {

@@ -1,10 +1,11 @@
 // Data-asset JSON: the members a file holds, in declaration order, and the overwrite rules of reading.
+#include "engine/persist/asset_json.h"
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "engine/persist/asset_json.h"
 #include "persist_fixtures.h"
 
 namespace {
@@ -13,7 +14,9 @@ using persisttest::GunAsset;
 using ::testing::HasSubstr;
 
 std::string json(const GunAsset& a) { return engine::writeAssetJson(GunAsset::typeInfo(), &a); }
-engine::Status read(GunAsset& a, std::string_view text) { return engine::readAssetJson(GunAsset::typeInfo(), &a, text); }
+engine::Status read(GunAsset& a, std::string_view text) {
+  return engine::readAssetJson(GunAsset::typeInfo(), &a, text);
+}
 
 TEST(AssetJson, WritesSerialisableFieldsInDeclarationOrder) {
   GunAsset a;

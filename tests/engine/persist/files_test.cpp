@@ -1,4 +1,6 @@
 // The data folder, atomic files, data-asset files and the registry of data assets.
+#include "engine/persist/files.h"
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -6,11 +8,10 @@
 #include <filesystem>
 
 #include "engine/core/log.h"
+#include "engine/core/statics.h"
 #include "engine/persist/data_asset.h"
-#include "engine/persist/files.h"
 #include "engine/persist/nrbf.h"
 #include "engine/persist/pso.h"
-#include "engine/core/statics.h"
 #include "persist_fixtures.h"
 
 namespace {

@@ -17,7 +17,8 @@ namespace fs = std::filesystem;
 
 fs::path toolPath() {
   if (fs::exists("tests/tools/nrbf.py")) return fs::absolute("tests/tools/nrbf.py");
-  if (const char* content = std::getenv("GW_CONTENT_DIR")) return fs::path(content).parent_path() / "tests/tools/nrbf.py";
+  if (const char* content = std::getenv("GW_CONTENT_DIR"))
+    return fs::path(content).parent_path() / "tests/tools/nrbf.py";
   return {};
 }
 

@@ -1,11 +1,11 @@
 // The MS-NRBF string stream of data-asset files: exact bytes, round trips, and the strict reader's
 // refusals.
+#include "engine/persist/nrbf.h"
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <string>
-
-#include "engine/persist/nrbf.h"
 
 namespace {
 
@@ -33,12 +33,8 @@ struct LengthCase {
 
 TEST(Nrbf, LengthPrefixIsSevenBitGroupsLowFirst) {
   const LengthCase cases[] = {
-      {0, bytes({0x00})},
-      {127, bytes({0x7F})},
-      {128, bytes({0x80, 0x01})},
-      {200, bytes({0xC8, 0x01})},
-      {16383, bytes({0xFF, 0x7F})},
-      {16384, bytes({0x80, 0x80, 0x01})},
+      {0, bytes({0x00})},         {127, bytes({0x7F})},         {128, bytes({0x80, 0x01})},
+      {200, bytes({0xC8, 0x01})}, {16383, bytes({0xFF, 0x7F})}, {16384, bytes({0x80, 0x80, 0x01})},
   };
   for (const auto& c : cases) {
     const std::string stream = writeString(std::string(c.length, 'a'));

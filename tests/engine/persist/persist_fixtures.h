@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "engine/core/log.h"
+#include "engine/core/scene_object.h"
 #include "engine/math/math.h"
 #include "engine/persist/data_asset.h"
-#include "engine/core/scene_object.h"
 
 namespace persisttest {
 

@@ -87,8 +87,8 @@ TEST_F(Bodies, ExplosionForceFallsFromFullAtTheCentreToZeroAtTheRadius) {
     Vec3 expected;  // velocity change of a 1 kg body from a 100 N s blast of radius 10 at the origin
   };
   const Case cases[] = {
-      {{0, 0, 0}, {0, 100, 0}},   {{2, 0, 0}, {80, 0, 0}}, {{0, 0, -5}, {0, 0, -50}},
-      {{6, 8, 0}, {0, 0, 0}},     {{0, 12, 0}, {0, 0, 0}},
+      {{0, 0, 0}, {0, 100, 0}}, {{2, 0, 0}, {80, 0, 0}}, {{0, 0, -5}, {0, 0, -50}},
+      {{6, 8, 0}, {0, 0, 0}},   {{0, 12, 0}, {0, 0, 0}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.at.x << "," << c.at.y << "," << c.at.z);
@@ -189,7 +189,10 @@ TEST_F(Bodies, SleepingBodiesFallWhenTheirSupportGoes) {
       {"support collider disabled", [](SceneObject& o) { o.getComponent<engine::Collider>()->setEnabled(false); }},
       {"support deactivated", [](SceneObject& o) { o.setActive(false); }},
       {"support destroyed", [](SceneObject& o) { engine::destroy(o); }},
-      {"support moved away", [](SceneObject& o) { o.transform().setPosition({10, -0.5f, 0}); }},
+      {"support moved away",
+       [](SceneObject& o) {
+         o.transform().setPosition({10, -0.5f, 0});
+       }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -31,7 +31,8 @@ class Controller : public PhysicsTest {
   // A box whose top face starts at x = `from` and slopes up at `degrees`, its lowest edge on the floor.
   static void ramp(float from, float degrees) {
     const float a = glm::radians(degrees);
-    SceneObject& o = object("Ramp", {from + 4 * std::cos(a) + 0.1f * std::sin(a), 4 * std::sin(a) - 0.1f * std::cos(a), 0});
+    SceneObject& o =
+        object("Ramp", {from + 4 * std::cos(a) + 0.1f * std::sin(a), 4 * std::sin(a) - 0.1f * std::cos(a), 0});
     o.transform().setEulerAngles({0, 0, degrees});
     box(o, {8, 0.2f, 8});
   }
@@ -54,13 +55,17 @@ TEST_F(Controller, WalkingIntoTheLevel) {
          EXPECT_NEAR(cc.velocity().y, 0.0f, 1e-3f);
        }},
       {"a step lower than the step offset",
-       [] { box(object("Step", {3, 0.125f, 0}), {4, 0.25f, 4}); },
+       [] {
+         box(object("Step", {3, 0.125f, 0}), {4, 0.25f, 4});
+       },
        [](const CharacterController& cc) {
          EXPECT_NEAR(x(cc), 2.0f, 0.1f);
          EXPECT_NEAR(feet(cc), 0.25f + kSkin, 0.01f);
        }},
       {"a step higher than the step offset",
-       [] { box(object("Step", {3, 0.25f, 0}), {4, 0.5f, 4}); },
+       [] {
+         box(object("Step", {3, 0.25f, 0}), {4, 0.5f, 4});
+       },
        [](const CharacterController& cc) {
          // The bottom sphere rests against the step's edge, half a metre up.
          EXPECT_NEAR(x(cc), 1.0f - std::sqrt(0.25f - kSkin * kSkin) - kSkin, 0.02f);
@@ -77,7 +82,10 @@ TEST_F(Controller, WalkingIntoTheLevel) {
          EXPECT_LT(x(cc), 0.6f);
          EXPECT_LT(feet(cc), 0.3f);
        }},
-      {"a wall", [] { box(object("Wall", {1.5f, 1, 0}), {0.2f, 2, 4}); },
+      {"a wall",
+       [] {
+         box(object("Wall", {1.5f, 1, 0}), {0.2f, 2, 4});
+       },
        [](const CharacterController& cc) {
          EXPECT_NEAR(x(cc), 1.5f - 0.1f - 0.5f - kSkin, 0.01f);
          EXPECT_TRUE(has(cc.collisionFlags(), CollisionFlags::Sides));
@@ -215,7 +223,8 @@ TEST_F(Controller, HitsAreReportedToTheControllersObject) {
   auto& log = cc.object().addComponent<HitLog>();
   cc.move({2, -0.5f, 0});
   ASSERT_FALSE(log.hits.empty());
-  const auto wallHit = std::find_if(log.hits.begin(), log.hits.end(), [&](const auto& h) { return h.collider == &wall; });
+  const auto wallHit =
+      std::find_if(log.hits.begin(), log.hits.end(), [&](const auto& h) { return h.collider == &wall; });
   ASSERT_NE(wallHit, log.hits.end());
   EXPECT_EQ(wallHit->controller, &cc);
   EXPECT_NEAR(wallHit->normal.x, -1, 1e-3f);

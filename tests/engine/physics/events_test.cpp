@@ -37,8 +37,8 @@ class Events : public PhysicsTest {
 
   // Something that can enter the volume: its object and a way to move it there.
   struct Mover {
-    SceneObject* object;                       // holds the collider
-    SceneObject* owner;                        // the rigid body's object, if any
+    SceneObject* object;                      // holds the collider
+    SceneObject* owner;                       // the rigid body's object, if any
     std::function<void(const Vec3&)> moveTo;  // a world position
   };
 

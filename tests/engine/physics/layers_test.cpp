@@ -1,9 +1,9 @@
 // Layer names, the collision matrix, collider geometry for navigation, and copies through reflection.
 #include <cmath>
 
-#include "engine/physics/physics_types.h"
-#include "engine/core/type.h"
 #include "engine/core/template.h"
+#include "engine/core/type.h"
+#include "engine/physics/physics_types.h"
 #include "physics_fixture.h"
 
 namespace physicstest {
@@ -78,7 +78,8 @@ TEST_F(Layers, ControllersPassThroughLayersTheyDoNotCollideWith) {
 
 float area(const std::vector<Vec3>& tris) {
   float a = 0;
-  for (size_t i = 0; i < tris.size(); i += 3) a += 0.5f * glm::length(glm::cross(tris[i + 1] - tris[i], tris[i + 2] - tris[i]));
+  for (size_t i = 0; i < tris.size(); i += 3)
+    a += 0.5f * glm::length(glm::cross(tris[i + 1] - tris[i], tris[i + 2] - tris[i]));
   return a;
 }
 

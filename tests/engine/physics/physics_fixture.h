@@ -3,14 +3,14 @@
 // settings restored after each test.
 #include <string>
 
+#include "engine/core/lookup.h"
+#include "engine/core/scene_object.h"
 #include "engine/physics/character_controller.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics_world.h"
 #include "engine/physics/queries.h"
 #include "engine/physics/rigid_body.h"
 #include "engine/physics/settings.h"
-#include "engine/core/lookup.h"
-#include "engine/core/scene_object.h"
 #include "support/engine_test.h"
 
 namespace physicstest {
@@ -43,9 +43,7 @@ class PhysicsTest : public gwtest::EngineTest {
     return s;
   }
   // A static floor whose top is at y = 0.
-  static engine::BoxCollider& floor(float size = 40) {
-    return box(object("Floor", {0, -0.5f, 0}), {size, 1, size});
-  }
+  static engine::BoxCollider& floor(float size = 40) { return box(object("Floor", {0, -0.5f, 0}), {size, 1, size}); }
 
  private:
   engine::PhysicsSettings saved_;

@@ -91,8 +91,10 @@ TEST_F(Queries, TriggersAreIgnoredUnlessTheSettingOrTheQueryAsks) {
     engine::Collider* expected;
   };
   const Case cases[] = {
-      {false, TriggerHits::UseSetting, &wall}, {true, TriggerHits::UseSetting, &volume},
-      {false, TriggerHits::Collide, &volume},  {true, TriggerHits::Ignore, &wall},
+      {false, TriggerHits::UseSetting, &wall},
+      {true, TriggerHits::UseSetting, &volume},
+      {false, TriggerHits::Collide, &volume},
+      {true, TriggerHits::Ignore, &wall},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "setting " << c.setting << " mode " << static_cast<int>(c.triggers));
@@ -167,8 +169,9 @@ TEST_F(Queries, DirectionLengthAndDistanceLimits) {
     bool hit;
   };
   const Case cases[] = {
-      {{0, 0, 1}, engine::kInfinity, true}, {{0, 0, 25}, engine::kInfinity, true}, {{0, 0, 0.01f}, 9.6f, true},
-      {{0, 0, 1}, 9.4f, false},             {{0, 0, 0}, engine::kInfinity, false}, {{0, 0, -1}, engine::kInfinity, false},
+      {{0, 0, 1}, engine::kInfinity, true},  {{0, 0, 25}, engine::kInfinity, true},
+      {{0, 0, 0.01f}, 9.6f, true},           {{0, 0, 1}, 9.4f, false},
+      {{0, 0, 0}, engine::kInfinity, false}, {{0, 0, -1}, engine::kInfinity, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "direction z " << c.direction.z << " max " << c.maxDistance);

@@ -1,6 +1,7 @@
 // The immediate-mode GUI: draw commands recorded per frame, screen size, textures made in code.
-#include "engine/core/builder.h"
 #include "engine/ui/gui.h"
+
+#include "engine/core/builder.h"
 #include "engine/ui/texture2d.h"
 #include "ui_fixture.h"
 

@@ -1,5 +1,6 @@
 // On-screen controls under the control host raise device signals, keys and axes from the pointer.
 #include "engine/input/on_screen_controls.h"
+
 #include "engine/ui/on_screen_control.h"
 #include "ui_fixture.h"
 

@@ -1,11 +1,12 @@
 // Pointer routing: the top-most widget under the pointer, handlers up the hierarchy, clicks only on
 // interactable buttons, pointer up to the widget that took the pointer.
+#include "engine/ui/pointer.h"
+
 #include <string>
 #include <vector>
 
 #include "engine/core/builder.h"
 #include "engine/ui/button.h"
-#include "engine/ui/pointer.h"
 #include "engine/ui/pointer_router.h"
 #include "ui_fixture.h"
 
@@ -124,8 +125,8 @@ TEST_F(PointerRouting, TouchesAreSeparatePointers) {
   rt.frame(0.02f);
   pointer->endTouch(2);
   rt.frame(0.02f);
-  EXPECT_EQ(log, (std::vector<std::string>{"Back.down", "Popup.down", "Back.up", "Back.click", "Popup.up",
-                                           "Popup.click"}));
+  EXPECT_EQ(log,
+            (std::vector<std::string>{"Back.down", "Popup.down", "Back.up", "Back.click", "Popup.up", "Popup.click"}));
 }
 
 TEST_F(PointerRouting, RaycastIgnoresWorldSpaceAndDisabledCanvases) {

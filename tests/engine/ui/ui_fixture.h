@@ -2,10 +2,10 @@
 // A small screen-space UI built in code, and a scripted pointer to press on it.
 #include <string>
 
+#include "engine/core/scene_object.h"
 #include "engine/fx/screen.h"
 #include "engine/input/input.h"
 #include "engine/input/scripted_input.h"
-#include "engine/core/scene_object.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/ui_rect.h"
@@ -29,7 +29,8 @@ class UiTest : public EngineTest {
     return o;
   }
   // A widget at pixel rectangle (x, y, w, h) of its parent, bottom-left anchored, with an image.
-  engine::SceneObject& widget(engine::SceneObject& parent, const std::string& name, float x, float y, float w, float h) {
+  engine::SceneObject& widget(engine::SceneObject& parent, const std::string& name, float x, float y, float w,
+                              float h) {
     auto& o = engine::SceneObject::create(name, &parent);
     auto& r = o.addComponent<engine::UiRect>();
     r.anchorMin = r.anchorMax = r.pivot = {0, 0};

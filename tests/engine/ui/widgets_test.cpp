@@ -90,15 +90,15 @@ TEST_P(SliderValues, AreClampedToTheRange) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Values, SliderValues,
-    ::testing::Values(SliderCase{"Inside", 0, 100, false, 42.5f, 42.5f, true},
-                      SliderCase{"AboveMax", 0, 100, false, 130, 100, true},
-                      SliderCase{"BelowMin", 0, 100, false, -5, 0, false},  // already at 0: no change
-                      SliderCase{"BelowANegativeMin", -10, 10, false, -50, -10, false},
-                      SliderCase{"WholeNumbersRound", 0, 10, true, 3.6f, 4, true},
-                      SliderCase{"WholeNumbersClampFirst", 0, 10, true, 12.7f, 10, true}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Values, SliderValues,
+                         ::testing::Values(SliderCase{"Inside", 0, 100, false, 42.5f, 42.5f, true},
+                                           SliderCase{"AboveMax", 0, 100, false, 130, 100, true},
+                                           SliderCase{"BelowMin", 0, 100, false, -5, 0,
+                                                      false},  // already at 0: no change
+                                           SliderCase{"BelowANegativeMin", -10, 10, false, -50, -10, false},
+                                           SliderCase{"WholeNumbersRound", 0, 10, true, 3.6f, 4, true},
+                                           SliderCase{"WholeNumbersClampFirst", 0, 10, true, 12.7f, 10, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(UiTest, ASliderReadsClampedAfterItsRangeShrinksAndMovesItsFill) {
   auto& root = canvas("Canvas");
@@ -200,18 +200,18 @@ TEST_P(RichText, SplitsIntoStyledRuns) {
 
 INSTANTIATE_TEST_SUITE_P(
     Texts, RichText,
-    ::testing::Values(
-        RichCase{"Plain", "[E]Open", {run("[E]Open")}},
-        RichCase{"Bold", "a<b>b</b>c", {run("a"), run("b", kBase, 14, true), run("c")}},
-        RichCase{"NamedColour", "<color=red>Locked</color>", {run("Locked", {1, 0, 0, 1})}},
-        RichCase{"HexColourWithAlpha", "<color=#00FF0080>ok</color>", {run("ok", {0, 1, 0, 128 / 255.0f})}},
-        RichCase{"NestedSizeAndItalic", "<size=20><i>x</i>y</size>",
-                 {run("x", kBase, 20, false, true), run("y", kBase, 20)}},
-        RichCase{"UnknownTagIsText", "<u>x</u>", {run("<u>x</u>")}},
-        RichCase{"MismatchedCloseIsText", "<b>x</i>", {run("x</i>", kBase, 14, true)}},
-        RichCase{"BadColourIsText", "<color=nope>x", {run("<color=nope>x")}},
-        RichCase{"UnclosedAngle", "a < b", {run("a < b")}},
-        RichCase{"Empty", "", {}}),
+    ::testing::Values(RichCase{"Plain", "[E]Open", {run("[E]Open")}},
+                      RichCase{"Bold", "a<b>b</b>c", {run("a"), run("b", kBase, 14, true), run("c")}},
+                      RichCase{"NamedColour", "<color=red>Locked</color>", {run("Locked", {1, 0, 0, 1})}},
+                      RichCase{
+                          "HexColourWithAlpha", "<color=#00FF0080>ok</color>", {run("ok", {0, 1, 0, 128 / 255.0f})}},
+                      RichCase{"NestedSizeAndItalic",
+                               "<size=20><i>x</i>y</size>",
+                               {run("x", kBase, 20, false, true), run("y", kBase, 20)}},
+                      RichCase{"UnknownTagIsText", "<u>x</u>", {run("<u>x</u>")}},
+                      RichCase{"MismatchedCloseIsText", "<b>x</i>", {run("x</i>", kBase, 14, true)}},
+                      RichCase{"BadColourIsText", "<color=nope>x", {run("<color=nope>x")}},
+                      RichCase{"UnclosedAngle", "a < b", {run("a < b")}}, RichCase{"Empty", "", {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(UiTest, TextRunsCarryTheCanvasGroupAlphaAndPlainTextDropsTags) {

@@ -1,18 +1,18 @@
 // The currency store: loading the balances, the debug buttons, the balance labels and what reaches
 // the preference store on disk.
+#include <gtest/gtest.h>
+
 #include <climits>
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <variant>
 
-#include <gtest/gtest.h>
-
-#include "engine/persist/files.h"
-#include "engine/persist/preference_store.h"
+#include "engine/core/scene_object.h"
 #include "engine/core/statics.h"
 #include "engine/core/type.h"
-#include "engine/core/scene_object.h"
+#include "engine/persist/files.h"
+#include "engine/persist/preference_store.h"
 #include "engine/ui/text.h"
 #include "game/economy/balance_label.h"
 #include "game/economy/coins_manager.h"
@@ -99,13 +99,13 @@ TEST_P(LoadTest, FirstFrameReplacesBothBalancesWithTheStoredOnes) {
   EXPECT_EQ(PlayerPrefManager::gold, GetParam().expectGold);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Keys, LoadTest,
-    ::testing::Values(LoadCase{"Empty", {}, {}, 0, 0}, LoadCase{"Stored", 250, 7, 250, 7},
-                      LoadCase{"Negative", -5, -20, -5, -20}, LoadCase{"OnlyCoins", 1300, {}, 1300, 0},
-                      LoadCase{"StringAndFloatReadTheDefault", std::string("500"), 3.5f, 0, 0},
-                      LoadCase{"Extremes", INT_MAX, INT_MIN, INT_MAX, INT_MIN}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Keys, LoadTest,
+                         ::testing::Values(LoadCase{"Empty", {}, {}, 0, 0}, LoadCase{"Stored", 250, 7, 250, 7},
+                                           LoadCase{"Negative", -5, -20, -5, -20},
+                                           LoadCase{"OnlyCoins", 1300, {}, 1300, 0},
+                                           LoadCase{"StringAndFloatReadTheDefault", std::string("500"), 3.5f, 0, 0},
+                                           LoadCase{"Extremes", INT_MAX, INT_MIN, INT_MAX, INT_MIN}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(CurrencyStoreTest, StartUpBalancesHoldUntilTheFirstLoad) {
   EXPECT_EQ(PlayerPrefManager::gold, 10);
@@ -165,8 +165,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ButtonCase{"DecreaseCoin", 5, 0, -5, 0, "Coins"},
                       ButtonCase{"DecreaseCoin", -5, 0, -5, 0, "Coins"},
                       ButtonCase{"DecreaseCoin", 1000, 3, 990, 3, "Coins"},
-                      ButtonCase{"IncreaseCoin", -5, 0, 995, 0, "Coins"},
-                      ButtonCase{"ADDGold", 7, -30, 7, 70, "Gold"}),
+                      ButtonCase{"IncreaseCoin", -5, 0, 995, 0, "Coins"}, ButtonCase{"ADDGold", 7, -30, 7, 70, "Gold"}),
     [](const auto& info) { return std::string(info.param.method) + "_" + std::to_string(info.index); });
 
 TEST_F(CurrencyStoreTest, DeleteDataZeroesTheBalancesAndWipesEveryKey) {

@@ -1,25 +1,25 @@
 // Enemy blows on the player: the hit box, the special-attack capsule and the melee attack's events,
 // with the HUD images they flash and the camera shake they start.
+#include <gtest/gtest.h>
+
 #include <string>
 #include <vector>
 
-#include <gtest/gtest.h>
-
-#include "engine/animation/controller_asset.h"
 #include "engine/animation/animation_controller.h"
+#include "engine/animation/controller_asset.h"
 #include "engine/core/log.h"
+#include "engine/core/scene_object.h"
+#include "engine/core/type.h"
 #include "engine/nav/nav_agent.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/rigid_body.h"
-#include "engine/core/type.h"
-#include "engine/core/scene_object.h"
 #include "game/enemies/enemy_attack.h"
 #include "game/enemies/enemy_collider_attack.h"
 #include "game/enemies/enemy_movement.h"
 #include "game/enemies/enemy_special_attack_image.h"
+#include "game/enemies/fresh_game_statics.h"
 #include "game/enemies/player_health.h"
 #include "game/player/camera_controller.h"
-#include "game/enemies/fresh_game_statics.h"
 #include "support/engine_test.h"
 
 namespace {
@@ -241,7 +241,8 @@ TEST_P(EnteringRangeTest, EnteringRangeStopsTheChaseAndStartsTheAttack) {
 }
 
 INSTANTIATE_TEST_SUITE_P(FastRun, EnteringRangeTest,
-                         ::testing::Values(RangeCase{false, "EnemyAttack", false}, RangeCase{true, "EnemyAttack2", true}));
+                         ::testing::Values(RangeCase{false, "EnemyAttack", false},
+                                           RangeCase{true, "EnemyAttack2", true}));
 
 TEST_F(MeleeAttackTest, ChaseResumesTwoSecondsAfterThePlayerLeaves) {
   attack->triggerEntered(playerBody());

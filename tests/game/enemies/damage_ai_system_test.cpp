@@ -1,13 +1,14 @@
 // The player's ray against enemy-AI agents: at most one hit per AttackTime while the button is held.
+#include "game/enemies/damage_ai_system.h"
+
 #include <gtest/gtest.h>
 
+#include "engine/core/scene_object.h"
 #include "engine/fx/camera.h"
 #include "engine/input/input.h"
 #include "engine/input/scripted_input.h"
 #include "engine/packages/ai_agent.h"
 #include "engine/physics/collider.h"
-#include "engine/core/scene_object.h"
-#include "game/enemies/damage_ai_system.h"
 #include "game/enemies/fresh_game_statics.h"
 #include "support/engine_test.h"
 

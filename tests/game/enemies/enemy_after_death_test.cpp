@@ -1,12 +1,13 @@
 // The after-death of enemies driven by the enemy-AI package: one dissolve routine per frame from the
 // death notification, the kill counted once and the enemy destroyed 4 s after its death.
+#include "game/enemies/enemy_after_death.h"
+
 #include <gtest/gtest.h>
 
-#include "engine/fx/renderer.h"
 #include "engine/core/scene.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/template.h"
-#include "game/enemies/enemy_after_death.h"
+#include "engine/fx/renderer.h"
 #include "game/enemies/wave_spawner.h"
 #include "game/level/score_manager.h"
 #include "tests/game/enemies/frame_steps.h"

@@ -5,12 +5,12 @@
 
 #include "engine/animation/animation_controller.h"
 #include "engine/animation/controller_asset.h"
+#include "engine/core/scene_object.h"
 #include "engine/nav/nav_agent.h"
 #include "engine/nav/nav_world.h"
 #include "engine/nav/navigation_static.h"
 #include "engine/packages/ai_agent.h"
 #include "engine/physics/collider.h"
-#include "engine/core/scene_object.h"
 #include "game/enemies/enemy_special_animation.h"
 #include "game/enemies/stop_enemy_ai.h"
 #include "tests/game/enemies/frame_steps.h"

@@ -2,8 +2,8 @@
 // and the reset of a pooled enemy.
 #include <gtest/gtest.h>
 
-#include "engine/core/log.h"
 #include "engine/core/clock.h"
+#include "engine/core/log.h"
 #include "game/enemies/player_health.h"
 #include "game/enemies/wave_spawner.h"
 #include "game/level/score_manager.h"

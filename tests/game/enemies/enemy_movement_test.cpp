@@ -6,12 +6,12 @@
 #include <memory>
 #include <vector>
 
+#include "engine/core/scene_object.h"
+#include "engine/core/type.h"
 #include "engine/fx/material.h"
 #include "engine/math/random.h"
 #include "engine/nav/nav_world.h"
 #include "engine/nav/navigation_static.h"
-#include "engine/core/type.h"
-#include "engine/core/scene_object.h"
 #include "game/enemies/enemy_entry_code.h"
 #include "game/enemies/enemy_speed_changer.h"
 #include "game/enemies/enemy_super_jump.h"

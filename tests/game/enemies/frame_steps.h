@@ -3,10 +3,10 @@
 // the frames exactly (float seconds do not always add up to a whole number of frames).
 #include <cmath>
 
+#include "engine/core/scene_object.h"
 #include "engine/nav/nav_world.h"
 #include "engine/nav/navigation_static.h"
 #include "engine/physics/collider.h"
-#include "engine/core/scene_object.h"
 #include "support/engine_test.h"
 
 class FrameStepsTest : public gwtest::EngineTest {

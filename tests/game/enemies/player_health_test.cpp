@@ -1,21 +1,22 @@
 // The player's health: hits, the single death, the screen flash and the switched-off sphere.
+#include "game/enemies/player_health.h"
+
+#include <gtest/gtest.h>
+
 #include <memory>
 #include <string>
 #include <vector>
 
-#include <gtest/gtest.h>
-
 #include "engine/core/log.h"
-#include "engine/physics/collider.h"
 #include "engine/core/scene.h"
 #include "engine/core/scene_object.h"
+#include "engine/physics/collider.h"
 #include "engine/ui/image.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
 #include "game/economy/player_settings_scriptable_objects.h"
-#include "game/enemies/player_health.h"
-#include "game/player/player_movement.h"
 #include "game/enemies/fresh_game_statics.h"
+#include "game/player/player_movement.h"
 #include "support/engine_test.h"
 
 namespace {

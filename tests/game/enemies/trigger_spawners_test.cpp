@@ -1,24 +1,24 @@
 // Trigger spawners: the pooled EnemySpawner, the template spawners and their cyclic cursors, and the
 // trigger that starts the waves.
+#include <gtest/gtest.h>
+
 #include <memory>
 #include <string>
 #include <vector>
 
-#include <gtest/gtest.h>
-
 #include "engine/core/log.h"
-#include "engine/math/random.h"
-#include "engine/physics/collider.h"
-#include "engine/physics/rigid_body.h"
 #include "engine/core/lookup.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/template.h"
+#include "engine/math/random.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/rigid_body.h"
 #include "game/enemies/activate_wave_spawner.h"
 #include "game/enemies/enemy_spawner.h"
+#include "game/enemies/fresh_game_statics.h"
 #include "game/enemies/pool_manager.h"
 #include "game/enemies/spawner_trigger.h"
 #include "game/enemies/wave_spawner.h"
-#include "game/enemies/fresh_game_statics.h"
 #include "support/engine_test.h"
 
 namespace {
@@ -27,7 +27,8 @@ using engine::SceneObject;
 
 class TriggerSpawnerTest : public gwtest::EngineTest {
  protected:
-  TriggerSpawnerTest() : zombieA(SceneObject::createDetached("ZombieA")), zombieB(SceneObject::createDetached("ZombieB")) {
+  TriggerSpawnerTest()
+      : zombieA(SceneObject::createDetached("ZombieA")), zombieB(SceneObject::createDetached("ZombieB")) {
     freshGameStatics();
     engine::random::seed(11);
     for (int i = 0; i < 3; ++i) {

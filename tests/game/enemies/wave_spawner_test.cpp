@@ -1,22 +1,23 @@
 // Waves of pooled enemies: the countdown, the release timing, clearing, pool exhaustion and the win.
+#include "game/enemies/wave_spawner.h"
+
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include <gtest/gtest.h>
-
 #include "engine/core/log.h"
-#include "engine/math/random.h"
-#include "engine/persist/files.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/template.h"
+#include "engine/math/random.h"
+#include "engine/persist/files.h"
 #include "engine/ui/text.h"
-#include "game/enemies/pool_manager.h"
-#include "game/enemies/wave_spawner.h"
-#include "game/level/game_manager.h"
 #include "game/enemies/fresh_game_statics.h"
+#include "game/enemies/pool_manager.h"
+#include "game/level/game_manager.h"
 #include "support/engine_test.h"
 
 namespace {

@@ -1,29 +1,29 @@
 // How a level ends: the game-over countdown, the win, the boss, the end point and slow motion.
+#include <gtest/gtest.h>
+
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include <gtest/gtest.h>
-
 #include "engine/content/library.h"
 #include "engine/content/scene_manager.h"
+#include "engine/core/clock.h"
 #include "engine/core/log.h"
+#include "engine/core/scene_object.h"
 #include "engine/persist/files.h"
 #include "engine/persist/preference_store.h"
 #include "engine/physics/collider.h"
-#include "engine/core/scene_object.h"
-#include "engine/core/clock.h"
 #include "engine/ui/text.h"
 #include "game/economy/reward_flags.h"
+#include "game/enemies/fresh_game_statics.h"
 #include "game/enemies/player_health.h"
 #include "game/level/boss_killed.h"
 #include "game/level/end_trigger.h"
 #include "game/level/game_manager.h"
 #include "game/level/score_manager.h"
 #include "game/level/time_manager.h"
-#include "game/enemies/fresh_game_statics.h"
 #include "support/engine_test.h"
 
 namespace {

@@ -1,24 +1,24 @@
 // Moving between scenes: the start-up wait, the level buttons and the loading screen, the returns to the
 // main menu, the pause menu, the back key and the fader.
+#include <gtest/gtest.h>
+
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
-#include <gtest/gtest.h>
-
 #include "engine/content/library.h"
 #include "engine/content/scene_manager.h"
+#include "engine/core/clock.h"
+#include "engine/core/log.h"
+#include "engine/core/lookup.h"
+#include "engine/core/scene_object.h"
 #include "engine/input/input.h"
 #include "engine/input/key_code.h"
 #include "engine/input/scripted_input.h"
-#include "engine/core/log.h"
 #include "engine/math/curve.h"
 #include "engine/persist/files.h"
 #include "engine/persist/preference_store.h"
-#include "engine/core/lookup.h"
-#include "engine/core/scene_object.h"
-#include "engine/core/clock.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/slider.h"
@@ -216,9 +216,15 @@ TEST_P(ReturnTest, OnlyTheDelayedReturnPaysTheReward) {
   auto& current = buttons.addComponent<MainMenuCurrent>();
   frames(1, kDt);
   switch (GetParam().button) {
-    case Return::DelayedMenu: delayed.MainMenu(); break;
-    case Return::DirectMenu: direct.loadMenu(); break;
-    case Return::CurrentMenu: current.mainMenuCurrent(); break;
+    case Return::DelayedMenu:
+      delayed.MainMenu();
+      break;
+    case Return::DirectMenu:
+      direct.loadMenu();
+      break;
+    case Return::CurrentMenu:
+      current.mainMenuCurrent();
+      break;
   }
   if (GetParam().secondsToMenu > 0) {
     runFor(GetParam().secondsToMenu - 2 * kDt, kDt);

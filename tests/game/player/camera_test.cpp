@@ -1,14 +1,15 @@
 // The look controllers: right-stick pitch and yaw with their sentinels, the explosion shake, mouse look
 // with clamping and recoil, and the camera adjuster's easing.
+#include "engine/fx/camera.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
 
-#include "engine/fx/camera.h"
-#include "engine/input/input.h"
-#include "engine/input/scripted_input.h"
 #include "engine/core/scene.h"
 #include "engine/core/scene_object.h"
+#include "engine/input/input.h"
+#include "engine/input/scripted_input.h"
 #include "game/player/camera_adjust.h"
 #include "game/player/camera_controller.h"
 #include "game/player/camera_movement.h"

@@ -1,18 +1,19 @@
 // The player's body: walking and running, jumping, crouching and footsteps on a capsule controller.
+#include "game/player/player_movement.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
 
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_source.h"
+#include "engine/core/scene.h"
+#include "engine/core/scene_object.h"
 #include "engine/fx/camera.h"
 #include "engine/input/input.h"
 #include "engine/input/scripted_input.h"
 #include "engine/physics/character_controller.h"
 #include "engine/physics/collider.h"
-#include "engine/core/scene.h"
-#include "engine/core/scene_object.h"
-#include "game/player/player_movement.h"
 #include "support/engine_test.h"
 
 namespace {
@@ -80,8 +81,8 @@ TEST_F(PlayerMovementTest, RunningCarriesThePlayerForwardWhateverTheStick) {
     engine::Vec3 velocity;  // walk 4, run 3
   };
   const Case cases[] = {
-      {0, 0, true, {0, 0, 3}},   {0, 1, true, {0, 0, 7}},  {0, -1, true, {0, 0, -1}},
-      {1, 0, true, {7, 0, 3}},   {0, 1, false, {0, 0, 4}}, {-1, 0, false, {-4, 0, 0}},
+      {0, 0, true, {0, 0, 3}}, {0, 1, true, {0, 0, 7}},  {0, -1, true, {0, 0, -1}},
+      {1, 0, true, {7, 0, 3}}, {0, 1, false, {0, 0, 4}}, {-1, 0, false, {-4, 0, 0}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.x << "," << c.y << " run " << c.run);
@@ -193,8 +194,10 @@ TEST_F(PlayerMovementTest, FootstepsFollowTheGroundTagAndNeverPlayInTheAir) {
     size_t count;  // 0: nothing plays
   };
   const Case cases[] = {
-      {"Concrete", true, &concrete[0], 3}, {"Metal", true, &metal[0], 2},
-      {"Untagged", true, nullptr, 0},      {"Concrete", false, nullptr, 0},
+      {"Concrete", true, &concrete[0], 3},
+      {"Metal", true, &metal[0], 2},
+      {"Untagged", true, nullptr, 0},
+      {"Concrete", false, nullptr, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.tag << (c.grounded ? " grounded" : " in the air"));

@@ -1,25 +1,26 @@
 // The weapon in hand: its state machine under scripted input, reload accounting, the magazine
 // counters, the ammunition pickup and the resolution of a shot.
+#include "game/weapons/gun_controller.h"
+
 #include <gtest/gtest.h>
 
 #include <set>
 #include <string>
 
+#include "engine/core/lookup.h"
+#include "engine/core/runtime.h"
+#include "engine/core/scene_object.h"
+#include "engine/core/template.h"
+#include "engine/fx/line_renderer.h"
 #include "engine/input/input.h"
 #include "engine/input/scripted_input.h"
-#include "engine/fx/line_renderer.h"
 #include "engine/packages/ai_agent.h"
 #include "engine/packages/damage_number.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/rigid_body.h"
-#include "engine/core/lookup.h"
-#include "engine/core/scene_object.h"
-#include "engine/core/template.h"
-#include "engine/core/runtime.h"
 #include "game/player/camera_controller.h"
 #include "game/weapons/ammo.h"
 #include "game/weapons/damage_number_manager.h"
-#include "game/weapons/gun_controller.h"
 #include "game/weapons/gun_des_scriptable_object.h"
 #include "support/damage_probe.h"
 #include "support/engine_test.h"

@@ -1,11 +1,12 @@
 // The gun-shop panel: texts and bars from the asset, and the buttons an owned or maxed gun hides.
+#include "game/weapons/gundescription_display.h"
+
 #include <gtest/gtest.h>
 
 #include "engine/core/scene_object.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "game/weapons/gun_des_scriptable_object.h"
-#include "game/weapons/gundescription_display.h"
 #include "support/engine_test.h"
 
 namespace {
