@@ -2,7 +2,8 @@
 // The physics world of a runtime (a service, created on first use). It steps once per fixed step in
 // the Simulate phase, writes dynamic bodies back to their transforms, follows the transforms of static
 // and kinematic colliders, then delivers trigger and contact events to enabled components of both
-// sides. Bullet stays inside physics_world.cpp.
+// sides. Bullet stays inside the world's own files (engine/physics/internal/world_impl.h and the
+// world_*.cpp files that define it).
 #include <memory>
 #include <vector>
 

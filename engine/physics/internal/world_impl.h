@@ -1,0 +1,122 @@
+#pragma once
+// The inside of the physics world: Bullet's objects, the records of colliders and bodies, what is
+// waiting to be placed, and the pairs of the last step. Its parts are defined by concern in
+// world_bodies.cpp (membership, shapes, placement, body settings), world_sync.cpp (following the
+// scene, writing bodies back), world_pairs.cpp (pair filtering, trigger and contact events) and
+// world_queries.cpp (rays, sweeps, overlaps).
+#include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/core/scene_object.h"
+#include "engine/physics/internal/world_records.h"
+#include "engine/physics/physics_world.h"
+
+namespace engine {
+
+// Which pairs of collision objects Bullet considers at all.
+struct PairFilter : btOverlapFilterCallback {
+  struct Side {
+    BodyEntry* owner = nullptr;
+    const ColliderEntry* collider = nullptr;
+    bool dynamic = false, moving = false, trigger = false, empty = false;
+  };
+  static Side sideOf(const ObjectTag& t);
+  bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override;
+};
+
+// Per-child layer filtering inside compounds (a body's child colliders may sit on other layers).
+bool childPairCollides(const btCollisionShape* a, const btCollisionShape* b);
+
+// Two colliders touching in a step.
+struct PairTouch {
+  ColliderEntry* a;
+  ColliderEntry* b;
+  Vec3 pointOnA{0, 0, 0};
+  Vec3 pointOnB{0, 0, 0};
+  Vec3 normalOnB{0, 0, 0};  // from b towards a
+  float impulse = 0;
+};
+
+enum class PairEventKind { Enter, Stay, Exit, Contact };
+struct PairEvent {
+  PairEventKind kind;
+  Ref<Collider> self;
+  Ref<Collider> other;
+  Ref<RigidBody> otherBody;
+  Vec3 point{0, 0, 0};
+  Vec3 normal{0, 0, 0};
+  Vec3 impulse{0, 0, 0};
+};
+
+struct PhysicsWorld::Impl {
+  explicit Impl(Runtime& r);
+  ~Impl();
+
+  Runtime& rt;
+  PairFilter filter;
+  btDefaultCollisionConfiguration config;
+  btCollisionDispatcher dispatcher{&config};
+  btDbvtBroadphase broadphase;
+  btSequentialImpulseConstraintSolver solver;
+  btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+  Vec3 gravity{0, 0, 0};
+
+  std::vector<std::unique_ptr<ColliderEntry>> colliders;
+  std::vector<std::unique_ptr<BodyEntry>> bodies;
+  std::vector<BodyEntry*> writeOrder;  // bodies by depth, rebuilt when it goes stale
+  bool writeOrderStale = true;
+  std::vector<ColliderEntry*> dirty;
+  std::vector<BodyEntry*> dirtyBodies;
+  std::vector<Ref<SceneObject>> rehome;  // subtrees whose colliders may have a new owner
+  uint64_t syncedFrame = ~uint64_t{0};
+  size_t placedSinceOptimize = 0;
+
+  std::vector<PairTouch> triggerPairs;  // overlapping in the last step
+  std::vector<PairTouch> contactPairs;  // touching in the last step
+
+  // Membership (world_bodies.cpp).
+  void queue(ColliderEntry& e);
+  void queue(BodyEntry& b);
+  // Wakes the bodies whose bounds touch `object`'s: something they may rest on moves or goes.
+  void wakeAround(const btCollisionObject& object);
+  // Takes the collider out of Bullet (its shape stays built).
+  void unplace(ColliderEntry& e);
+  void setOwner(ColliderEntry& e, BodyEntry* owner);
+  BodyEntry* findOwner(const ColliderEntry& e) const;
+
+  // Shapes and placement (world_bodies.cpp).
+  void buildShape(ColliderEntry& e);
+  void buildMesh(ColliderEntry& e, const Vec3& s);
+  // Builds the shape and puts the collider into its body's compound or into the world on its own.
+  void place(ColliderEntry& e);
+  void rebuildChildren(BodyEntry& b);
+  static btTransform bodyPoseFromTransform(const BodyEntry& b);
+  // Puts the body into the world with its current colliders and settings.
+  void rebuildBody(BodyEntry& b);
+  // Applies the body's settings; `full` also redoes mass and flags.
+  void applySettings(BodyEntry& b, bool full);
+
+  // Keeping up with the scene (world_sync.cpp).
+  void readPose(ColliderEntry& e);
+  // Places what is waiting: new colliders, colliders with a new owner, changed bodies.
+  void flush();
+  // Follows moved transforms and changed fields.
+  void sync();
+  void prepare(bool force);
+  // Writes dynamic bodies back to their transforms: after a step, or interpolated each frame.
+  void writeBack(bool afterStep);
+
+  // One step with its events (physics_world.cpp).
+  void step(float dt);
+
+  // Pairs and events (world_pairs.cpp).
+  void forgetPairs(const ColliderEntry& e);
+  std::vector<PairEvent> collectEvents();
+  // Hooks go to the enabled components of the collider's object and of its body's object.
+  static void deliver(const std::vector<PairEvent>& events);
+};
+
+}  // namespace engine

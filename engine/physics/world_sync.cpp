@@ -1,0 +1,234 @@
+#include <algorithm>
+
+#include "engine/core/scene_object.h"
+#include "engine/physics/character_controller.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/internal/world_impl.h"
+
+// Keeping up with the scene: pending membership, moved transforms and changed fields go into Bullet
+// before a step or a query; stepped bodies are written back to their transforms.
+
+namespace engine {
+
+namespace {
+
+// Rebuilds a broadphase tree by inserting its leaves in a balanced spatial order: the median leaf
+// along the longest extent first, then the medians of each half, breadth first. Inserted one by one
+// in scene order, or rebuilt by the tree's own top-down pass (which splits on the most evenly
+// counted axis, often the height of a flat level), the tree ends up in long thin slabs that every
+// ray crosses.
+void rebalance(btDbvt& set) {
+  struct Leaf {
+    btDbvtProxy* proxy;
+    btDbvtVolume volume;
+    btVector3 centre;
+  };
+  struct Collect : btDbvt::ICollide {
+    std::vector<Leaf>* out;
+    void Process(const btDbvtNode* n) override {
+      out->push_back({static_cast<btDbvtProxy*>(n->data), n->volume, n->volume.Center()});
+    }
+  };
+  std::vector<Leaf> leaves;
+  Collect collect;
+  collect.out = &leaves;
+  if (!set.m_root) return;
+  btDbvt::enumLeaves(set.m_root, collect);
+  set.clear();
+  std::vector<std::pair<size_t, size_t>> ranges{{0, leaves.size()}};
+  for (size_t next = 0; next < ranges.size(); ++next) {
+    const auto [lo, hi] = ranges[next];
+    if (lo >= hi) continue;
+    btVector3 mn = leaves[lo].centre, mx = leaves[lo].centre;
+    for (size_t i = lo; i < hi; ++i) {
+      mn.setMin(leaves[i].centre);
+      mx.setMax(leaves[i].centre);
+    }
+    const int axis = (mx - mn).maxAxis();
+    const size_t mid = lo + (hi - lo) / 2;
+    std::nth_element(leaves.begin() + static_cast<long>(lo), leaves.begin() + static_cast<long>(mid),
+                     leaves.begin() + static_cast<long>(hi),
+                     [axis](const Leaf& a, const Leaf& b) { return a.centre[axis] < b.centre[axis]; });
+    Leaf& leaf = leaves[mid];
+    leaf.proxy->leaf = set.insert(leaf.volume, leaf.proxy);
+    ranges.emplace_back(lo, mid);
+    ranges.emplace_back(mid + 1, hi);
+  }
+  set.m_leaves = static_cast<int>(leaves.size());
+}
+
+}  // namespace
+
+void PhysicsWorld::Impl::readPose(ColliderEntry& e) {
+  e.matrix = e.collider->transform().localToWorld();
+  e.frame = shapeFrameOf(*e.collider, e.desc);
+}
+
+void PhysicsWorld::Impl::flush() {
+  if (!rehome.empty()) {
+    auto roots = std::move(rehome);
+    rehome.clear();
+    for (auto& r : roots) {
+      SceneObject* root = r.get();
+      if (!root) continue;
+      root->visit([&](SceneObject& o) {
+        for (const auto& c : o.components()) {
+          auto* col = dynamic_cast<Collider*>(c.get());
+          if (col && col->entry_) {
+            col->entry_->ownerKnown = false;
+            queue(*col->entry_);
+          }
+        }
+      });
+    }
+  }
+  while (!dirty.empty()) {
+    auto list = std::move(dirty);
+    dirty.clear();
+    for (ColliderEntry* e : list) {
+      e->queued = false;
+      if (!e->ownerKnown) setOwner(*e, findOwner(*e));
+    }
+    for (ColliderEntry* e : list) {
+      if (!e->placed && e->ownerKnown) place(*e);
+    }
+  }
+  auto list = std::move(dirtyBodies);
+  dirtyBodies.clear();
+  for (BodyEntry* b : list) {
+    b->queued = false;
+    if (b->dirty) rebuildBody(*b);
+  }
+  // After a large batch (a scene load) the broadphase tree, grown one insertion at a time, is
+  // rebuilt balanced.
+  if (placedSinceOptimize > 64 && placedSinceOptimize * 10 > colliders.size()) {
+    for (btDbvt& set : broadphase.m_sets) rebalance(set);
+    placedSinceOptimize = 0;
+  }
+}
+
+// Follows moved transforms and changed fields.
+void PhysicsWorld::Impl::sync() {
+  for (auto& ptr : bodies) {
+    BodyEntry& b = *ptr;
+    const RigidBody& src = *b.body;
+    if (src.isKinematic != b.kinematic || src.mass != b.mass) {
+      rebuildBody(b);
+    } else {
+      applySettings(b, false);
+    }
+    const Mat4& m = src.transform().localToWorld();
+    if (!b.hasWritten || !sameMatrix(m, b.written)) {
+      const btTransform pose = bodyPoseFromTransform(b);
+      b.rb->setWorldTransform(pose);
+      if (!b.kinematic) {
+        b.rb->setInterpolationWorldTransform(pose);
+        b.previous = pose;
+        b.rb->activate(true);
+      }
+      world.updateSingleAabb(b.rb.get());
+      b.written = m;
+      b.hasWritten = true;
+    }
+  }
+  for (auto& ptr : colliders) {
+    ColliderEntry& e = *ptr;
+    if (!e.placed) continue;
+    Collider& c = *e.collider;
+    const bool trigger = c.isTrigger && !e.controller;
+    if (trigger != e.trigger || c.object().layer() != e.layer || !(c.shape() == e.desc)) {
+      place(e);
+      continue;
+    }
+    const Mat4& m = c.transform().localToWorld();
+    if (sameMatrix(m, e.matrix)) continue;
+    const Vec3 oldScale = e.frame.scale;
+    readPose(e);
+    // The scale read back from a turning object's matrix wobbles in its last bits; only a real change
+    // rebuilds the shape.
+    if (glm::any(glm::greaterThan(glm::abs(e.frame.scale - oldScale), 1e-4f * (glm::abs(oldScale) + 1e-3f)))) {
+      place(e);
+    } else if (e.object) {
+      if (!e.trigger) wakeAround(*e.object);
+      e.object->setWorldTransform(bt(e.frame.position, e.frame.rotation));
+      world.updateSingleAabb(e.object.get());
+      if (!e.trigger) wakeAround(*e.object);
+    } else if (e.owner && &c.object() != &e.owner->body->object()) {
+      // A child collider moved relative to its body.
+      const auto it = std::find(e.owner->solids.begin(), e.owner->solids.end(), &e);
+      const int child = static_cast<int>(it - e.owner->solids.begin());
+      e.owner->compound->updateChildTransform(child, relativeTo(bodyPoseFromTransform(*e.owner), e.frame));
+      if (e.owner->inWorld) world.updateSingleAabb(e.owner->rb.get());
+    }
+  }
+}
+
+void PhysicsWorld::Impl::prepare(bool force) {
+  flush();
+  const uint64_t frame = rt.clock().frameCount;
+  if (force || frame != syncedFrame) {
+    syncedFrame = frame;
+    sync();
+    flush();
+  }
+}
+
+void PhysicsWorld::Impl::writeBack(bool afterStep) {
+  const Clock& clock = rt.clock();
+  const float alpha =
+      clock.fixedDeltaTime > 0
+          ? std::clamp(static_cast<float>((clock.time - clock.fixedTime) / clock.fixedDeltaTime), 0.0f, 1.0f)
+          : 1.0f;
+  if (writeOrderStale) {
+    writeOrder.clear();
+    for (auto& ptr : bodies) {
+      ptr->depth = 0;
+      for (const SceneObject* o = ptr->body->object().parent(); o; o = o->parent()) ++ptr->depth;
+      writeOrder.push_back(ptr.get());
+    }
+    std::stable_sort(writeOrder.begin(), writeOrder.end(),
+                     [](const BodyEntry* a, const BodyEntry* b) { return a->depth < b->depth; });
+    writeOrderStale = false;
+  }
+  for (BodyEntry* ptr : writeOrder) {
+    BodyEntry& b = *ptr;
+    if (!b.inWorld || b.kinematic) continue;
+    const btRigidBody& rb = *b.rb;
+    if (!afterStep && !b.body->interpolate) continue;
+    if (!rb.isActive() && afterStep) {
+      b.previous = rb.getWorldTransform();
+      continue;
+    }
+    Transform& t = b.body->transform();
+    if (!afterStep && !sameMatrix(t.localToWorld(), b.written)) continue;  // moved by the game: sync decides
+    btTransform pose = rb.getWorldTransform();
+    if (b.body->interpolate) {
+      btTransform blended;
+      blended.setOrigin(b.previous.getOrigin().lerp(pose.getOrigin(), alpha));
+      blended.setRotation(b.previous.getRotation().slerp(pose.getRotation(), alpha));
+      pose = blended;
+    }
+    t.setPositionAndRotation(gv(pose.getOrigin()), gq(pose.getRotation()));
+    b.written = t.localToWorld();
+  }
+  if (!afterStep) return;
+  // Triggers riding on bodies follow at once.
+  for (auto& ptr : bodies) {
+    for (ColliderEntry* e : ptr->members) {
+      if (!e->object || !e->placed) continue;
+      readPose(*e);
+      e->object->setWorldTransform(bt(e->frame.position, e->frame.rotation));
+      world.updateSingleAabb(e->object.get());
+    }
+  }
+}
+
+void PhysicsWorld::controllerMoved(CharacterController& c) {
+  ColliderEntry* e = c.entry_;
+  if (!e || !e->placed || !e->object) return;
+  impl_->readPose(*e);
+  e->object->setWorldTransform(bt(e->frame.position, e->frame.rotation));
+  impl_->world.updateSingleAabb(e->object.get());
+}
+
+}  // namespace engine
