@@ -15,8 +15,8 @@ using contentread::listOf;
 
 namespace {
 
-const contentread::KeySet kProjectKeys = {"scenes", "tags",  "layers",     "ignoreCollisions", "gravity",
-                                          "queriesHitTriggers", "input", "navigation", "settings"};
+const contentread::KeySet kProjectKeys = {
+    "scenes", "tags", "layers", "ignoreCollisions", "gravity", "queriesHitTriggers", "input", "navigation", "settings"};
 
 // Reads project.json's members that hold reflected values.
 class ProjectReader : public fieldjson::Reader {

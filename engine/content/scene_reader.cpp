@@ -11,10 +11,9 @@ namespace {
 
 constexpr int kMaxDepth = 64;  // objects nested deeper than this are refused
 const KeySet kObjectKeys = {"name",       "tag",      "layer",    "active",   "transform",
-                                                        "components", "children", "template", "overrides"};
+                            "components", "children", "template", "overrides"};
 const KeySet kComponentKeys = {"type", "enabled", "fields"};
-const KeySet kOverrideKeys = {"path",      "active",    "tag",   "layer",
-                                                          "transform", "component", "fields"};
+const KeySet kOverrideKeys = {"path", "active", "tag", "layer", "transform", "component", "fields"};
 const KeySet kTransformKeys = {"position", "rotation", "scale"};
 
 }  // namespace
@@ -35,7 +34,7 @@ void SceneReader::report(const std::string& at, const std::string& message) {
 }
 
 bool SceneReader::checkKeys(const json& j, const std::set<std::string, std::less<>>& allowed, const std::string& at,
-               const char* what) {
+                            const char* what) {
   bool ok = true;
   for (auto it = j.begin(); it != j.end(); ++it) {
     if (!allowed.contains(it.key())) {
@@ -48,7 +47,7 @@ bool SceneReader::checkKeys(const json& j, const std::set<std::string, std::less
 
 // Pass 1: an object, its components and children, or a copy of a template with its overrides.
 std::unique_ptr<SceneObject> SceneReader::object(const json& j, const std::string& parentPath, int depth,
-                                    const std::string& defaultName) {
+                                                 const std::string& defaultName) {
   const std::string here = parentPath.empty() ? "objects" : parentPath;
   if (!j.is_object()) {
     report(here, "expected an object, got " + fieldjson::describe(j));
@@ -134,8 +133,8 @@ void SceneReader::setLooks(SceneObject& o, const json& j, const std::string& pat
     if (it->is_number_integer() && it->get<int64_t>() >= 0 && it->get<int64_t>() < 32)
       layer = static_cast<int>(it->get<int64_t>());
     if (layer < 0) {
-      report(path, "layer: expected a layer name of project.json or a number from 0 to 31, got " +
-                       fieldjson::describe(*it));
+      report(path,
+             "layer: expected a layer name of project.json or a number from 0 to 31, got " + fieldjson::describe(*it));
     } else {
       o.setLayer(layer);
     }

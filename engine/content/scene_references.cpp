@@ -154,8 +154,7 @@ bool SceneReader::call(const json& j, const std::string& where, PersistentCall& 
     Component* comp = componentOfType(*o, c->get<std::string>());
     if (!comp) {
       error(fieldjson::join(where, "component"), "\"" + target->get<std::string>() + "\" has no " +
-                                                     c->get<std::string>() + " component (" + componentNames(*o) +
-                                                     ")");
+                                                     c->get<std::string>() + " component (" + componentNames(*o) + ")");
       return false;
     }
     const MethodInfo* m = comp->type()->method(out.method);
@@ -185,9 +184,8 @@ bool SceneReader::call(const json& j, const std::string& where, PersistentCall& 
   const auto arg = j.find("arg");
   if (argKind == ArgKind::None || out.passThrough) {
     if (arg != j.end()) {
-      error(fieldjson::join(where, "arg"), out.passThrough
-                                               ? "a call that passes the event's argument takes no constant"
-                                               : "\"" + out.method + "\" takes no argument");
+      error(fieldjson::join(where, "arg"), out.passThrough ? "a call that passes the event's argument takes no constant"
+                                                           : "\"" + out.method + "\" takes no argument");
       return false;
     }
     return ok;

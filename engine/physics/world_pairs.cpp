@@ -60,8 +60,7 @@ bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProx
   const Side a = sideOf(*t0), b = sideOf(*t1);
   if (a.empty || b.empty) return false;
   if (a.owner && a.owner == b.owner) return false;  // parts of one body
-  if (a.collider && b.collider && !physicsSettings().layersCollide(a.collider->layer, b.collider->layer))
-    return false;
+  if (a.collider && b.collider && !physicsSettings().layersCollide(a.collider->layer, b.collider->layer)) return false;
   if (a.dynamic || b.dynamic) return true;
   return (a.trigger || b.trigger) && (a.moving || b.moving);
 }
@@ -95,8 +94,7 @@ std::vector<PairEvent> PhysicsWorld::Impl::collectEvents() {
       if (!dynamic || p.getDistance() > kTouching) continue;
       auto [it, fresh] = contactIndex.emplace(keyOf(a, b), contacts.size());
       if (fresh) {
-        contacts.push_back(
-            {a, b, gv(p.getPositionWorldOnA()), gv(p.getPositionWorldOnB()), gv(p.m_normalWorldOnB), 0});
+        contacts.push_back({a, b, gv(p.getPositionWorldOnA()), gv(p.getPositionWorldOnB()), gv(p.m_normalWorldOnB), 0});
       }
       PairTouch& t = contacts[it->second];
       t.impulse += p.getAppliedImpulse();  // always pushes the two apart, whichever way the manifold runs
