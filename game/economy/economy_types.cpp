@@ -2,10 +2,10 @@
 
 #include "engine/core/builder.h"
 #include "engine/core/statics.h"
+#include "game/core/player_settings_scriptable_objects.h"
 #include "game/economy/coins_manager.h"
 #include "game/economy/money_script.h"
 #include "game/economy/player_pref_manager.h"
-#include "game/economy/player_settings_scriptable_objects.h"
 #include "game/economy/total_coin.h"
 #include "game/economy/total_gold.h"
 
