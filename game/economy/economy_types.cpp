@@ -2,7 +2,6 @@
 
 #include "engine/core/builder.h"
 #include "engine/core/statics.h"
-#include "game/core/player_settings_scriptable_objects.h"
 #include "game/economy/coins_manager.h"
 #include "game/economy/money_script.h"
 #include "game/economy/player_pref_manager.h"
@@ -10,7 +9,6 @@
 #include "game/economy/total_gold.h"
 
 void registerEconomyTypes() {
-  engine::registerType<PlayerSettingsScriptableObjects>();
   engine::registerType<PlayerPrefManager>();
   engine::registerType<CoinsManager>();
   engine::registerType<TotalCoin>();

@@ -11,11 +11,9 @@
 #include "game/enemies/waves/pool_manager.h"
 #include "game/enemies/waves/spawner_trigger.h"
 #include "game/enemies/waves/wave_spawner.h"
-#include "game/player/player_health.h"
 
 void registerEnemiesTypes() {
-  // Attacks on the player and the player's health.
-  engine::registerType<PlayerHealth>();
+  // Attacks on the player.
   engine::registerType<EnemyAttack>();
   engine::registerType<EnemyColliderAttack>();
   engine::registerType<EnemySpecialAttackImage>();

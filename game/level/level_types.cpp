@@ -22,7 +22,6 @@
 
 void registerLevelTypes() {
   engine::registerType<GameManager>();
-  engine::registerType<ScoreManager>();
   engine::registerType<BossKilled>();
   engine::registerType<EndTrigger>();
   engine::registerType<GameEndTrigger>();

@@ -15,9 +15,9 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "game/core/score_manager.h"
+#include "game/core/weapon_in_hand.h"
 #include "game/enemies/movement/enemy_movement.h"
 #include "game/enemies/waves/wave_spawner.h"
-#include "game/weapons/gun_controller.h"
 
 GW_DEFINE_TYPE(EnemyHealth) {
   t.base<Enemy>();
@@ -50,7 +50,7 @@ constexpr const char* kDissolve = "_DissolveAmount";
 }  // namespace
 
 void EnemyHealth::created() {
-  mainGunScript = engine::findObjectOfType<Gun_Controller>();
+  mainGunScript = engine::findObjectOfType<WeaponInHand>();
   EnemyRigidbody = getComponent<engine::RigidBody>();
   enemyAudio = getComponent<engine::AudioSource>();
   healthBarObject = object().getComponentInChildren<engine::Canvas>();

@@ -22,7 +22,7 @@ class SceneObject;
 class SphereCollider;
 }  // namespace engine
 
-class Gun_Controller;
+class WeaponInHand;
 
 class EnemyHealth : public Enemy, public Idamageble {
  public:
@@ -41,7 +41,7 @@ class EnemyHealth : public Enemy, public Idamageble {
   engine::Ref<engine::AudioSource> enemyAudio;
   engine::Ref<engine::SceneObject> enemyShadow;
   // The weapon in hand, when the scene has one.
-  engine::Ref<Gun_Controller> mainGunScript;
+  engine::Ref<WeaponInHand> mainGunScript;
   int scoreValue = 10;
   // Holds the bar; enabled only for a moment after each hit.
   engine::Ref<engine::Canvas> healthBarObject;

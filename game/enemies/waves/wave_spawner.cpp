@@ -9,8 +9,8 @@
 #include "engine/math/random.h"
 #include "engine/math/text.h"
 #include "engine/ui/text.h"
+#include "game/core/level_outcome.h"
 #include "game/enemies/waves/pool_manager.h"
-#include "game/level/game_manager.h"
 
 GW_DEFINE_TYPE(Wave) {
   t.field("enemy", &Wave::enemy);

@@ -15,7 +15,7 @@ class Text;
 class Transform;
 }  // namespace engine
 
-class GameManager;
+class LevelOutcome;
 class PoolManager;
 
 // One wave as the scene data describes it.
@@ -41,7 +41,8 @@ class WaveSpawner : public engine::Component {
   float timeBetweenWaves = 5;
   float countdown = 2;
   engine::Ref<engine::Text> waveCountdownText;
-  engine::Ref<GameManager> gameManager;
+  // The level's game manager, told when the last wave is cleared.
+  engine::Ref<LevelOutcome> gameManager;
   int waveIndex = 0;
   engine::Ref<PoolManager> _pool;
   std::vector<engine::Ref<engine::Transform>> spawnPoint;
