@@ -8,10 +8,10 @@
 #include "engine/core/runtime.h"
 #include "engine/core/scene.h"
 #include "game/economy/reward_flags.h"
-#include "game/enemies/enemy_after_death.h"
-#include "game/enemies/enemy_health.h"
-#include "game/enemies/player_health.h"
+#include "game/enemies/health/enemy_after_death.h"
+#include "game/enemies/health/enemy_health.h"
 #include "game/level/game_manager.h"
+#include "game/player/player_health.h"
 
 namespace app {
 

@@ -15,8 +15,8 @@
 #include "engine/packages/ad_service.h"
 #include "engine/persist/files.h"
 #include "engine/persist/preference_store.h"
+#include "game/core/score_manager.h"
 #include "game/game_types.h"
-#include "game/level/score_manager.h"
 
 namespace app {
 

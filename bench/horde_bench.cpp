@@ -23,10 +23,10 @@
 #include "engine/nav/nav_world.h"
 #include "engine/persist/data_asset.h"
 #include "engine/persist/files.h"
-#include "game/enemies/enemy_health.h"
-#include "game/enemies/player_health.h"
-#include "game/enemies/wave_spawner.h"
+#include "game/enemies/health/enemy_health.h"
+#include "game/enemies/waves/wave_spawner.h"
 #include "game/game_types.h"
+#include "game/player/player_health.h"
 #include "game/weapons/gun_des_scriptable_object.h"
 
 namespace {

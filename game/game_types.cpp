@@ -3,6 +3,7 @@
 #include <mutex>
 
 #include "engine/engine_types.h"
+#include "game/core/core_types.h"
 #include "game/economy/economy_types.h"
 #include "game/enemies/enemies_health_movement_types.h"
 #include "game/enemies/enemies_types.h"
@@ -12,6 +13,7 @@
 #include "game/weapons/weapons_types.h"
 
 void registerGameTypes() {
+  registerCoreTypes();
   registerWeaponsTypes();
   registerPlayerTypes();
   registerUiTypes();

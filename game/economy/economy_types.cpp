@@ -5,12 +5,10 @@
 #include "game/economy/coins_manager.h"
 #include "game/economy/money_script.h"
 #include "game/economy/player_pref_manager.h"
-#include "game/economy/player_settings_scriptable_objects.h"
 #include "game/economy/total_coin.h"
 #include "game/economy/total_gold.h"
 
 void registerEconomyTypes() {
-  engine::registerType<PlayerSettingsScriptableObjects>();
   engine::registerType<PlayerPrefManager>();
   engine::registerType<CoinsManager>();
   engine::registerType<TotalCoin>();

@@ -2,7 +2,7 @@
 
 #include "engine/core/builder.h"
 #include "engine/core/scene_object.h"
-#include "game/enemies/player_health.h"
+#include "game/player/player_health.h"
 
 GW_DEFINE_TYPE(MoneyScript) {
   t.field("moneyValue", &MoneyScript::moneyValue);

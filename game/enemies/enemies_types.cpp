@@ -2,20 +2,18 @@
 
 #include "engine/core/builder.h"
 #include "engine/core/statics.h"
-#include "game/enemies/activate_wave_spawner.h"
-#include "game/enemies/damage_ai_system.h"
-#include "game/enemies/enemy_attack.h"
-#include "game/enemies/enemy_collider_attack.h"
-#include "game/enemies/enemy_spawner.h"
-#include "game/enemies/enemy_special_attack_image.h"
-#include "game/enemies/player_health.h"
-#include "game/enemies/pool_manager.h"
-#include "game/enemies/spawner_trigger.h"
-#include "game/enemies/wave_spawner.h"
+#include "game/enemies/attacks/damage_ai_system.h"
+#include "game/enemies/attacks/enemy_attack.h"
+#include "game/enemies/attacks/enemy_collider_attack.h"
+#include "game/enemies/attacks/enemy_special_attack_image.h"
+#include "game/enemies/waves/activate_wave_spawner.h"
+#include "game/enemies/waves/enemy_spawner.h"
+#include "game/enemies/waves/pool_manager.h"
+#include "game/enemies/waves/spawner_trigger.h"
+#include "game/enemies/waves/wave_spawner.h"
 
 void registerEnemiesTypes() {
-  // Attacks on the player and the player's health.
-  engine::registerType<PlayerHealth>();
+  // Attacks on the player.
   engine::registerType<EnemyAttack>();
   engine::registerType<EnemyColliderAttack>();
   engine::registerType<EnemySpecialAttackImage>();

@@ -1,9 +1,9 @@
 #include "game/level/boss_killed.h"
 
 #include "engine/core/builder.h"
+#include "game/core/score_manager.h"
 #include "game/economy/reward_flags.h"
 #include "game/level/game_manager.h"
-#include "game/level/score_manager.h"
 
 GW_DEFINE_TYPE(BossKilled) {
   t.field("gameManager", &BossKilled::gameManager);

@@ -4,7 +4,7 @@
 #include "engine/core/lookup.h"
 #include "engine/core/scene_object.h"
 #include "engine/physics/collider.h"
-#include "game/enemies/wave_spawner.h"
+#include "game/enemies/waves/wave_spawner.h"
 
 GW_DEFINE_TYPE(GameEndTrigger) {
   t.field("wavespawner", &GameEndTrigger::wavespawner);

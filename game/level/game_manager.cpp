@@ -9,8 +9,8 @@
 #include "engine/math/text.h"
 #include "engine/persist/preference_store.h"
 #include "engine/ui/text.h"
-#include "game/enemies/player_health.h"
 #include "game/level/level_end.h"
+#include "game/player/player_health.h"
 
 GW_DEFINE_TYPE(GameManager) {
   t.field("player", &GameManager::player);

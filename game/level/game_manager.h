@@ -7,6 +7,7 @@
 #include "engine/core/handle.h"
 #include "engine/core/reflect.h"
 #include "engine/core/routine.h"
+#include "game/core/level_outcome.h"
 
 namespace engine {
 class SceneObject;
@@ -15,7 +16,7 @@ class Text;
 
 class PlayerHealth;
 
-class GameManager : public engine::Component {
+class GameManager : public LevelOutcome {
  public:
   GW_REFLECT(GameManager);
 
@@ -33,7 +34,7 @@ class GameManager : public engine::Component {
   void firstFrame() override;
   void frame() override;
 
-  void WinLevel();
+  void WinLevel() override;
 
  private:
   void EndGame();

@@ -2,6 +2,7 @@
 
 #include "engine/core/builder.h"
 #include "engine/core/statics.h"
+#include "game/core/score_manager.h"
 #include "game/economy/reward_flags.h"
 #include "game/level/boss_killed.h"
 #include "game/level/end_trigger.h"
@@ -16,13 +17,11 @@
 #include "game/level/pause_menu.h"
 #include "game/level/scene_fader.h"
 #include "game/level/scene_waiting.h"
-#include "game/level/score_manager.h"
 #include "game/level/show_menu.h"
 #include "game/level/time_manager.h"
 
 void registerLevelTypes() {
   engine::registerType<GameManager>();
-  engine::registerType<ScoreManager>();
   engine::registerType<BossKilled>();
   engine::registerType<EndTrigger>();
   engine::registerType<GameEndTrigger>();

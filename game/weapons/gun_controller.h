@@ -10,6 +10,7 @@
 #include "engine/core/reflect.h"
 #include "engine/core/routine.h"
 #include "engine/ui/gui.h"
+#include "game/core/weapon_in_hand.h"
 
 namespace engine {
 class AnimationController;
@@ -26,7 +27,7 @@ class EnemyHealth;
 class PlayerMovement;
 class gunDesScriptableObject;
 
-class Gun_Controller : public engine::Component {
+class Gun_Controller : public WeaponInHand {
  public:
   GW_REFLECT(Gun_Controller);
 
@@ -158,7 +159,7 @@ class Gun_Controller : public engine::Component {
 
   void maincameraTurnON();
   // Shows the hit overlay 0.3 s after an enemy was hurt, for 1 s. Started (and hosted) by the enemy.
-  engine::Routine AfterShootImage();
+  engine::Routine AfterShootImage() override;
   // Puts this weapon away (weapon switching).
   void Deactivation();
 

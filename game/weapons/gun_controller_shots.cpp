@@ -14,7 +14,7 @@
 #include "engine/physics/queries.h"
 #include "engine/physics/rigid_body.h"
 #include "game/core/idamageble.h"
-#include "game/enemies/enemy_health.h"
+#include "game/enemies/health/enemy_health.h"
 #include "game/player/camera_controller.h"
 #include "game/weapons/damage_number_manager.h"
 #include "game/weapons/gun_controller.h"

@@ -7,7 +7,7 @@
 #include "engine/fx/camera.h"
 #include "engine/fx/line_renderer.h"
 #include "engine/fx/particle_system.h"
-#include "game/enemies/enemy_health.h"
+#include "game/enemies/health/enemy_health.h"
 #include "game/player/camera_controller.h"
 #include "game/player/player_movement.h"
 #include "game/weapons/gun_controller.h"

@@ -19,13 +19,13 @@
 #include "engine/nav/nav_world.h"
 #include "engine/persist/files.h"
 #include "engine/persist/preference_store.h"
+#include "game/core/score_manager.h"
 #include "game/economy/reward_flags.h"
-#include "game/enemies/enemy_health.h"
-#include "game/enemies/player_health.h"
-#include "game/enemies/pool_manager.h"
-#include "game/enemies/wave_spawner.h"
+#include "game/enemies/health/enemy_health.h"
+#include "game/enemies/waves/pool_manager.h"
+#include "game/enemies/waves/wave_spawner.h"
 #include "game/game_types.h"
-#include "game/level/score_manager.h"
+#include "game/player/player_health.h"
 #include "support/engine_test.h"
 
 namespace {

@@ -13,14 +13,14 @@
 #include "engine/nav/nav_agent.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/rigid_body.h"
-#include "game/enemies/enemy_attack.h"
-#include "game/enemies/enemy_collider_attack.h"
-#include "game/enemies/enemy_movement.h"
-#include "game/enemies/enemy_special_attack_image.h"
-#include "game/enemies/fresh_game_statics.h"
-#include "game/enemies/player_health.h"
+#include "game/enemies/attacks/enemy_attack.h"
+#include "game/enemies/attacks/enemy_collider_attack.h"
+#include "game/enemies/attacks/enemy_special_attack_image.h"
+#include "game/enemies/movement/enemy_movement.h"
 #include "game/player/camera_controller.h"
+#include "game/player/player_health.h"
 #include "support/engine_test.h"
+#include "support/fresh_game_statics.h"
 
 namespace {
 

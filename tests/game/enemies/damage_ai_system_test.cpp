@@ -1,5 +1,5 @@
 // The player's ray against enemy-AI agents: at most one hit per AttackTime while the button is held.
-#include "game/enemies/damage_ai_system.h"
+#include "game/enemies/attacks/damage_ai_system.h"
 
 #include <gtest/gtest.h>
 
@@ -9,8 +9,8 @@
 #include "engine/input/scripted_input.h"
 #include "engine/packages/ai_agent.h"
 #include "engine/physics/collider.h"
-#include "game/enemies/fresh_game_statics.h"
 #include "support/engine_test.h"
+#include "support/fresh_game_statics.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // The after-death of enemies driven by the enemy-AI package: one dissolve routine per frame from the
 // death notification, the kill counted once and the enemy destroyed 4 s after its death.
-#include "game/enemies/enemy_after_death.h"
+#include "game/enemies/health/enemy_after_death.h"
 
 #include <gtest/gtest.h>
 
@@ -8,9 +8,9 @@
 #include "engine/core/scene_object.h"
 #include "engine/core/template.h"
 #include "engine/fx/renderer.h"
-#include "game/enemies/wave_spawner.h"
-#include "game/level/score_manager.h"
-#include "tests/game/enemies/frame_steps.h"
+#include "game/core/score_manager.h"
+#include "game/enemies/waves/wave_spawner.h"
+#include "support/frame_steps.h"
 
 namespace {
 

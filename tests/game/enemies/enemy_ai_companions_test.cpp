@@ -11,9 +11,9 @@
 #include "engine/nav/navigation_static.h"
 #include "engine/packages/ai_agent.h"
 #include "engine/physics/collider.h"
-#include "game/enemies/enemy_special_animation.h"
-#include "game/enemies/stop_enemy_ai.h"
-#include "tests/game/enemies/frame_steps.h"
+#include "game/enemies/movement/enemy_special_animation.h"
+#include "game/enemies/movement/stop_enemy_ai.h"
+#include "support/frame_steps.h"
 
 namespace {
 

@@ -4,12 +4,12 @@
 
 #include "engine/core/clock.h"
 #include "engine/core/log.h"
-#include "game/enemies/player_health.h"
-#include "game/enemies/wave_spawner.h"
-#include "game/level/score_manager.h"
+#include "game/core/score_manager.h"
+#include "game/enemies/waves/wave_spawner.h"
+#include "game/player/player_health.h"
 #include "game/weapons/gun_controller.h"
-#include "tests/game/enemies/frame_steps.h"
-#include "tests/game/enemies/zombie_rig.h"
+#include "support/frame_steps.h"
+#include "support/zombie_rig.h"
 
 namespace {
 

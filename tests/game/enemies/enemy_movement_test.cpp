@@ -12,13 +12,13 @@
 #include "engine/math/random.h"
 #include "engine/nav/nav_world.h"
 #include "engine/nav/navigation_static.h"
-#include "game/enemies/enemy_entry_code.h"
-#include "game/enemies/enemy_speed_changer.h"
-#include "game/enemies/enemy_super_jump.h"
-#include "game/enemies/wander_ai.h"
-#include "game/enemies/waypoint.h"
-#include "tests/game/enemies/frame_steps.h"
-#include "tests/game/enemies/zombie_rig.h"
+#include "game/enemies/movement/enemy_entry_code.h"
+#include "game/enemies/movement/enemy_speed_changer.h"
+#include "game/enemies/movement/enemy_super_jump.h"
+#include "game/enemies/movement/wander_ai.h"
+#include "game/enemies/movement/waypoint.h"
+#include "support/frame_steps.h"
+#include "support/zombie_rig.h"
 
 namespace {
 

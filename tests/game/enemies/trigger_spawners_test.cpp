@@ -13,13 +13,13 @@
 #include "engine/math/random.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/rigid_body.h"
-#include "game/enemies/activate_wave_spawner.h"
-#include "game/enemies/enemy_spawner.h"
-#include "game/enemies/fresh_game_statics.h"
-#include "game/enemies/pool_manager.h"
-#include "game/enemies/spawner_trigger.h"
-#include "game/enemies/wave_spawner.h"
+#include "game/enemies/waves/activate_wave_spawner.h"
+#include "game/enemies/waves/enemy_spawner.h"
+#include "game/enemies/waves/pool_manager.h"
+#include "game/enemies/waves/spawner_trigger.h"
+#include "game/enemies/waves/wave_spawner.h"
 #include "support/engine_test.h"
+#include "support/fresh_game_statics.h"
 
 namespace {
 

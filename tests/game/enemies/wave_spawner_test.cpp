@@ -1,5 +1,5 @@
 // Waves of pooled enemies: the countdown, the release timing, clearing, pool exhaustion and the win.
-#include "game/enemies/wave_spawner.h"
+#include "game/enemies/waves/wave_spawner.h"
 
 #include <gtest/gtest.h>
 
@@ -15,10 +15,10 @@
 #include "engine/math/random.h"
 #include "engine/persist/files.h"
 #include "engine/ui/text.h"
-#include "game/enemies/fresh_game_statics.h"
-#include "game/enemies/pool_manager.h"
+#include "game/enemies/waves/pool_manager.h"
 #include "game/level/game_manager.h"
 #include "support/engine_test.h"
+#include "support/fresh_game_statics.h"
 
 namespace {
 

@@ -24,7 +24,6 @@
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
 #include "game/economy/reward_flags.h"
-#include "game/enemies/fresh_game_statics.h"
 #include "game/level/exit.h"
 #include "game/level/level_loader.h"
 #include "game/level/level_selector.h"
@@ -36,6 +35,7 @@
 #include "game/level/scene_waiting.h"
 #include "game/level/show_menu.h"
 #include "support/engine_test.h"
+#include "support/fresh_game_statics.h"
 
 namespace {
 

@@ -1,0 +1,10 @@
+#include "game/core/core_types.h"
+
+#include "engine/core/builder.h"
+#include "game/core/player_settings_scriptable_objects.h"
+#include "game/core/score_manager.h"
+
+void registerCoreTypes() {
+  engine::registerType<ScoreManager>();
+  engine::registerType<PlayerSettingsScriptableObjects>();
+}

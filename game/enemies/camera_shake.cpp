@@ -1,8 +1,0 @@
-#include "game/enemies/camera_shake.h"
-
-#include "engine/core/scene_object.h"
-#include "game/player/camera_controller.h"
-
-CameraController* shakenCamera(engine::SceneObject* player) {
-  return player ? player->getComponentInChildren<CameraController>() : nullptr;
-}
