@@ -2,9 +2,17 @@
 
 #include "engine/core/builder.h"
 #include "engine/core/statics.h"
+#include "game/economy/ad_manager.h"
+#include "game/economy/bonus_coin_pannel_opener.h"
 #include "game/economy/coins_manager.h"
+#include "game/economy/double_the_reward.h"
+#include "game/economy/gun_reward_pannel.h"
 #include "game/economy/money_script.h"
 #include "game/economy/player_pref_manager.h"
+#include "game/economy/redeme_gold.h"
+#include "game/economy/reward_pannel.h"
+#include "game/economy/reward_pannel_testing.h"
+#include "game/economy/second_chance_button.h"
 #include "game/economy/total_coin.h"
 #include "game/economy/total_gold.h"
 
@@ -14,6 +22,14 @@ void registerEconomyTypes() {
   engine::registerType<TotalCoin>();
   engine::registerType<TotalGold>();
   engine::registerType<MoneyScript>();
+  engine::registerType<AdManager>();
+  engine::registerType<RewardPannel>();
+  engine::registerType<RewardPannelTesting>();
+  engine::registerType<BonusCoinPannelOpener>();
+  engine::registerType<GunRewardPannel>();
+  engine::registerType<DoubleTheReward>();
+  engine::registerType<secondChanceButton>();
+  engine::registerType<redemeGold>();
   engine::statics::addReset([] {
     PlayerPrefManager::gold = 10;
     PlayerPrefManager::coins = 0;

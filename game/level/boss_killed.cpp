@@ -2,7 +2,7 @@
 
 #include "engine/core/builder.h"
 #include "game/core/score_manager.h"
-#include "game/economy/reward_flags.h"
+#include "game/economy/bonus_coin_pannel_opener.h"
 #include "game/level/game_manager.h"
 
 GW_DEFINE_TYPE(BossKilled) {

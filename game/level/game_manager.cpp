@@ -9,6 +9,8 @@
 #include "engine/math/text.h"
 #include "engine/persist/preference_store.h"
 #include "engine/ui/text.h"
+#include "game/economy/ad_manager.h"
+#include "game/player/player_health.h"
 #include "game/level/level_end.h"
 #include "game/player/player_health.h"
 
@@ -31,7 +33,10 @@ void GameManager::firstFrame() {
 }
 
 void GameManager::frame() {
-  if (timer <= 0) returnToMainMenu();
+  if (timer <= 0) {
+    if (AdManager* ads = AdManager::Instance()) ads->DisplayBannerAds();
+    returnToMainMenu();
+  }
   if (!player || player->currentHealth > 0) return;
   if (timer >= 0 && canCount) {
     timer -= engine::deltaTime();

@@ -2,7 +2,8 @@
 
 #include "engine/content/scene_manager.h"
 #include "engine/core/runtime.h"
-#include "game/economy/reward_flags.h"
+#include "game/economy/reward_pannel.h"
+#include "game/economy/reward_pannel_testing.h"
 
 void raiseRewardFlags() {
   RewardPannel::oneTimeUpdateBool = true;

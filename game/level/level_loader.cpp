@@ -13,6 +13,7 @@
 #include "engine/math/text.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
+#include "game/economy/ad_manager.h"
 
 GW_DEFINE_TYPE(LevelLoader) {
   t.field("loadingScreen", &LevelLoader::loadingScreen);
@@ -24,7 +25,13 @@ GW_DEFINE_TYPE(LevelLoader) {
 
 void LevelLoader::created() { canvas = engine::findObject("Canvas"); }
 
-void LevelLoader::LoadLevel(std::string sceneIndex) { startRoutine(LoadAsynchronously(std::move(sceneIndex))); }
+void LevelLoader::LoadLevel(std::string sceneIndex) {
+  if (AdManager* ads = AdManager::Instance()) {
+    ads->LoadIntestellarAds();
+    ads->destroyBanner();
+  }
+  startRoutine(LoadAsynchronously(std::move(sceneIndex)));
+}
 
 // The engine's progress stops at 0.9 until the switch, so 0.9 shows as full.
 void LevelLoader::ShowProgress(float loadProgress) {

@@ -1,6 +1,7 @@
 #pragma once
-// The main menu's loading screen: loads a level scene asynchronously and shows its progress. While the
-// level loads, the menu (child 1 of "Canvas") is hidden and the loading screen shown.
+// The main menu's loading screen: loads a level scene asynchronously and shows its progress. Loading
+// first shows the interstitial when one is ready and removes the banner. While the level loads, the
+// menu (child 1 of "Canvas") is hidden and the loading screen shown.
 #include <string>
 
 #include "engine/core/component.h"

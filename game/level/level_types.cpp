@@ -3,7 +3,6 @@
 #include "engine/core/builder.h"
 #include "engine/core/statics.h"
 #include "game/core/score_manager.h"
-#include "game/economy/reward_flags.h"
 #include "game/level/boss_killed.h"
 #include "game/level/end_trigger.h"
 #include "game/level/exit.h"
@@ -38,9 +37,6 @@ void registerLevelTypes() {
   engine::registerType<Exit>();
   engine::statics::addReset([] {
     ScoreManager::score = 0;
-    RewardPannel::oneTimeUpdateBool = false;
-    RewardPannelTesting::a = false;
-    BonusCoinPannelOpener::bossKilled = false;
     PauseMenu::GameIsPaused = false;
   });
 }

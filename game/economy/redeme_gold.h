@@ -1,0 +1,15 @@
+#pragma once
+// The menu's gold exchange: 10 gold (`goldValue`) become 1000 coins. With less gold nothing changes
+// and the player is told to play or watch a video; with a negative balance nothing changes either.
+// Both balances are saved in every case.
+#include "engine/core/component.h"
+#include "engine/core/reflect.h"
+
+class redemeGold : public engine::Component {
+ public:
+  GW_REFLECT(redemeGold);
+
+  int goldValue = 10;
+
+  void RedemeGold();
+};
