@@ -17,14 +17,16 @@
 #include "engine/physics/collider.h"
 #include "engine/ui/text.h"
 #include "game/core/score_manager.h"
-#include "game/economy/reward_flags.h"
+#include "game/economy/bonus_coin_pannel_opener.h"
+#include "game/economy/reward_pannel.h"
+#include "game/economy/reward_pannel_testing.h"
+#include "support/fresh_game_statics.h"
+#include "game/player/player_health.h"
 #include "game/level/boss_killed.h"
 #include "game/level/end_trigger.h"
 #include "game/level/game_manager.h"
 #include "game/level/time_manager.h"
-#include "game/player/player_health.h"
 #include "support/engine_test.h"
-#include "support/fresh_game_statics.h"
 
 namespace {
 
