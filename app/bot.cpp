@@ -100,6 +100,13 @@ void AutoplayBot::learnTurnRate(const BotView& view) {
 engine::InputFrame AutoplayBot::decide(const BotView& view, float dt) {
   engine::InputFrame f;
   sinceButton_ += dt;
+  std::vector<std::string> screen;
+  for (const BotView::Button& b : view.buttons) screen.push_back(b.label);
+  if (screen != screen_) {
+    screen_ = std::move(screen);
+    screenFor_ = 0;
+  }
+  screenFor_ += dt;
   if (clickedLastFrame_) {
     // Let go of the button clicked in the previous frame, where it was.
     clickedLastFrame_ = false;
@@ -192,7 +199,7 @@ engine::InputFrame AutoplayBot::decide(const BotView& view, float dt) {
   }
 
   // With nothing to fight, press the buttons that lead on.
-  if (view.enemies.empty() && sinceButton_ >= settings_.buttonInterval) {
+  if (view.enemies.empty() && sinceButton_ >= settings_.buttonInterval && screenFor_ >= settings_.lookTime) {
     for (const std::string& wanted : settings_.buttonsToPress) {
       auto it = std::find_if(view.buttons.begin(), view.buttons.end(),
                              [&](const BotView::Button& b) { return b.label == wanted; });

@@ -5,7 +5,7 @@
 // one frame of controller input: turn the view towards the nearest enemy in sight, hold fire when it
 // is under the crosshair, reload when the magazine is empty, walk towards enemies out of range and
 // back away from those too close, fetch ammunition when running low, press the buttons a player
-// presses to go on.
+// presses to go on (once it has looked at a new screen for a moment, as a player reads it first).
 #include <optional>
 #include <string>
 #include <vector>
@@ -50,6 +50,7 @@ struct BotSettings {
   int lowReserve = 30;        // fetch ammunition when the reserve falls below this
   std::vector<std::string> buttonsToPress = {"Play", "Level 1", "Continue", "Next", "OK", "Ok", "Claim", "Close"};
   float buttonInterval = 1.0f;  // seconds between two button presses
+  float lookTime = 0.5f;        // seconds a new screen of buttons is looked at before one is pressed
 };
 
 class AutoplayBot : public engine::InputSource {
@@ -75,6 +76,8 @@ class AutoplayBot : public engine::InputSource {
   bool haveLast_ = false;
   engine::Vec3 lastForward_{0, 0, 1};
   float sinceButton_ = 0;
+  std::vector<std::string> screen_;  // the labels of the buttons on screen
+  float screenFor_ = 0;              // how long they have been the same
   bool clickedLastFrame_ = false;
   float stuckFor_ = 0;
   engine::Vec3 lastFeet_{0, 0, 0};

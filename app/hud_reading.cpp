@@ -7,7 +7,9 @@
 #include "engine/physics/collider.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/graphic.h"
 #include "engine/ui/gui.h"
+#include "engine/ui/pointer_router.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_rect.h"
 
@@ -28,6 +30,16 @@ bool parseInt(std::string_view s, int& out) {
 }
 
 bool shown(const engine::Component& c) { return c.isActiveAndEnabled() && engine::Canvas::visible(c.object()); }
+
+// A tap at `point` would reach `button`: nothing drawn over it there takes the tap (a panel opened on
+// top hides what lies under it).
+bool reachable(const engine::SceneObject& button, engine::Vec2 point) {
+  engine::Runtime* rt = engine::Runtime::currentOrNull();
+  const engine::PointerRouter* router = rt ? rt->findService<engine::PointerRouter>() : nullptr;
+  if (!router) return true;
+  const engine::Graphic* top = router->raycast(point);
+  return !top || &top->object() == &button || top->object().isDescendantOf(button);
+}
 
 }  // namespace
 
@@ -65,7 +77,7 @@ HudReading readHud() {
       const auto* label = o.getComponentInChildren<engine::Text>();
       b.label = label ? label->plainText() : o.name();
       b.centre = engine::layoutOf(o).rect.center();
-      hud.buttons.push_back(std::move(b));
+      if (reachable(o, b.centre)) hud.buttons.push_back(std::move(b));
     }
     if (o.name().find("Ammo") != std::string::npos) {
       if (auto* c = o.getComponent<engine::Collider>(); c && c->isTrigger && c->isActiveAndEnabled()) {

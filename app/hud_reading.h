@@ -1,6 +1,7 @@
 #pragma once
 // What the screen tells a player: the ammunition counter ("clip/reserve", drawn by the weapon or
-// shown in a HUD text), the buttons that can be pressed, and the ammunition pickups in the arena.
+// shown in a HUD text), the buttons that can be pressed (not those under a panel drawn over them), and
+// the ammunition pickups in the arena.
 #include <optional>
 #include <vector>
 

@@ -9,6 +9,7 @@
 #include "engine/core/scene.h"
 #include "game/enemies/health/enemy_after_death.h"
 #include "game/enemies/health/enemy_health.h"
+#include "engine/persist/preference_store.h"
 #include "game/economy/reward_pannel.h"
 #include "game/player/player_health.h"
 #include "game/level/game_manager.h"
@@ -37,6 +38,7 @@ std::string summaryLine(const RunSummary& s) {
   j["kills"] = s.kills;
   j["score"] = s.score;
   j["coins"] = s.coins;
+  j["coinsPaid"] = s.coinsPaid;
   j["gold"] = s.gold;
   j["levelReached"] = s.levelReached;
   j["outcome"] = outcomeName(s.outcome);
@@ -46,13 +48,18 @@ std::string summaryLine(const RunSummary& s) {
 void RunObserver::observe() {
   engine::Runtime& rt = engine::Runtime::current();
   const std::string& scene = rt.scene().name();
+  const int coins = rt.service<engine::PreferenceStore>().getInt("Coins", 0);
+  if (!observed_) coinsAtStart_ = coins;
+  coinsPaid_ = coins - coinsAtStart_;
+  lastTime_ = rt.clock().time;
   if (!observed_ || scene != scene_) {
     // The scene changed: a level left with its complete or game-over panel open has been decided; so
     // has one left through an end point, which raises the reward flags and goes to the menu at once.
     if (observed_ && !won_ && !gameOverOpen_ && !rewardAtStart_ && RewardPannel::oneTimeUpdateBool) won_ = true;
-    if (observed_ && (won_ || gameOverOpen_)) {
+    if (observed_ && (won_ || gameOverOpen_) && !finished_) {
       finished_ = true;
       lost_ = !won_;
+      leftAt_ = lastTime_;
     }
     scene_ = scene;
     observed_ = true;
@@ -84,6 +91,10 @@ void RunObserver::observe() {
     if (!it->dissolving && e->enemyDisappear) ++kills_;
     it->dissolving = e->enemyDisappear;
   }
+
+  // The menu's reward panel.
+  if (finished_ && !RewardPannel::oneTimeUpdateBool) rewardPaid_ = true;
+  rewardPanelOpen_ = engine::findObjectOfType<RewardPannel>() != nullptr;
 
   // The level's panels.
   if (GameManager* gm = engine::findObjectOfType<GameManager>()) {

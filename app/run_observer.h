@@ -5,6 +5,8 @@
 // reached are what the preference store holds, and the outcome is the panel the level opened: the
 // level-complete panel (won) or the game-over panel (lost, once the level is left with it open or the
 // run ends with it open); a level left through an end point (the reward flags raised, no panel) is won.
+// Back in the menu it watches the reward panel: whether the level's reward has been paid and whether
+// the panel is still open. The coins paid are what the store holds beyond what it held at the start.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -26,14 +28,15 @@ struct RunSummary {
   int kills = 0;
   int score = 0;
   int coins = 0;
+  int coinsPaid = 0;  // coins gained during the run
   int gold = 0;
   int levelReached = 1;
   Outcome outcome = Outcome::Running;
 };
 
 // The one JSON line a headless run ends with, members in this order:
-//   {"scene":"MainMenuCurrent","frames":9000,"seconds":150.0,"kills":20,"score":14000,"coins":0,
-//    "gold":0,"levelReached":2,"outcome":"won"}
+//   {"scene":"MainMenuCurrent","frames":9000,"seconds":150.0,"kills":20,"score":14000,"coins":14300,
+//    "coinsPaid":14300,"gold":0,"levelReached":2,"outcome":"won"}
 std::string summaryLine(const RunSummary& s);
 
 class RunObserver {
@@ -45,6 +48,14 @@ class RunObserver {
 
   // The level was won or lost and the game has left it (it went on to the menu).
   bool levelLeft() const { return finished_; }
+  // Since the level was left: the reward flag it raised has been lowered by the menu's pay-out.
+  bool rewardPaid() const { return finished_ && rewardPaid_; }
+  // A reward panel is open on screen (in the last observation).
+  bool rewardPanelOpen() const { return rewardPanelOpen_; }
+  // Simulated seconds since the level was left.
+  double secondsSinceLevelLeft() const { return finished_ ? lastTime_ - leftAt_ : 0; }
+  // The coins the preference store holds now minus those it held at the first observation.
+  int coinsPaid() const { return coinsPaid_; }
   Outcome outcome() const;
   int kills() const { return kills_; }
 
@@ -69,6 +80,12 @@ class RunObserver {
   bool lost_ = false;
   bool quit_ = false;
   bool finished_ = false;
+  bool rewardPaid_ = false;
+  bool rewardPanelOpen_ = false;
+  double leftAt_ = 0;
+  double lastTime_ = 0;
+  int coinsAtStart_ = 0;
+  int coinsPaid_ = 0;
 };
 
 }  // namespace app

@@ -141,7 +141,13 @@ bool Session::over() const {
   // Within half a frame of the time asked for (frame times in float do not add up to it exactly).
   if (options_.seconds && runtime_->clock().time >= *options_.seconds - 0.5 * runtime_->clock().deltaTime) return true;
   if (options_.frames || options_.seconds) return false;
-  if (observer_.levelLeft()) return true;
+  // A player in the window plays on; a headless run or the bot ends once the decided level is left
+  // and the menu has paid its reward, with the bot once it has also closed the reward panel again.
+  if (!options_.headless && !options_.autoplay) return false;
+  if (observer_.levelLeft()) {
+    const bool settled = observer_.rewardPaid() && !(options_.autoplay && observer_.rewardPanelOpen());
+    return settled || observer_.secondsSinceLevelLeft() >= kRewardWait;
+  }
   return options_.headless && runtime_->clock().time >= kHeadlessTimeCap;
 }
 
@@ -154,6 +160,7 @@ RunSummary Session::summary() const {
   s.score = ScoreManager::score;
   engine::PreferenceStore& store = runtime_->service<engine::PreferenceStore>();
   s.coins = store.getInt("Coins", 0);
+  s.coinsPaid = observer_.coinsPaid();
   s.gold = store.getInt("Gold", 0);
   s.levelReached = store.getInt("levelReached", 1);
   s.outcome = observer_.outcome();

@@ -37,8 +37,9 @@ class Session {
   // The frame time of the next frame: the replay's, the fixed one, or `realSeconds`.
   float nextFrameTime(float realSeconds) const;
   void frame(float dt);
-  // The run has reached its end: a limit, the end of a replay, a quit, or a decided level that the
-  // game has left (with no limit given).
+  // The run has reached its end: a limit, the end of a replay, a quit, or (headless or with the bot,
+  // and with no limit given) a decided level that the game has left once the menu has paid its reward
+  // and the bot has closed the reward panel.
   bool over() const;
 
   RunSummary summary() const;
@@ -61,5 +62,8 @@ class Session {
 
 // How long a headless run without --frames or --seconds may play before it is cut (seconds).
 inline constexpr double kHeadlessTimeCap = 900;
+// How long the menu may take to pay a left level's reward (and the bot to close its panel) before the
+// run is cut (seconds).
+inline constexpr double kRewardWait = 30;
 
 }  // namespace app

@@ -106,9 +106,9 @@ TEST_F(SessionTest, LimitsEndTheRun) {
     const char* summary;
   } cases[] = {
       {10, std::nullopt, 1.0f / 60,
-       R"({"scene":"Arena","frames":10,"seconds":0.167,"kills":0,"score":0,"coins":0,"gold":0,"levelReached":1,"outcome":"running"})"},
+       R"({"scene":"Arena","frames":10,"seconds":0.167,"kills":0,"score":0,"coins":0,"coinsPaid":0,"gold":0,"levelReached":1,"outcome":"running"})"},
       {std::nullopt, 0.5, 0.1f,
-       R"({"scene":"Arena","frames":5,"seconds":0.5,"kills":0,"score":0,"coins":0,"gold":0,"levelReached":1,"outcome":"running"})"},
+       R"({"scene":"Arena","frames":5,"seconds":0.5,"kills":0,"score":0,"coins":0,"coinsPaid":0,"gold":0,"levelReached":1,"outcome":"running"})"},
   };
   for (const auto& c : cases) {
     app::Options o = options();

@@ -12,12 +12,13 @@ TEST(RunSummary, IsOneJsonLineInAFixedOrder) {
   s.kills = 20;
   s.score = 14000;
   s.coins = 3;
+  s.coinsPaid = 2;
   s.gold = 4;
   s.levelReached = 2;
   s.outcome = app::Outcome::Won;
   EXPECT_EQ(app::summaryLine(s),
             R"({"scene":"MainMenuCurrent","frames":9001,"seconds":150.017,"kills":20,"score":14000,)"
-            R"("coins":3,"gold":4,"levelReached":2,"outcome":"won"})");
+            R"("coins":3,"coinsPaid":2,"gold":4,"levelReached":2,"outcome":"won"})");
 }
 
 }  // namespace

@@ -134,8 +134,8 @@ TEST_F(MenuFlow, TheGameOverMenuButtonPaysTheRewardTwoSecondsLater) {
   EXPECT_FALSE(RewardPannel::oneTimeUpdateBool);
   runFor(0.3f, kDt);
   EXPECT_EQ(scene(), "MainMenuCurrent");
-  EXPECT_TRUE(RewardPannel::oneTimeUpdateBool);
   EXPECT_TRUE(RewardPannelTesting::a);
+  EXPECT_TRUE(engine::findObject("Canvas")->child(4)->activeSelf()) << "the reward panel is open";
 }
 
 }  // namespace
