@@ -50,7 +50,7 @@ struct BotSettings {
   int lowReserve = 30;        // fetch ammunition when the reserve falls below this
   std::vector<std::string> buttonsToPress = {"Play", "Level 1", "Continue", "Next", "OK", "Ok", "Claim", "Close"};
   float buttonInterval = 1.0f;  // seconds between two button presses
-  float lookTime = 0.5f;        // seconds a new screen of buttons is looked at before one is pressed
+  float lookTime = 2.5f;        // seconds a new screen of buttons is looked at before one is pressed
 };
 
 class AutoplayBot : public engine::InputSource {
