@@ -5,6 +5,8 @@
 #include <cmath>
 
 #include "app/hud_reading.h"
+#include "engine/ui/button.h"
+#include "engine/ui/ui_fixture.h"
 
 namespace {
 
@@ -109,6 +111,7 @@ TEST(AutoplayBot, PressesAButtonOnceNothingIsLeftToFight) {
   app::AutoplayBot bot;
   app::BotView v = viewWith({});
   v.buttons = {{"Settings", {100, 100}}, {"Play", {640, 200}}};
+  EXPECT_EQ(bot.decide(v, 2.0f).mouseButtons, 0u) << "looks at a new screen before pressing";
   const engine::InputFrame down = bot.decide(v, 1.0f);
   EXPECT_EQ(down.mouseButtons, 1u);
   EXPECT_EQ(down.mousePosition, engine::Vec2(640, 200));
@@ -116,6 +119,11 @@ TEST(AutoplayBot, PressesAButtonOnceNothingIsLeftToFight) {
   EXPECT_EQ(up.mouseButtons, 0u);
   EXPECT_EQ(up.mousePosition, engine::Vec2(640, 200)) << "lets go where it pressed";
   EXPECT_EQ(bot.decide(v, 1.0f / 60).mouseButtons, 0u) << "waits before pressing again";
+
+  app::BotView panel = viewWith({});
+  panel.buttons = {{"Close", {640, 100}}};
+  EXPECT_EQ(bot.decide(panel, 2.0f).mouseButtons, 0u) << "a panel that opens is a new screen";
+  EXPECT_EQ(bot.decide(panel, 1.0f).mousePosition, engine::Vec2(640, 100));
 
   app::BotView fight = viewWith({enemyAt({0, 1.6f, 10})});
   fight.buttons = v.buttons;
@@ -160,6 +168,33 @@ TEST(HudReading, ReadsOnlyAnAmmunitionCounter) {
       EXPECT_EQ(reserve, c.reserve) << c.text;
     }
   }
+}
+
+class HudReadingTest : public gwtest::UiTest {
+ protected:
+  engine::SceneObject& button(engine::SceneObject& parent, const char* name, float x, float y) {
+    engine::SceneObject& b = widget(parent, name, x, y, 200, 80);
+    b.addComponent<engine::Button>();
+    return b;
+  }
+  static std::vector<std::string> labels() {
+    std::vector<std::string> out;
+    for (const app::BotView::Button& b : app::readHud().buttons) out.push_back(b.label);
+    return out;
+  }
+};
+
+TEST_F(HudReadingTest, AButtonUnderAPanelIsNotOnScreen) {
+  engine::SceneObject& menu = canvas("Canvas");
+  button(menu, "Level 1", 100, 300);
+  button(menu, "Quit", 1000, 40);
+  engine::SceneObject& panel = widget(menu, "RewardPanel", 0, 0, 700, 720);  // drawn over "Level 1"
+  button(panel, "Close", 250, 100);
+  rt.frame(0.02f);
+  EXPECT_EQ(labels(), (std::vector<std::string>{"Quit", "Close"}));
+  panel.setActive(false);
+  rt.frame(0.02f);
+  EXPECT_EQ(labels(), (std::vector<std::string>{"Level 1", "Quit"}));
 }
 
 }  // namespace
