@@ -44,6 +44,8 @@ void secondChanceButton::revive() {
   if (playerobject) playerobject->SecondChance -= 1;
   if (player) {
     player->currentHealth += 100;
+    // Alive again: the next fall to 0 is a death of its own, which stops the player again.
+    player->isDead = false;
     if (player->playerMovement) player->playerMovement->setEnabled(true);
   }
   startRoutine(shield());

@@ -2,8 +2,9 @@
 // The second chance, on the level's HUD: the game-over panel's two buttons revive the dead player,
 // one by spending a stored second chance, the other by a rewarded video (revived on the frame after
 // the video pays). A revival closes the panel, takes one stored chance (the video route too, so the
-// count may fall below 0), adds 100 health and gives the movement back; the player's sphere collider
-// comes back 4 s later, a shield against the enemies around. The stored-chance button is disabled
+// count may fall below 0), adds 100 health and gives the movement back (a later death stops the
+// player again); the player's sphere collider comes back 4 s later, a shield against the enemies
+// around. The stored-chance button is disabled
 // once no chance is left; the video button is usable exactly while a video is ready.
 #include "engine/core/component.h"
 #include "engine/core/handle.h"

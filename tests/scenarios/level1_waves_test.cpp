@@ -29,6 +29,7 @@
 #include "game/player/player_health.h"
 #include "game/game_types.h"
 #include "support/engine_test.h"
+#include "scenarios/level1_player.h"
 
 namespace {
 
@@ -36,7 +37,6 @@ using engine::SceneObject;
 using engine::Vec3;
 
 constexpr float kDt = 1.0f / 60.0f;
-constexpr float kMouseSensitivity = 2;  // degrees per frame at full stick, the rig's setting
 
 class Level1Scenario : public gwtest::EngineTest {
  protected:
@@ -54,37 +54,7 @@ class Level1Scenario : public gwtest::EngineTest {
   bool inLevel() { return rt.service<engine::SceneManager>().activeSceneName() == "Level1"; }
   bool inMenu() { return rt.service<engine::SceneManager>().activeSceneName() == "MainMenuCurrent"; }
 
-  // The nearest zombie still alive, or null.
-  SceneObject* nearestZombie(const Vec3& from) {
-    SceneObject* best = nullptr;
-    float bestDistance = 1e9f;
-    for (SceneObject* z : engine::findAllWithTag("Enemy")) {
-      EnemyHealth* health = z->getComponent<EnemyHealth>();
-      if (!health || health->Health() <= 0) continue;
-      const float d = glm::distance(z->transform().position(), from);
-      if (d < bestDistance) best = z, bestDistance = d;
-    }
-    return best;
-  }
-
-  // Turns the view towards the nearest zombie's chest with the right stick and holds fire when on it.
-  void aimAndFire() {
-    engine::ControllerDevice& pad = input->device();
-    SceneObject* camera = engine::findWithTag("MainCamera");
-    SceneObject* zombie = camera ? nearestZombie(camera->transform().position()) : nullptr;
-    if (!zombie) {
-      pad.rightStick = {};
-      pad.action1.value = 0;
-      return;
-    }
-    const engine::Transform& eye = camera->transform();
-    const Vec3 to = zombie->transform().position() + Vec3(0, 1.0f, 0) - eye.position();
-    const float yawError = glm::degrees(std::atan2(glm::dot(to, eye.right()), glm::dot(to, eye.forward())));
-    const float pitchError = glm::degrees(std::atan2(glm::dot(to, eye.up()), glm::dot(to, eye.forward())));
-    pad.rightStick.x = std::clamp(yawError / kMouseSensitivity, -1.0f, 1.0f);
-    pad.rightStick.y = std::clamp(pitchError / kMouseSensitivity, -1.0f, 1.0f);
-    pad.action1.value = std::abs(yawError) < 3 && std::abs(pitchError) < 3 ? 1.0f : 0.0f;
-  }
+  void aimAndFire() { gwtest::aimAndFire(*input); }
 
   engine::ScriptedInput* input = nullptr;
   bool loaded = false;

@@ -63,8 +63,14 @@ engine::Routine EnemyAttack::wait() {
 }
 
 void EnemyAttack::frame() {
-  if (!playerHealth || playerHealth->currentHealth > 0) return;
-  // From now on the enemy stays where it is.
+  if (!playerHealth) return;
+  if (playerHealth->currentHealth > 0) {
+    // A player revived by a second chance is chased again.
+    if (stoodDown) resumeChase();
+    return;
+  }
+  // While the player is dead the enemy stays where it is.
+  stoodDown = true;
   if (anim) anim->setBool("EnemyAttack", false);
   if (enemyMovement) enemyMovement->setEnabled(false);
   if (anim) {
@@ -72,6 +78,15 @@ void EnemyAttack::frame() {
     anim->setBool("PlayerDead", true);
   }
   if (enemyMovement) enemyMovement->NavMeshDisable();
+}
+
+void EnemyAttack::resumeChase() {
+  stoodDown = false;
+  if (anim) anim->setBool("PlayerDead", false);
+  if (enemyMovement) {
+    enemyMovement->setEnabled(true);
+    enemyMovement->movement = true;
+  }
 }
 
 void EnemyAttack::ZombieAttack() {

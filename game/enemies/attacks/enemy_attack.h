@@ -1,7 +1,8 @@
 #pragma once
 // Melee attack of an own-stack enemy. Its trigger volume is the attack range: when the player walks in,
 // the enemy stops and plays its attack; the attack clip's events call back here to hurt the player,
-// flash the HUD's attack image and shake the camera. Once the player is dead the enemy stays put.
+// flash the HUD's attack image and shake the camera. While the player is dead the enemy stays put; a
+// player revived by a second chance is chased again.
 #include "engine/core/component.h"
 #include "engine/core/handle.h"
 #include "engine/core/reflect.h"
@@ -37,6 +38,9 @@ class EnemyAttack : public engine::Component {
   engine::Routine wait();
 
  private:
+  void resumeChase();
+
+  bool stoodDown = false;  // stopped for the player's death
   // Animation events of the attack clips.
   void ZombieAttack();
   void Attack();

@@ -20,39 +20,15 @@
 #include "game/economy/player_pref_manager.h"
 #include "game/economy/total_coin.h"
 #include "game/economy/total_gold.h"
-#include "support/engine_test.h"
+#include "game/economy/economy_test.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using engine::SceneObject;
 
-// Each test has its own empty data folder, so that its preference store starts empty.
-class CurrencyStoreTest : public gwtest::EngineTest {
+class CurrencyStoreTest : public gwtest::EconomyTest {
  protected:
-  CurrencyStoreTest() {
-    static const bool registered = (registerEconomyTypes(), true);
-    static_cast<void>(registered);
-    engine::statics::resetAll();
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::string name = std::string(info->test_suite_name()) + "_" + info->name();
-    for (char& c : name)
-      if (c == '/') c = '_';
-    folder = gwtest::ownTempDir("currency_store") / name;
-    fs::remove_all(folder);
-    engine::setDataFolder(folder);
-  }
-  ~CurrencyStoreTest() override { engine::setDataFolder({}); }
-
-  engine::PreferenceStore& prefs() { return engine::preferences(); }
-  fs::path storeFile() const { return folder / "preferences.sqlite3"; }
-  // What a fresh open of the file reads: only what was saved.
-  std::optional<int> onDisk(const char* key) const {
-    engine::PreferenceStore disk(storeFile());
-    if (!disk.hasKey(key)) return std::nullopt;
-    return disk.getInt(key, INT_MIN);
-  }
-
   PlayerPrefManager& livePrefManager() {
     auto& m = SceneObject::create("Systems").addComponent<PlayerPrefManager>();
     frames(1);
@@ -66,8 +42,6 @@ class CurrencyStoreTest : public gwtest::EngineTest {
     o.addComponent<Label>();
     return t;
   }
-
-  fs::path folder;
 };
 
 // ---- loading ---------------------------------------------------------------------------------------
