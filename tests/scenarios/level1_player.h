@@ -7,7 +7,7 @@
 #include "engine/core/lookup.h"
 #include "engine/core/scene_object.h"
 #include "engine/input/scripted_input.h"
-#include "game/enemies/enemy_health.h"
+#include "game/enemies/health/enemy_health.h"
 
 namespace gwtest {
 

@@ -16,11 +16,11 @@
 #include "engine/ui/text.h"
 #include "game/economy/balance_label.h"
 #include "game/economy/coins_manager.h"
+#include "game/economy/economy_test.h"
 #include "game/economy/economy_types.h"
 #include "game/economy/player_pref_manager.h"
 #include "game/economy/total_coin.h"
 #include "game/economy/total_gold.h"
-#include "game/economy/economy_test.h"
 
 namespace {
 

@@ -2,6 +2,7 @@
 // it (with and without a boss), the boss bonus, the free-gun panel and the gold exchange.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "engine/core/log.h"
@@ -9,7 +10,7 @@
 #include "game/economy/menu_rig.h"
 #include "game/economy/player_pref_manager.h"
 #include "game/level/level_end.h"
-#include "game/level/score_manager.h"
+#include "game/core/score_manager.h"
 
 namespace {
 
@@ -36,6 +37,8 @@ struct StarCase {
   const char* logLine;
 };
 
+void PrintTo(const StarCase& c, std::ostream* os) { *os << "score " << c.score; }
+
 class StarsTest : public RewardChainTest, public ::testing::WithParamInterface<StarCase> {};
 
 TEST_P(StarsTest, TheScoreGivesStarsABonusAndTwoPaymentsOfHalfTheTotal) {
@@ -58,20 +61,20 @@ TEST_P(StarsTest, TheScoreGivesStarsABonusAndTwoPaymentsOfHalfTheTotal) {
   for (size_t decoration = 5; decoration <= 10; ++decoration) EXPECT_TRUE(menu.panel->child(decoration)->activeSelf());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Thresholds, StarsTest,
-    ::testing::Values(StarCase{0, 0, 0, 0, "No star"}, StarCase{99, 0, 0, 98, "No star"},
-                      StarCase{100, 100, 1, 200, "eligible for one star"},
-                      StarCase{101, 100, 1, 200, "eligible for one star"},
-                      StarCase{199, 100, 1, 298, "eligible for one star"},
-                      StarCase{200, 200, 2, 400, "200 paar ho gaya to ab do star milne chyie"},
-                      StarCase{250, 200, 2, 450, "200 paar ho gaya to ab do star milne chyie"},
-                      StarCase{251, 200, 2, 450, "200 paar ho gaya to ab do star milne chyie"},
-                      StarCase{299, 200, 2, 498, "200 paar ho gaya to ab do star milne chyie"},
-                      StarCase{300, 300, 3, 600, "300 paar ho gaya to ab TIN star milne chyie"},
-                      StarCase{301, 300, 3, 600, "300 paar ho gaya to ab TIN star milne chyie"},
-                      StarCase{14000, 300, 3, 14300, "300 paar ho gaya to ab TIN star milne chyie"}),
-    [](const auto& info) { return "Score" + std::to_string(info.param.score); });
+INSTANTIATE_TEST_SUITE_P(Thresholds, StarsTest,
+                         ::testing::Values(StarCase{0, 0, 0, 0, "No star"}, StarCase{99, 0, 0, 98, "No star"},
+                                           StarCase{100, 100, 1, 200, "eligible for one star"},
+                                           StarCase{101, 100, 1, 200, "eligible for one star"},
+                                           StarCase{199, 100, 1, 298, "eligible for one star"},
+                                           StarCase{200, 200, 2, 400, "200 paar ho gaya to ab do star milne chyie"},
+                                           StarCase{250, 200, 2, 450, "200 paar ho gaya to ab do star milne chyie"},
+                                           StarCase{251, 200, 2, 450, "200 paar ho gaya to ab do star milne chyie"},
+                                           StarCase{299, 200, 2, 498, "200 paar ho gaya to ab do star milne chyie"},
+                                           StarCase{300, 300, 3, 600, "300 paar ho gaya to ab TIN star milne chyie"},
+                                           StarCase{301, 300, 3, 600, "300 paar ho gaya to ab TIN star milne chyie"},
+                                           StarCase{14000, 300, 3, 14300,
+                                                    "300 paar ho gaya to ab TIN star milne chyie"}),
+                         [](const auto& info) { return "Score" + std::to_string(info.param.score); });
 
 TEST_F(RewardChainTest, ThePaymentsComeOnTheFramesAfterThePanelOpensAndOnlyOncePerLevel) {
   finishLevel(250);
@@ -160,6 +163,8 @@ struct ExchangeCase {
   int coinsAfter;  // from 500
   bool toldToEarnMore;
 };
+
+void PrintTo(const ExchangeCase& c, std::ostream* os) { *os << c.gold << " gold"; }
 
 class ExchangeTest : public RewardChainTest, public ::testing::WithParamInterface<ExchangeCase> {};
 

@@ -263,7 +263,7 @@ TEST_F(MeleeAttackTest, OtherObjectsInRangeChangeNothing) {
   EXPECT_FALSE(anim->getBool("EnemyAttack"));
 }
 
-TEST_F(MeleeAttackTest, DeadPlayerStopsTheEnemyForGood) {
+TEST_F(MeleeAttackTest, ADeadPlayerStopsTheEnemyAndARevivedOneIsChasedAgain) {
   attack->triggerEntered(playerBody());
   health->TakeDamage(100);
   frames(1);
@@ -275,6 +275,15 @@ TEST_F(MeleeAttackTest, DeadPlayerStopsTheEnemyForGood) {
   attack->triggerExited(playerBody());
   runFor(3);
   EXPECT_FALSE(agent->enabled());
+  EXPECT_FALSE(movement->enabled());
+
+  health->currentHealth += 100;  // a second chance
+  frames(2);
+  EXPECT_FALSE(anim->getBool("PlayerDead"));
+  EXPECT_TRUE(movement->enabled());
+  EXPECT_TRUE(movement->movement);
+  EXPECT_TRUE(anim->getBool("Run"));
+  EXPECT_TRUE(agent->enabled());
 }
 
 }  // namespace
