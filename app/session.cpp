@@ -1,8 +1,8 @@
 #include "app/session.h"
 
 #include "app/bot.h"
+#include "app/full_screen_ad_input.h"
 #include "app/recording.h"
-#include "desktop/ui_drawer.h"
 #include "engine/content/library.h"
 #include "engine/content/scene_manager.h"
 #include "engine/core/runtime.h"
@@ -79,23 +79,11 @@ bool Session::start(std::unique_ptr<engine::InputSource> devices, std::string& e
   }
 
   engine::adSettings().simulateFullScreen = header.simulatedAds;
+  // The full-screen ad takes the input while it shows. It works on the recorded input, so that a
+  // replay closes the ad in the same frame.
+  if (header.simulatedAds && source) source = std::make_unique<FullScreenAdInput>(std::move(source));
 
   runtime_ = std::make_unique<engine::Runtime>();
-  if (header.simulatedAds) {
-    // A click on the close button of a finished full-screen ad takes it away. It is read from the
-    // frame's input, so that a replay closes it in the same frame.
-    engine::Runtime& rt = *runtime_;
-    rt.addPhaseCallback(
-        engine::Phase::Input,
-        [&rt] {
-          engine::AdService* ads = rt.findService<engine::AdService>();
-          if (!ads || !ads->fullScreen().showing || ads->fullScreen().secondsLeft > 0) return;
-          const engine::Input& in = rt.service<engine::Input>();
-          const engine::Rect close = desktop::adCloseButton(engine::screen().width, engine::screen().height);
-          if (in.mouseButtonDown(0) && close.contains(in.mousePosition())) ads->closeFullScreen();
-        },
-        engine::Input::kSignalsOrder + 1);
-  }
   engine::random::seed(options_.seed.value_or(1));
   engine::ContentLibrary& library = options_.contentDir.empty() ? engine::openContent(GW_DEFAULT_CONTENT_DIR)
                                                                 : engine::openContent(options_.contentDir);

@@ -135,9 +135,14 @@ std::vector<const BannerView*> AdService::shownBanners() const {
   return out;
 }
 
-void AdService::closeFullScreen() { fullScreen_ = FullScreenAd{}; }
+void AdService::closeFullScreen() {
+  if (fullScreen_.showing) runtime_.clock().timeScale = heldTimeScale_;
+  fullScreen_ = FullScreenAd{};
+}
 
 void AdService::openFullScreen(const std::string& unitId, bool rewarded) {
+  if (!fullScreen_.showing) heldTimeScale_ = runtime_.clock().timeScale;
+  runtime_.clock().timeScale = 0;
   fullScreen_ = FullScreenAd{true, rewarded, std::max(adSettings().adSeconds, 0.0f), unitId};
   if (rewarded && fullScreen_.secondsLeft == 0) reportReward();
 }

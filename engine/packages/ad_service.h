@@ -6,7 +6,9 @@
 //  - Headless (the default settings) everything is immediate: a load completes inside load() and a
 //    shown video rewards at once. The desktop turns on the simulated full-screen ad: a shown
 //    interstitial or video covers the screen with a countdown; a video rewards when the countdown ends,
-//    and close() takes the ad away (before the end, without a reward).
+//    and closeFullScreen() takes the ad away (before the end, without a reward). While it shows, the
+//    game's time stands still, as a phone pauses the game behind a full-screen ad: the time scale is 0
+//    from the opening and back to the scale it had once the ad is closed.
 //  - The application, ad-unit and test-device identifiers are settings; project.json fills them.
 #include <functional>
 #include <memory>
@@ -190,6 +192,7 @@ class AdService : public Service {
   std::unique_ptr<RewardedVideo> rewardedVideo_;
   std::vector<std::thread> reporters_;
   FullScreenAd fullScreen_;
+  float heldTimeScale_ = 1;  // the game's time scale when the full-screen ad opened
   std::string applicationId_;
   bool initialized_ = false;
 };

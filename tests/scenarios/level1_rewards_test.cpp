@@ -106,14 +106,15 @@ TEST_F(Level1Rewards, AWonLevelPaysItsStarsTheDoubledRewardOnceAndTheCoinsOutliv
   ASSERT_TRUE(doubleButton.activeSelf()) << "shown while a video is ready";
   click(doubleButton);
   EXPECT_TRUE(ads.fullScreen().showing && ads.fullScreen().rewarded);
-  runFor(kAdSeconds - 0.1f, kDt);
+  const int adFrames = static_cast<int>(kAdSeconds / kDt);  // the game's time stands still behind the ad
+  frames(adFrames - 6, kDt);
   EXPECT_EQ(PlayerPrefManager::coins, 14300) << "nothing before the video's end";
-  runFor(0.2f, kDt);
+  frames(12, kDt);
   EXPECT_EQ(PlayerPrefManager::coins, 14300 + 2 * 14300);
   ads.closeFullScreen();
   EXPECT_FALSE(doubleButton.getComponent<engine::Button>()->interactable) << "once per panel";
   click(doubleButton);
-  runFor(kAdSeconds + 1, kDt);
+  frames(adFrames + 60, kDt);
   EXPECT_FALSE(ads.fullScreen().showing);
   EXPECT_EQ(PlayerPrefManager::coins, 42900);
   EXPECT_EQ(coinsOnDisk(), 42900);

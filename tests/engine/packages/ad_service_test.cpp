@@ -157,7 +157,7 @@ TEST_F(AdTest, SimulatedAdCountsDownThenRewardsAndCloses) {
     ASSERT_TRUE(ads.fullScreen().showing) << c.name;
     EXPECT_TRUE(ads.fullScreen().rewarded) << c.name;
     EXPECT_EQ(ads.fullScreen().unitId, "unit-rewarded") << c.name;
-    runFor(c.closeAfter);
+    frames(static_cast<int>(c.closeAfter * 60));  // the game's time stands still meanwhile
     EXPECT_LE(ads.fullScreen().secondsLeft, std::max(2 - c.closeAfter, 0.0f) + 0.02f) << c.name;
     ads.closeFullScreen();
     EXPECT_FALSE(ads.fullScreen().showing) << c.name;
@@ -165,6 +165,32 @@ TEST_F(AdTest, SimulatedAdCountsDownThenRewardsAndCloses) {
     EXPECT_EQ(granted, c.rewards) << c.name;
     video.onRewardEarned.remove(this);
   }
+}
+
+TEST_F(AdTest, AFullScreenAdHoldsTheGamesTimeUntilItIsClosed) {
+  engine::adSettings().simulateFullScreen = true;
+  engine::adSettings().adSeconds = 1;
+  rt.clock().timeScale = 0.5f;  // slow motion when the ad opens
+  engine::InterstitialAd interstitial(ads, "unit-interstitial");
+  interstitial.load(AdRequestBuilder().build());
+  engine::RewardedVideo& video = loadedVideo();
+  interstitial.show();
+  const double time = rt.clock().time;
+  frames(30);
+  EXPECT_EQ(rt.clock().timeScale, 0);
+  EXPECT_EQ(rt.clock().time, time);
+  video.show();  // a second ad over the first
+  frames(90);
+  EXPECT_EQ(ads.fullScreen().secondsLeft, 0) << "the ad counts down in real time";
+  EXPECT_EQ(granted, 1);
+  EXPECT_EQ(rt.clock().time, time);
+  ads.closeFullScreen();
+  EXPECT_EQ(rt.clock().timeScale, 0.5f) << "the scale found when the first ad opened";
+  frames(1);
+  EXPECT_GT(rt.clock().time, time);
+  ads.closeFullScreen();  // nothing showing: the scale stays
+  EXPECT_EQ(rt.clock().timeScale, 0.5f);
+  video.onRewardEarned.remove(this);
 }
 
 }  // namespace

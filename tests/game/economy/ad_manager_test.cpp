@@ -122,9 +122,9 @@ TEST_F(AdIdentifiersTest, TheProjectSettingsNameTheUnitsAndTestRequestsCarryTheT
     EXPECT_EQ(m.bannerView->unitId(), "banner-7");
     EXPECT_EQ(m.interstitial->unitId(), "inter-7");
     EXPECT_EQ(m.rewardBasedVideo->unitId(), "video-7");
-    for (const engine::Ad* ad : {static_cast<const engine::Ad*>(m.bannerView.get()),
-                                 static_cast<const engine::Ad*>(m.interstitial.get()),
-                                 static_cast<const engine::Ad*>(m.rewardBasedVideo)}) {
+    for (const engine::Ad* ad :
+         {static_cast<const engine::Ad*>(m.bannerView.get()), static_cast<const engine::Ad*>(m.interstitial.get()),
+          static_cast<const engine::Ad*>(m.rewardBasedVideo)}) {
       EXPECT_EQ(ad->request().isTest(), !publishing);
       EXPECT_EQ(ad->request().testDeviceId, publishing ? "" : "device-7");
     }
@@ -144,13 +144,13 @@ struct Purpose {
 const Purpose kPurposes[] = {
     {"Gold", [](AdManager& m) { m.DiplayRewardVideo(); }, [] { return PlayerPrefManager::gold == 10; },
      [] { PlayerPrefManager::gold = 0; }},
-    {"Gun", [](AdManager& m) { m.DisplayRewardedVideoForGunUnlock(); }, [] { return GunRewardPannel::freeGunPannel.get(); },
-     [] { GunRewardPannel::freeGunPannel = false; }},
+    {"Gun", [](AdManager& m) { m.DisplayRewardedVideoForGunUnlock(); },
+     [] { return GunRewardPannel::freeGunPannel.get(); }, [] { GunRewardPannel::freeGunPannel = false; }},
     {"SecondChance", [](AdManager& m) { m.DisplaysecondChanceRewardedVideo(); },
      [] { return secondChanceButton::launchSavePlayerCode.get(); },
      [] { secondChanceButton::launchSavePlayerCode = false; }},
-    {"DoubleReward", [](AdManager& m) { m.DisplayDoubleRewardedVideo(); }, [] { return PlayerPrefManager::coins == 900; },
-     [] { PlayerPrefManager::coins = 0; }},
+    {"DoubleReward", [](AdManager& m) { m.DisplayDoubleRewardedVideo(); },
+     [] { return PlayerPrefManager::coins == 900; }, [] { PlayerPrefManager::coins = 0; }},
 };
 
 void PrintTo(const Purpose& p, std::ostream* os) { *os << p.name; }
@@ -215,16 +215,16 @@ TEST_P(PurposeTest, AVideoClosedBeforeItsEndGrantsNothingAndThePurposeWaitsForTh
   engine::adSettings().adSeconds = 5;
   press();
   ASSERT_TRUE(ads().fullScreen().showing);
-  runFor(3, kDt);
+  frames(180, kDt);  // the game's time stands still behind the ad
   ads().closeFullScreen();
   runFor(4, kDt);
   EXPECT_FALSE(granted());
 
   press();
-  runFor(4.9f, kDt);
+  frames(294, kDt);
   EXPECT_FALSE(granted()) << "not before the video's end";
-  runFor(0.2f, kDt);
-  EXPECT_TRUE(granted());
+  frames(12, kDt);
+  EXPECT_TRUE(granted()) << "granted while the ad still shows";
   ads().closeFullScreen();
   GetParam().undo();
   runFor(1, kDt);

@@ -1,8 +1,6 @@
 // The second chance on the death panel: a stored chance or a rewarded video revives the dead player
 // with 100 more health, gives the movement back at once and the sphere collider 4 s later, stops the
 // game-over countdown, and takes one stored chance either way.
-#include "game/economy/second_chance_button.h"
-
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -19,6 +17,7 @@
 #include "game/economy/economy_test.h"
 #include "game/core/player_settings_scriptable_objects.h"
 #include "game/player/player_health.h"
+#include "game/economy/second_chance_button.h"
 #include "game/level/game_manager.h"
 #include "game/player/player_movement.h"
 
