@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/run.h"
+#include "game/economy/reward_pannel_testing.h"
 
 namespace {
 
@@ -56,6 +57,29 @@ TEST(Level1Autoplay, APlayerWhoDoesNothingLoses) {
   EXPECT_EQ(lost.scene, "MainMenuCurrent") << "the countdown went back to the menu";
   EXPECT_EQ(lost.kills, 0);
   EXPECT_EQ(lost.levelReached, 1);
+  fs::remove_all(dir);
+}
+
+TEST(Level1Autoplay, FromTheStartUpSceneTheBotCollectsTheRewardAndTheNextRunStartsWithIt) {
+  const fs::path dir = fs::temp_directory_path() / ("gw_level1_reward_" + std::to_string(getpid()));
+  fs::remove_all(dir);
+  app::Options bot;
+  bot.headless = true;
+  bot.autoplay = true;
+  bot.fixedDt = 0.02f;
+  bot.dataDir = dir.string();
+  std::string error;
+  for (const int run : {1, 2}) {
+    SCOPED_TRACE("run " + std::to_string(run));
+    app::RunSummary s;
+    ASSERT_TRUE(app::runHeadless(bot, s, error)) << error;
+    EXPECT_EQ(s.outcome, app::Outcome::Won) << app::summaryLine(s);
+    EXPECT_EQ(s.scene, "MainMenuCurrent");
+    EXPECT_EQ(s.score, 14000);
+    EXPECT_EQ(s.coinsPaid, 14300) << "three stars: 14000 and the star bonus of 300";
+    EXPECT_EQ(s.coins, run * 14300) << "the second run starts with the first one's coins";
+    EXPECT_FALSE(RewardPannelTesting::a) << "the bot closed the reward panel";
+  }
   fs::remove_all(dir);
 }
 
