@@ -7,12 +7,12 @@
 #include "engine/core/lookup.h"
 #include "engine/core/runtime.h"
 #include "engine/core/scene.h"
-#include "game/enemies/health/enemy_after_death.h"
-#include "game/enemies/health/enemy_health.h"
 #include "engine/persist/preference_store.h"
 #include "game/economy/reward_pannel.h"
-#include "game/player/player_health.h"
+#include "game/enemies/health/enemy_after_death.h"
+#include "game/enemies/health/enemy_health.h"
 #include "game/level/game_manager.h"
+#include "game/player/player_health.h"
 
 namespace app {
 

@@ -7,9 +7,9 @@
 #include "engine/core/lookup.h"
 #include "engine/core/scene_object.h"
 #include "engine/ui/text.h"
+#include "game/core/score_manager.h"
 #include "game/economy/ad_manager.h"
 #include "game/economy/player_pref_manager.h"
-#include "game/core/score_manager.h"
 
 GW_DEFINE_TYPE(RewardPannel) {
   t.field("totalMoneyEarnText", &RewardPannel::totalMoneyEarnText);

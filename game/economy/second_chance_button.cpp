@@ -4,8 +4,8 @@
 #include "engine/core/lookup.h"
 #include "engine/physics/collider.h"
 #include "engine/ui/button.h"
-#include "game/economy/ad_manager.h"
 #include "game/core/player_settings_scriptable_objects.h"
+#include "game/economy/ad_manager.h"
 #include "game/player/player_health.h"
 #include "game/player/player_movement.h"
 

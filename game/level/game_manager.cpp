@@ -10,7 +10,6 @@
 #include "engine/persist/preference_store.h"
 #include "engine/ui/text.h"
 #include "game/economy/ad_manager.h"
-#include "game/player/player_health.h"
 #include "game/level/level_end.h"
 #include "game/player/player_health.h"
 

@@ -4,11 +4,11 @@
 
 #include "engine/core/scene.h"
 #include "engine/core/scene_object.h"
+#include "game/economy/reward_pannel.h"
 #include "game/enemies/health/enemy_after_death.h"
 #include "game/enemies/health/enemy_health.h"
-#include "game/economy/reward_pannel.h"
-#include "game/player/player_health.h"
 #include "game/level/game_manager.h"
+#include "game/player/player_health.h"
 #include "support/engine_test.h"
 
 namespace {

@@ -20,16 +20,16 @@
 #include "engine/persist/files.h"
 #include "engine/persist/preference_store.h"
 #include "game/core/score_manager.h"
-#include "game/enemies/health/enemy_health.h"
-#include "game/enemies/waves/pool_manager.h"
-#include "game/enemies/waves/wave_spawner.h"
 #include "game/economy/bonus_coin_pannel_opener.h"
 #include "game/economy/reward_pannel.h"
 #include "game/economy/reward_pannel_testing.h"
-#include "game/player/player_health.h"
+#include "game/enemies/health/enemy_health.h"
+#include "game/enemies/waves/pool_manager.h"
+#include "game/enemies/waves/wave_spawner.h"
 #include "game/game_types.h"
-#include "support/engine_test.h"
+#include "game/player/player_health.h"
 #include "scenarios/level1_player.h"
+#include "support/engine_test.h"
 
 namespace {
 

@@ -6,11 +6,11 @@
 #include <string>
 
 #include "engine/core/log.h"
+#include "game/core/score_manager.h"
 #include "game/economy/economy_test.h"
 #include "game/economy/menu_rig.h"
 #include "game/economy/player_pref_manager.h"
 #include "game/level/level_end.h"
-#include "game/core/score_manager.h"
 
 namespace {
 

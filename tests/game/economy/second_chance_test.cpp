@@ -13,12 +13,12 @@
 #include "engine/physics/collider.h"
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
+#include "game/core/player_settings_scriptable_objects.h"
 #include "game/economy/ad_manager.h"
 #include "game/economy/economy_test.h"
-#include "game/core/player_settings_scriptable_objects.h"
-#include "game/player/player_health.h"
 #include "game/economy/second_chance_button.h"
 #include "game/level/game_manager.h"
+#include "game/player/player_health.h"
 #include "game/player/player_movement.h"
 
 namespace {

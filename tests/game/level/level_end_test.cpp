@@ -20,13 +20,13 @@
 #include "game/economy/bonus_coin_pannel_opener.h"
 #include "game/economy/reward_pannel.h"
 #include "game/economy/reward_pannel_testing.h"
-#include "support/fresh_game_statics.h"
-#include "game/player/player_health.h"
 #include "game/level/boss_killed.h"
 #include "game/level/end_trigger.h"
 #include "game/level/game_manager.h"
 #include "game/level/time_manager.h"
+#include "game/player/player_health.h"
 #include "support/engine_test.h"
+#include "support/fresh_game_statics.h"
 
 namespace {
 

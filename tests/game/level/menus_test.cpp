@@ -25,7 +25,6 @@
 #include "engine/ui/text.h"
 #include "game/economy/reward_pannel.h"
 #include "game/economy/reward_pannel_testing.h"
-#include "support/fresh_game_statics.h"
 #include "game/level/exit.h"
 #include "game/level/level_loader.h"
 #include "game/level/level_selector.h"
@@ -37,6 +36,7 @@
 #include "game/level/scene_waiting.h"
 #include "game/level/show_menu.h"
 #include "support/engine_test.h"
+#include "support/fresh_game_statics.h"
 
 namespace {
 
