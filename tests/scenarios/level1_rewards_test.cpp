@@ -24,6 +24,7 @@
 #include "game/economy/player_pref_manager.h"
 #include "game/game_types.h"
 #include "scenarios/level1_player.h"
+#include "scenarios/tap.h"
 #include "support/engine_test.h"
 
 namespace {
@@ -50,14 +51,7 @@ class Level1Rewards : public gwtest::EngineTest {
   ~Level1Rewards() override { engine::adSettings() = {}; }
 
   const std::string& scene() { return rt.service<engine::SceneManager>().activeSceneName(); }
-  // Presses and releases the primary button over the object, as a player's tap.
-  void click(const SceneObject& o) {
-    input->setMousePosition(engine::layoutOf(o).rect.center());
-    input->setMouseButton(0, true);
-    frames(1, kDt);
-    input->setMouseButton(0, false);
-    frames(1, kDt);
-  }
+  void click(const SceneObject& o) { gwtest::tap(rt, *input, o, kDt); }
   // What a fresh open of the store file reads: only what was saved.
   int coinsOnDisk() const { return engine::PreferenceStore(folder / "preferences.sqlite3").getInt("Coins", -1); }
   static const std::string& textOf(const SceneObject* o) { return o->getComponent<engine::Text>()->text; }

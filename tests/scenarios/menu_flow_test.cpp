@@ -21,6 +21,7 @@
 #include "game/economy/reward_pannel_testing.h"
 #include "game/game_types.h"
 #include "game/level/pause_menu.h"
+#include "scenarios/tap.h"
 #include "support/engine_test.h"
 
 namespace {
@@ -39,14 +40,7 @@ class MenuFlow : public gwtest::EngineTest {
     pointer = &rt.service<engine::Input>().emplaceSource<engine::ScriptedInput>();
   }
 
-  // Presses and releases the primary button over the object, as a player's tap.
-  void click(const SceneObject& o) {
-    pointer->setMousePosition(engine::layoutOf(o).rect.center());
-    pointer->setMouseButton(0, true);
-    frames(1, kDt);
-    pointer->setMouseButton(0, false);
-    frames(1, kDt);
-  }
+  void click(const SceneObject& o) { gwtest::tap(rt, *pointer, o, kDt); }
 
   const std::string& scene() { return rt.service<engine::SceneManager>().activeSceneName(); }
   // A child of a root object, by name.

@@ -20,6 +20,7 @@
 #include "game/level/game_manager.h"
 #include "game/player/player_health.h"
 #include "game/player/player_movement.h"
+#include "support/player_rig.h"
 
 namespace {
 
@@ -36,16 +37,10 @@ class SecondChanceTest : public gwtest::EconomyTest {
     SceneObject& ads = SceneObject::create("AdManager");
     ads.addComponent<AdManager>();
 
-    auto detached = SceneObject::createDetached("Player");
-    player = detached.get();
-    player->setTag("Player");
-    movement = &player->addComponent<PlayerMovement>();
-    sphere = &player->addComponent<engine::SphereCollider>();
-    sphere->isTrigger = true;
-    health = &player->addComponent<PlayerHealth>();
-    health->currentHealth = 100;
-    health->sphereCollider = sphere;
-    rt.scene().adopt(std::move(detached));
+    const gwtest::PlayerRig rig = gwtest::makePlayer([](PlayerHealth& h) { h.currentHealth = 100; });
+    movement = rig.movement;
+    sphere = rig.sphere;
+    health = rig.health;
 
     SceneObject& hud = SceneObject::create("Hud Canvas");
     deadPanel = &SceneObject::create("GameOverPanel", &hud);
@@ -79,7 +74,6 @@ class SecondChanceTest : public gwtest::EconomyTest {
   }
 
   PlayerSettingsScriptableObjects settings;
-  SceneObject* player = nullptr;
   PlayerMovement* movement = nullptr;
   engine::SphereCollider* sphere = nullptr;
   PlayerHealth* health = nullptr;

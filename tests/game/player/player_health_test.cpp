@@ -18,6 +18,7 @@
 #include "game/player/player_movement.h"
 #include "support/engine_test.h"
 #include "support/fresh_game_statics.h"
+#include "support/player_rig.h"
 
 namespace {
 
@@ -36,19 +37,16 @@ class PlayerHealthTest : public gwtest::EngineTest {
     flash = &SceneObject::create("DamageFlash", &hud).addComponent<engine::Image>();
     flash->color = engine::colors::clear;
 
-    auto detached = SceneObject::createDetached("Player");
-    player = detached.get();
-    player->setTag("Player");
-    movement = &player->addComponent<PlayerMovement>();
-    sphere = &player->addComponent<engine::SphereCollider>();
-    sphere->isTrigger = true;
-    health = &player->addComponent<PlayerHealth>();
-    health->startingHealth = &settings;
-    health->HealthTextBox = text;
-    health->healthSlider = slider;
-    health->damageImage = flash;
-    health->sphereCollider = sphere;
-    rt.scene().adopt(std::move(detached));
+    const gwtest::PlayerRig rig = gwtest::makePlayer([this](PlayerHealth& h) {
+      h.startingHealth = &settings;
+      h.HealthTextBox = text;
+      h.healthSlider = slider;
+      h.damageImage = flash;
+    });
+    player = rig.player;
+    movement = rig.movement;
+    sphere = rig.sphere;
+    health = rig.health;
   }
 
   PlayerSettingsScriptableObjects settings;
