@@ -3,6 +3,7 @@
 #include <mutex>
 
 #include "engine/engine_types.h"
+#include "game/ally/ally_types.h"
 #include "game/core/core_types.h"
 #include "game/economy/economy_types.h"
 #include "game/enemies/enemies_health_movement_types.h"
@@ -20,6 +21,7 @@ void registerGameTypes() {
   registerEnemiesHealthAndMovementTypes();
   registerEnemiesTypes();
   registerLevelTypes();
+  registerAllyTypes();
   registerEconomyTypes();
 }
 

@@ -2,12 +2,23 @@
 
 #include "engine/core/builder.h"
 #include "engine/core/statics.h"
+#include "engine/packages/damage.h"
+#include "game/core/idamageble.h"
 #include "game/weapons/ammo.h"
 #include "game/weapons/damage_number_manager.h"
 #include "game/weapons/grenade_slot.h"
 #include "game/weapons/gun_controller.h"
 #include "game/weapons/gun_des_scriptable_object.h"
 #include "game/weapons/gundescription_display.h"
+#include "game/weapons/gunfound.h"
+#include "game/weapons/guns_activating.h"
+#include "game/weapons/machine_gun_free.h"
+#include "game/weapons/sci_fi_scriptable_object.h"
+#include "game/weapons/sci_fi_weapon_indicator.h"
+#include "game/weapons/turret_fire.h"
+#include "game/weapons/turret_fire_ipointer_handler.h"
+#include "game/weapons/weapon_selection.h"
+#include "game/weapons/weapon_switching.h"
 
 void registerWeaponsTypes() {
   engine::registerType<gunDesScriptableObject>();
@@ -18,4 +29,19 @@ void registerWeaponsTypes() {
   engine::registerType<DamageNumberManager>();
   engine::registerType<DontSpawnNumbers>();
   engine::statics::addReset([] { DamageNumberManager::instance = nullptr; });
+  // Switching and the sci-fi guns.
+  engine::registerType<WeaponSwitching>();
+  engine::registerType<WeaponSelection>();
+  engine::registerType<GunsActivating>();
+  engine::registerType<Gunfound>();
+  engine::registerType<machineGunFree>();
+  engine::registerType<SciFiScriptableObject>();
+  engine::registerType<SciFiWeaponIndicator>();
+  engine::registerType<TurretFire>();
+  engine::registerType<TurretFireIpointerHandler>();
+  engine::statics::addReset([] { TurretFire::OnStopWeapon.removeAll(); });
+  // The sci-fi effects' beams and bolts hurt what they strike through the game's damage interface.
+  engine::setDamageHandler([](engine::SceneObject& target, float amount) {
+    if (Idamageble* damageable = target.getComponent<Idamageble>()) damageable->TakeDamage(amount);
+  });
 }

@@ -1,0 +1,10 @@
+#include "game/weapons/sci_fi_scriptable_object.h"
+
+#include "engine/core/builder.h"
+
+GW_DEFINE_TYPE(SciFiScriptableObject) {
+  t.base<engine::DataAsset>();
+  t.field("name", &SciFiScriptableObject::name);
+  t.field("totalBullets", &SciFiScriptableObject::totalBullets);
+  t.field("damage", &SciFiScriptableObject::damage);
+}

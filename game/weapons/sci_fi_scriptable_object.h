@@ -1,0 +1,16 @@
+#pragma once
+// The description of one sci-fi gun: its name, its firing budget in seconds of firing and the damage
+// of its hit test.
+#include <string>
+
+#include "engine/core/reflect.h"
+#include "engine/persist/data_asset.h"
+
+class SciFiScriptableObject : public engine::DataAsset {
+ public:
+  GW_REFLECT(SciFiScriptableObject);
+
+  std::string name;
+  int totalBullets = 0;
+  int damage = 0;
+};
