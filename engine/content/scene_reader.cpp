@@ -13,7 +13,8 @@ constexpr int kMaxDepth = 64;  // objects nested deeper than this are refused
 const KeySet kObjectKeys = {"name",       "tag",      "layer",    "active",   "transform",
                             "components", "children", "template", "overrides"};
 const KeySet kComponentKeys = {"type", "enabled", "fields"};
-const KeySet kOverrideKeys = {"path", "active", "tag", "layer", "transform", "component", "fields"};
+const KeySet kOverrideKeys = {"path",      "active", "tag",        "layer",   "transform",
+                              "component", "fields", "components", "children"};
 const KeySet kTransformKeys = {"position", "rotation", "scale"};
 
 }  // namespace
@@ -92,11 +93,23 @@ std::unique_ptr<SceneObject> SceneReader::object(const json& j, const std::strin
   }
 
   setLooks(*o, j, path);
+  addComponentsAndChildren(*o, j, path, depth);
+  if (auto it = j.find("overrides"); it != j.end() && tpl != j.end()) {
+    if (!it->is_array()) {
+      report(path, "overrides: expected a list of overrides, got " + fieldjson::describe(*it));
+    } else {
+      for (const json& ov : *it) override(*o, ov, path, depth);
+    }
+  }
+  return o;
+}
+
+void SceneReader::addComponentsAndChildren(SceneObject& o, const json& j, const std::string& path, int depth) {
   if (auto it = j.find("components"); it != j.end()) {
     if (!it->is_array()) {
       report(path, "components: expected a list of components, got " + fieldjson::describe(*it));
     } else {
-      for (const json& c : *it) component(*o, c, path);
+      for (const json& c : *it) component(o, c, path);
     }
   }
   if (auto it = j.find("children"); it != j.end()) {
@@ -104,17 +117,9 @@ std::unique_ptr<SceneObject> SceneReader::object(const json& j, const std::strin
       report(path, "children: expected a list of objects, got " + fieldjson::describe(*it));
     } else {
       for (const json& c : *it)
-        if (auto child = object(c, path, depth + 1)) o->adoptChild(std::move(child));
+        if (auto child = object(c, path, depth + 1)) o.adoptChild(std::move(child));
     }
   }
-  if (auto it = j.find("overrides"); it != j.end() && tpl != j.end()) {
-    if (!it->is_array()) {
-      report(path, "overrides: expected a list of overrides, got " + fieldjson::describe(*it));
-    } else {
-      for (const json& ov : *it) override(*o, ov, path);
-    }
-  }
-  return o;
 }
 
 void SceneReader::setLooks(SceneObject& o, const json& j, const std::string& path) {
@@ -205,7 +210,7 @@ void SceneReader::component(SceneObject& o, const json& j, const std::string& pa
   if (auto it = j.find("fields"); it != j.end()) pending_.push_back({c, &*it, path + ": " + typeName + "."});
 }
 
-void SceneReader::override(SceneObject& root, const json& j, const std::string& path) {
+void SceneReader::override(SceneObject& root, const json& j, const std::string& path, int depth) {
   if (!j.is_object()) {
     report(path, "overrides: expected {\"path\", \"component\", \"fields\"...}, got " + fieldjson::describe(j));
     return;
@@ -226,6 +231,7 @@ void SceneReader::override(SceneObject& root, const json& j, const std::string& 
     return;
   }
   setLooks(*target, j, targetPath);
+  addComponentsAndChildren(*target, j, targetPath, depth + 1);
   const auto comp = j.find("component");
   const auto fields = j.find("fields");
   if (comp == j.end()) {

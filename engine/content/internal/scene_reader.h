@@ -57,7 +57,10 @@ class SceneReader : public fieldjson::Reader {
   void setLooks(SceneObject& o, const json& j, const std::string& path);
   void transform(SceneObject& o, const json& j, const std::string& path);
   void component(SceneObject& o, const json& j, const std::string& path);
-  void override(SceneObject& root, const json& j, const std::string& path);
+  // The "components" and "children" of `j`, added after those `o` already has.
+  void addComponentsAndChildren(SceneObject& o, const json& j, const std::string& path, int depth);
+  // An override may also add components and children to the object it names.
+  void override(SceneObject& root, const json& j, const std::string& path, int depth);
 
   // Pass 2, references and the calls of event lists.
   SceneObject* find(const std::string& path, const std::string& where);

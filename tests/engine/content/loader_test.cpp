@@ -115,7 +115,9 @@ TEST_F(Loader, TemplatesNestAndCopiesTakeOverrides) {
      "overrides": [{"component": "Probe", "fields": {"count": 50, "peer": "Z2"}},
                    {"path": "Body/Gun", "component": "Marker", "fields": {"id": 3}},
                    {"path": "Body", "active": false}]},
-    {"template": "Zombie", "name": "Z2", "children": [{"name": "Extra"}]},
+    {"template": "Zombie", "name": "Z2", "children": [{"name": "Extra"}],
+     "overrides": [{"path": "Body/Gun", "components": [{"type": "Marker", "fields": {"id": 4}}],
+                    "children": [{"name": "Scope", "components": [{"type": "Probe", "fields": {"peer": "Z1"}}]}]}]},
     {"name": "Spawner", "components": [{"type": "Probe", "fields": {"spawn": "Zombie"}}]}
   ]})");
   auto scene = loadClean("Start");
@@ -138,6 +140,14 @@ TEST_F(Loader, TemplatesNestAndCopiesTakeOverrides) {
   EXPECT_EQ(z2.child(0)->child(0)->getComponent<contenttest::Marker>()->id, 2);
   ASSERT_EQ(z2.childCount(), 2u);
   EXPECT_EQ(z2.child(1)->name(), "Extra");
+  // An override adds components and children inside the copy, after the ones it has.
+  SceneObject& gun2 = *z2.child(0)->child(0);
+  ASSERT_EQ(gun2.getComponents<contenttest::Marker>().size(), 2u);
+  EXPECT_EQ(gun2.getComponents<contenttest::Marker>()[1]->id, 4);
+  ASSERT_EQ(gun2.childCount(), 2u);
+  EXPECT_EQ(gun2.child(1)->name(), "Scope");
+  EXPECT_EQ(gun2.child(1)->getComponent<Probe>()->peer.get(), &p1);
+  EXPECT_EQ(z1.child(0)->child(0)->childCount(), 1u);
   auto* spawn = scene->roots()[2]->getComponent<Probe>()->spawn;
   ASSERT_TRUE(spawn);
   EXPECT_EQ(spawn->assetName(), "Zombie");
