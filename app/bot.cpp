@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "app/hud_reading.h"
+#include "engine/content/scene_manager.h"
 #include "engine/core/lookup.h"
 #include "engine/core/runtime.h"
 #include "engine/physics/collider.h"
@@ -15,6 +16,7 @@ namespace {
 using engine::Vec3;
 
 constexpr float kDegrees = 57.29578f;
+constexpr float kTapPeriod = 0.3f;  // seconds between two presses of a weapon that fires once per press
 
 Vec3 flat(const Vec3& v) { return {v.x, 0, v.z}; }
 
@@ -67,6 +69,11 @@ BotView lookAtScene() {
   view.clip = hud.clip;
   view.reserve = hud.reserve;
   view.buttons = hud.buttons;
+  view.holdButtons = hud.holdButtons;
+  view.sciFiBudget = hud.sciFiBudget;
+  if (engine::Runtime* rt = engine::Runtime::currentOrNull()) {
+    if (auto* scenes = rt->findService<engine::SceneManager>()) view.scene = scenes->activeSceneName();
+  }
   for (engine::SceneObject* pickup : hud.ammoPickups) view.ammoPickups.push_back(pickup->transform().position());
   return view;
 }
@@ -97,6 +104,79 @@ void AutoplayBot::learnTurnRate(const BotView& view) {
   lastForward_ = view.forward;
 }
 
+void AutoplayBot::followRoute(std::vector<WalkthroughStep> steps) {
+  route_ = std::move(steps);
+  step_ = 0;
+  atStepFor_ = 0;
+  stepPressed_ = false;
+  haveSciFi_ = false;
+  calmFor_ = 0;
+  singleShot_ = false;
+}
+
+bool AutoplayBot::click(engine::InputFrame& f, const BotView& view, const std::string& label) {
+  auto it = std::find_if(view.buttons.begin(), view.buttons.end(),
+                         [&](const BotView::Button& b) { return b.label == label; });
+  if (it == view.buttons.end()) return false;
+  f.mousePosition = it->centre;
+  f.mouseButtons = 1;
+  f.keys.set(static_cast<size_t>(engine::KeyCode::Mouse0));
+  lastClick_ = it->centre;
+  clickedLastFrame_ = true;
+  sinceButton_ = 0;
+  return true;
+}
+
+bool AutoplayBot::chooseWeapon(engine::InputFrame& f, const BotView& view, bool wantSciFi) {
+  const bool inHand = view.sciFiBudget.has_value();
+  const bool spent = inHand && *view.sciFiBudget <= 0.01f;
+  const char* choice = nullptr;
+  if (wantSciFi && (!inHand || spent)) {
+    choice = "Sci-Fi Gun";  // choosing it again gives it a full budget
+  } else if (!wantSciFi && inHand && calmFor_ > 3) {
+    choice = "Pistol";
+  }
+  if (!choice) return click(f, view, "Close");  // a wheel left open from an earlier choice
+  return click(f, view, choice) || click(f, view, "Weapons");
+}
+
+bool AutoplayBot::doStep(engine::InputFrame& f, const BotView& view, float dt) {
+  const WalkthroughStep& step = route_[step_];
+  atStepFor_ += dt;
+  if (!step.press.empty() && !stepPressed_) {
+    if (click(f, view, step.press)) {
+      stepPressed_ = true;
+      atStepFor_ = 0;
+      return true;
+    }
+    if (atStepFor_ < 5) return false;  // give it time to show; a button that never shows is skipped
+    stepPressed_ = true;
+    atStepFor_ = 0;
+  }
+  if (!step.hold && atStepFor_ >= step.wait) {
+    ++step_;
+    atStepFor_ = 0;
+    stepPressed_ = false;
+  }
+  return false;
+}
+
+bool AutoplayBot::trigger(const BotView& view, float dt) {
+  // A weapon whose counter does not move while fire is held fires once per press: tap it instead, at
+  // about the pace of its shots.
+  if (view.clip != lastClip_) {
+    lastClip_ = view.clip;
+    sinceClipChanged_ = 0;
+  } else {
+    sinceClipChanged_ += dt;
+  }
+  heldFor_ += dt;
+  if (!singleShot_ && heldFor_ > 0.6f && sinceClipChanged_ > 0.6f && view.clip && *view.clip > 0) singleShot_ = true;
+  if (!singleShot_) return true;
+  tapClock_ = std::fmod(tapClock_ + dt, kTapPeriod);
+  return tapClock_ < 0.1f;
+}
+
 engine::InputFrame AutoplayBot::decide(const BotView& view, float dt) {
   engine::InputFrame f;
   sinceButton_ += dt;
@@ -122,12 +202,27 @@ engine::InputFrame AutoplayBot::decide(const BotView& view, float dt) {
   }
 
   const BotView::Enemy* target = nullptr;
+  int near = 0;
   for (const BotView::Enemy& e : view.enemies) {
     const bool better = !target || (e.visible != target->visible ? e.visible : e.distance < target->distance);
     if (better) target = &e;
+    if (e.visible && e.distance < settings_.nearEnemies) ++near;
   }
-  const bool lowOnAmmo = view.reserve && *view.reserve < settings_.lowReserve && !view.ammoPickups.empty();
-  const bool fighting = target && target->visible;
+  const bool sciFiInHand = view.sciFiBudget.has_value();
+  if (sciFiInHand) haveSciFi_ = true;
+  calmFor_ = near > 0 ? 0 : calmFor_ + dt;
+  const bool lowOnAmmo =
+      !sciFiInHand && view.reserve && *view.reserve < settings_.lowReserve && !view.ammoPickups.empty();
+  const WalkthroughStep* step = currentStep();
+  // With a route to follow, enemies far away are left to come while the route goes on.
+  const bool fighting = target && target->visible && (route_.empty() || target->distance <= settings_.engageRange);
+  const bool atStep = step && lengthOf(flat(step->position - view.feet)) <= step->radius;
+
+  // The weapon for the fight ahead, chosen on the wheel.
+  if (haveSciFi_) {
+    const bool holding = step && step->hold && !view.enemies.empty();
+    if (chooseWeapon(f, view, near >= 2 || holding)) return f;
+  }
 
   // Where to look and how to move.
   std::optional<Vec3> lookAt;
@@ -143,9 +238,13 @@ engine::InputFrame AutoplayBot::decide(const BotView& view, float dt) {
     }
     lookAt = Vec3{best->x, view.eye.y, best->z};
     forward = 1;
-  } else if (target) {
-    lookAt = Vec3{target->aimPoint.x, view.eye.y, target->aimPoint.z};
+  } else if (step && !atStep) {
+    lookAt = Vec3{step->position.x, view.eye.y, step->position.z};
     forward = 1;
+  } else if (target) {
+    // Face the enemy that is coming; with a route, wait for it where the route says.
+    lookAt = Vec3{target->aimPoint.x, view.eye.y, target->aimPoint.z};
+    forward = step ? 0.0f : 1.0f;
   }
 
   engine::ControllerDevice& d = f.device;
@@ -184,33 +283,40 @@ engine::InputFrame AutoplayBot::decide(const BotView& view, float dt) {
   d.direction.x = sideways;
   d.direction.y = forward;
 
-  // Fire at an enemy under the crosshair; with an empty magazine, holding fire starts the reload.
   const bool onTarget = view.enemyUnderCrosshair || (fighting && std::abs(yawErr) < settings_.aimTolerance &&
                                                      std::abs(pitchErr) < settings_.aimTolerance);
-  const bool empty = view.clip && *view.clip == 0;
-  const bool canReload = !view.reserve || *view.reserve > 0;
-  if (view.clip) magazine_ = std::max(magazine_, *view.clip);
-  if (onTarget && !(empty && !canReload)) d.action1.value = 1;
-  if (empty && canReload) {
-    d.action1.value = 1;
-    d.action2.value = 1;
-  } else if (!fighting && view.clip && canReload && *view.clip < magazine_ / 2) {
-    d.action2.value = 1;  // top up between fights
+  if (sciFiInHand) {
+    // The sci-fi gun fires while its HUD button is held.
+    auto beam = std::find_if(view.holdButtons.begin(), view.holdButtons.end(),
+                             [](const BotView::Button& b) { return b.label == "Beam"; });
+    if (onTarget && beam != view.holdButtons.end()) {
+      f.mousePosition = beam->centre;
+      f.mouseButtons = 1;
+    }
+  } else {
+    // Fire at an enemy under the crosshair; with an empty magazine, holding fire starts the reload.
+    const bool empty = view.clip && *view.clip == 0;
+    const bool canReload = !view.reserve || *view.reserve > 0;
+    if (view.clip) magazine_ = std::max(magazine_, *view.clip);
+    if (onTarget && !(empty && !canReload)) d.action1.value = trigger(view, dt) ? 1.0f : 0.0f;
+    if (empty && canReload) {
+      d.action1.value = 1;
+      d.action2.value = 1;
+    } else if (!fighting && view.clip && canReload && *view.clip < magazine_ / 2) {
+      d.action2.value = 1;  // top up between fights
+    }
   }
 
+  if (d.action1.value == 0 && !(sciFiInHand && f.mouseButtons)) heldFor_ = 0;
+
+  // At the route's place: its button, its wait.
+  if (step && atStep && f.mouseButtons == 0 && doStep(f, view, dt)) return f;
+
   // With nothing to fight, press the buttons that lead on.
-  if (view.enemies.empty() && sinceButton_ >= settings_.buttonInterval && screenFor_ >= settings_.lookTime) {
+  if (view.enemies.empty() && f.mouseButtons == 0 && sinceButton_ >= settings_.buttonInterval &&
+      screenFor_ >= settings_.lookTime) {
     for (const std::string& wanted : settings_.buttonsToPress) {
-      auto it = std::find_if(view.buttons.begin(), view.buttons.end(),
-                             [&](const BotView::Button& b) { return b.label == wanted; });
-      if (it == view.buttons.end()) continue;
-      f.mousePosition = it->centre;
-      f.mouseButtons = 1;
-      f.keys.set(static_cast<size_t>(engine::KeyCode::Mouse0));
-      lastClick_ = it->centre;
-      clickedLastFrame_ = true;
-      sinceButton_ = 0;
-      break;
+      if (click(f, view, wanted)) break;
     }
   }
   return f;
@@ -218,7 +324,12 @@ engine::InputFrame AutoplayBot::decide(const BotView& view, float dt) {
 
 void AutoplayBot::poll(engine::InputFrame& frame) {
   engine::Runtime* rt = engine::Runtime::currentOrNull();
-  frame = decide(lookAtScene(), rt ? rt->clock().unscaledDeltaTime : 0);
+  const BotView view = lookAtScene();
+  if (view.scene != scene_) {
+    scene_ = view.scene;
+    followRoute(walkthroughFor(scene_));
+  }
+  frame = decide(view, rt ? rt->clock().unscaledDeltaTime : 0);
 }
 
 }  // namespace app

@@ -6,10 +6,18 @@
 // is under the crosshair, reload when the magazine is empty, walk towards enemies out of range and
 // back away from those too close, fetch ammunition when running low, press the buttons a player
 // presses to go on (once it has looked at a new screen for a moment, as a player reads it first).
+//
+// In a level with a walkthrough (app/walkthrough.h) it follows the route between fights: it walks to
+// each step's place, presses the step's button once it shows, waits, and at a hold step stays and
+// fights. Once it has taken the sci-fi gun it chooses its weapon on the weapon wheel: the sci-fi gun
+// when two enemies are near or while holding a place (chosen again when its budget has run out, which
+// gives it a full one), the pistol once it has been calm for a while; it fires the sci-fi gun by
+// holding the HUD's beam button.
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "app/walkthrough.h"
 #include "engine/input/input_source.h"
 #include "engine/math/math.h"
 
@@ -37,7 +45,10 @@ struct BotView {
   std::optional<int> clip;     // the HUD's ammunition counter "clip/reserve"
   std::optional<int> reserve;
   std::vector<engine::Vec3> ammoPickups;
-  std::vector<Button> buttons;  // interactable buttons on screen
+  std::vector<Button> buttons;       // interactable buttons on screen
+  std::vector<Button> holdButtons;   // controls that act while held (the sci-fi beam)
+  std::optional<float> sciFiBudget;  // the sci-fi HUD's budget bar (0..1), shown while a sci-fi gun is in hand
+  std::string scene;                 // the level being played
 };
 
 // Reads the running scene into a view.
@@ -48,6 +59,8 @@ struct BotSettings {
   float outOfRange = 16.0f;   // walk towards the target when it is further
   float aimTolerance = 2.0f;  // degrees: the target counts as under the crosshair this close
   int lowReserve = 30;        // fetch ammunition when the reserve falls below this
+  float nearEnemies = 15.0f;  // enemies in sight within this distance count as near
+  float engageRange = 14.0f;  // with a route, enemies further away do not stop it
   std::vector<std::string> buttonsToPress = {"Play", "Level 1", "Continue", "Next", "OK", "Ok", "Claim", "Close"};
   float buttonInterval = 1.0f;  // seconds between two button presses
   float lookTime = 2.5f;        // seconds a new screen of buttons is looked at before one is pressed
@@ -65,7 +78,20 @@ class AutoplayBot : public engine::InputSource {
   // Degrees the view turned in the last frame per unit of look-stick deflection (learnt as it plays).
   float turnRate() const { return turnRate_; }
 
+  // The route to follow in the level being played (the walkthrough's steps); empty: none.
+  void followRoute(std::vector<WalkthroughStep> steps);
+  size_t stepIndex() const { return step_; }
+
  private:
+  const WalkthroughStep* currentStep() const { return step_ < route_.size() ? &route_[step_] : nullptr; }
+  // Clicks the button with this label if it is on screen.
+  bool click(engine::InputFrame& f, const BotView& view, const std::string& label);
+  // The wheel choice that puts the wanted weapon in hand, if a change is due; clicks towards it.
+  bool chooseWeapon(engine::InputFrame& f, const BotView& view, bool wantSciFi);
+  // Whether to hold fire this frame while wanting to fire (taps a weapon that fires once per press).
+  bool trigger(const BotView& view, float dt);
+  // The step's button and wait; advances the route when the step is done.
+  bool doStep(engine::InputFrame& f, const BotView& view, float dt);
   float yawError(const BotView& view, const engine::Vec3& target) const;
   float pitchError(const BotView& view, const engine::Vec3& target) const;
   void learnTurnRate(const BotView& view);
@@ -84,6 +110,18 @@ class AutoplayBot : public engine::InputSource {
   float strafe_ = 1;
   int magazine_ = 0;  // the fullest magazine seen on the HUD
   engine::Vec2 lastClick_{0, 0};
+  std::string scene_;  // the scene whose walkthrough is loaded
+  std::vector<WalkthroughStep> route_;
+  size_t step_ = 0;
+  float atStepFor_ = 0;  // seconds spent at the current step's place
+  bool stepPressed_ = false;
+  bool haveSciFi_ = false;  // the sci-fi gun has been taken
+  float calmFor_ = 0;       // seconds without an enemy near
+  std::optional<int> lastClip_;
+  float sinceClipChanged_ = 0;
+  float heldFor_ = 0;        // seconds fire has been wanted without a break
+  bool singleShot_ = false;  // the weapon in hand fires once per press
+  float tapClock_ = 0;
 };
 
 }  // namespace app

@@ -9,6 +9,9 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/gui.h"
+#include "engine/ui/image.h"
+#include "engine/ui/on_screen_control.h"
+#include "engine/ui/pointer.h"
 #include "engine/ui/pointer_router.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_rect.h"
@@ -39,6 +42,26 @@ bool reachable(const engine::SceneObject& button, engine::Vec2 point) {
   if (!router) return true;
   const engine::Graphic* top = router->raycast(point);
   return !top || &top->object() == &button || top->object().isDescendantOf(button);
+}
+
+BotView::Button buttonOf(engine::SceneObject& o) {
+  BotView::Button b;
+  const auto* label = o.getComponentInChildren<engine::Text>();
+  b.label = label ? label->plainText() : o.name();
+  b.centre = engine::layoutOf(o).rect.center();
+  return b;
+}
+
+// A HUD control that acts while a pointer holds it: a pointer handler that is neither a button nor one
+// of the on-screen controls (those stand for the pad and its buttons).
+bool isHoldControl(const engine::SceneObject& o) {
+  for (const auto& c : o.components()) {
+    if (!dynamic_cast<engine::PointerHandler*>(c.get()) || dynamic_cast<engine::Selectable*>(c.get()) ||
+        dynamic_cast<engine::OnScreenControl*>(c.get()))
+      continue;
+    if (c->isActiveAndEnabled() && engine::Canvas::visible(o)) return true;
+  }
+  return false;
 }
 
 }  // namespace
@@ -73,11 +96,15 @@ HudReading readHud() {
       }
     }
     if (auto* button = o.getComponent<engine::Button>(); button && shown(*button) && button->isInteractable()) {
-      BotView::Button b;
-      const auto* label = o.getComponentInChildren<engine::Text>();
-      b.label = label ? label->plainText() : o.name();
-      b.centre = engine::layoutOf(o).rect.center();
+      BotView::Button b = buttonOf(o);
       if (reachable(o, b.centre)) hud.buttons.push_back(std::move(b));
+    }
+    if (isHoldControl(o)) {
+      BotView::Button b = buttonOf(o);
+      if (reachable(o, b.centre)) hud.holdButtons.push_back(std::move(b));
+    }
+    if (o.name() == "AmmoImage") {
+      if (auto* bar = o.getComponent<engine::Image>(); bar && shown(*bar)) hud.sciFiBudget = bar->drawnFill();
     }
     if (o.name().find("Ammo") != std::string::npos) {
       if (auto* c = o.getComponent<engine::Collider>(); c && c->isTrigger && c->isActiveAndEnabled()) {

@@ -1,7 +1,8 @@
 #pragma once
 // What the screen tells a player: the ammunition counter ("clip/reserve", drawn by the weapon or
-// shown in a HUD text), the buttons that can be pressed (not those under a panel drawn over them), and
-// the ammunition pickups in the arena.
+// shown in a HUD text), the sci-fi gun's budget bar ("AmmoImage"), the buttons that can be pressed
+// (not those under a panel drawn over them) and the controls that act while held, and the ammunition
+// pickups in the arena.
 #include <optional>
 #include <vector>
 
@@ -17,6 +18,8 @@ struct HudReading {
   std::optional<int> clip;
   std::optional<int> reserve;
   std::vector<BotView::Button> buttons;
+  std::vector<BotView::Button> holdButtons;
+  std::optional<float> sciFiBudget;
   std::vector<engine::SceneObject*> ammoPickups;
 };
 

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "app/session.h"
+#include "app/walkthrough.h"
 #include "desktop/audio_output.h"
 #include "desktop/input_mapper.h"
 #include "desktop/scene_renderer.h"
@@ -146,6 +147,7 @@ int run(const Options& o) {
 int checkContent(const Options& o) {
   const std::string dir = o.contentDir.empty() ? GW_DEFAULT_CONTENT_DIR : o.contentDir;
   registerAllTypes();
+  registerAppTypes();
   const std::vector<std::string> problems = engine::checkContent(dir);
   for (const std::string& p : problems) std::fprintf(stderr, "%s\n", p.c_str());
   if (!problems.empty()) {

@@ -3,6 +3,7 @@
 #include "app/bot.h"
 #include "app/full_screen_ad_input.h"
 #include "app/recording.h"
+#include "app/walkthrough.h"
 #include "engine/content/library.h"
 #include "engine/content/scene_manager.h"
 #include "engine/core/runtime.h"
@@ -27,6 +28,7 @@ Session::~Session() = default;
 bool Session::start(std::unique_ptr<engine::InputSource> devices, std::string& error,
                     const std::function<void(engine::Runtime&)>& prepare) {
   registerAllTypes();
+  registerAppTypes();
   engine::statics::resetAll();
   if (!options_.dataDir.empty()) engine::setDataFolder(options_.dataDir);
 

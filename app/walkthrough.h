@@ -1,0 +1,38 @@
+#pragma once
+// A level's walkthrough: the route a player who knows the level follows, kept in the content as the
+// asset "<scene>Walkthrough" (content/walkthroughs/). Each step is a place to walk to and what to do
+// there: press a button that shows on screen, wait a moment, or hold the place until the level ends.
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/reflect.h"
+#include "engine/math/math.h"
+#include "engine/persist/data_asset.h"
+
+namespace app {
+
+struct WalkthroughStep {
+  GW_REFLECT(WalkthroughStep);
+
+  engine::Vec3 position{0, 0, 0};
+  float radius = 1;   // the place is reached within this distance (on the ground plane)
+  std::string press;  // the label of a button to press there ("" = none)
+  float wait = 0;     // seconds to stay once the button is pressed (or the place reached)
+  bool hold = false;  // stay and fight here until the level ends
+};
+
+class Walkthrough : public engine::DataAsset {
+ public:
+  GW_REFLECT(Walkthrough);
+
+  std::vector<WalkthroughStep> steps;
+};
+
+// Makes the walkthrough assets loadable (before the content is opened or checked).
+void registerAppTypes();
+
+// The steps of the scene's walkthrough in the run's content; empty when the scene has none.
+std::vector<WalkthroughStep> walkthroughFor(std::string_view scene);
+
+}  // namespace app
