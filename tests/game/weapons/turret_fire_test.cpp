@@ -85,10 +85,10 @@ TEST_F(SciFiTest, CreatedWithTheGunInHandItsDataAndAFullBudget) {
 TEST_F(SciFiTest, TheBudgetDrainsOneUnitASecondOfFiringAndFiringStopsOnReleaseOrAtZero) {
   const struct {
     const char* what;
-    float hold;     // seconds the button is held
-    float after;    // seconds played after the release
-    float left;     // budget left
-    bool stillHeld; // the button is still down at the end
+    float hold;      // seconds the button is held
+    float after;     // seconds played after the release
+    float left;      // budget left
+    bool stillHeld;  // the button is still down at the end
   } cases[] = {
       {"held 3 s", 3, 0, 7, true},
       {"let go after 2 s", 2, 1, 8, false},

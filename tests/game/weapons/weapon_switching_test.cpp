@@ -35,8 +35,8 @@ class WheelTest : public gwtest::EngineTest {
     controls = &SceneObject::create("InputHost");
     for (int i = 0; i < 4; ++i) SceneObject::create("Control " + std::to_string(i), controls);
     SceneObject& holder = SceneObject::create("WeaponsHolder");
-    for (const char* name : {"AssaultRifle", "MachineGun", "Pistol", "Shotgun", "Launcher", "Sniper", "SMG", "SciFiGuns",
-                             "LightningGun"}) {
+    for (const char* name : {"AssaultRifle", "MachineGun", "Pistol", "Shotgun", "Launcher", "Sniper", "SMG",
+                             "SciFiGuns", "LightningGun"}) {
       weapons.push_back(&SceneObject::create(name, &holder));
     }
     wheel = &SceneObject::create("Wheel");
@@ -44,10 +44,14 @@ class WheelTest : public gwtest::EngineTest {
     switching = &hud->addComponent<WeaponSwitching>();
     switching->wheelUI = wheel;
     switching->buttonON = openButton;
-    engine::Ref<SceneObject>* fields[] = {&switching->AssultRifle, &switching->MachineGun,
-                                          &switching->SemiAutomaticPistal, &switching->shotGun,
-                                          &switching->shoulderLAunchedMissile, &switching->Sniper_Rifile,
-                                          &switching->subMachineGun, &switching->SciFiGuns,
+    engine::Ref<SceneObject>* fields[] = {&switching->AssultRifle,
+                                          &switching->MachineGun,
+                                          &switching->SemiAutomaticPistal,
+                                          &switching->shotGun,
+                                          &switching->shoulderLAunchedMissile,
+                                          &switching->Sniper_Rifile,
+                                          &switching->subMachineGun,
+                                          &switching->SciFiGuns,
                                           &switching->LightningGun};
     for (size_t i = 0; i < weapons.size(); ++i) *fields[i] = weapons[i];
     frames(1);
@@ -110,15 +114,16 @@ TEST_P(WheelChoice, LeavesOnlyTheChosenWeaponAndSetsTheHudForIt) {
 
 INSTANTIATE_TEST_SUITE_P(
     EveryWeapon, WheelChoice,
-    ::testing::Values(Choice{"Assult", [](WeaponSwitching& w) { w.Assult(); }, 0, false, false, true, -1},
-                      Choice{"Machinegun", [](WeaponSwitching& w) { w.Machinegun(); }, 1, false, false, true, -1},
-                      Choice{"pistal", [](WeaponSwitching& w) { w.pistal(); }, 2, true, false, false, -1},
-                      Choice{"ShotGun", [](WeaponSwitching& w) { w.ShotGun(); }, 3, false, false, true, -1},
-                      Choice{"ShoulderMissile", [](WeaponSwitching& w) { w.ShoulderMissile(); }, 4, false, false, true, -1},
-                      Choice{"Sniper", [](WeaponSwitching& w) { w.Sniper(); }, 5, false, false, true, -1},
-                      Choice{"SubMachine", [](WeaponSwitching& w) { w.SubMachine(); }, 6, false, false, true, -1},
-                      Choice{"SciFiGun", [](WeaponSwitching& w) { w.SciFiGun(); }, 7, false, true, false, 23},
-                      Choice{"SciFiLightningGun", [](WeaponSwitching& w) { w.SciFiLightningGun(); }, 8, false, true, false, 22}),
+    ::testing::Values(
+        Choice{"Assult", [](WeaponSwitching& w) { w.Assult(); }, 0, false, false, true, -1},
+        Choice{"Machinegun", [](WeaponSwitching& w) { w.Machinegun(); }, 1, false, false, true, -1},
+        Choice{"pistal", [](WeaponSwitching& w) { w.pistal(); }, 2, true, false, false, -1},
+        Choice{"ShotGun", [](WeaponSwitching& w) { w.ShotGun(); }, 3, false, false, true, -1},
+        Choice{"ShoulderMissile", [](WeaponSwitching& w) { w.ShoulderMissile(); }, 4, false, false, true, -1},
+        Choice{"Sniper", [](WeaponSwitching& w) { w.Sniper(); }, 5, false, false, true, -1},
+        Choice{"SubMachine", [](WeaponSwitching& w) { w.SubMachine(); }, 6, false, false, true, -1},
+        Choice{"SciFiGun", [](WeaponSwitching& w) { w.SciFiGun(); }, 7, false, true, false, 23},
+        Choice{"SciFiLightningGun", [](WeaponSwitching& w) { w.SciFiLightningGun(); }, 8, false, true, false, 22}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(WheelTest, AConventionalChoiceAfterASciFiGunTakesTheSciFiHudAwayAndKeepsTheOtherFlags) {
