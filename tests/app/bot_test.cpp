@@ -146,6 +146,73 @@ TEST(AutoplayBot, LearnsHowFastTheViewTurns) {
   EXPECT_NEAR(yaw, std::atan2(20.0f, 1.0f) * 57.29578f, 2.0f) << "and ends up facing the enemy";
 }
 
+app::WalkthroughStep stepAt(Vec3 p, const char* press = "", bool hold = false) {
+  app::WalkthroughStep s;
+  s.position = p;
+  s.press = press;
+  s.hold = hold;
+  return s;
+}
+
+TEST(AutoplayBot, FollowsTheRoutePressesTheStepsButtonAndHoldsTheLastPlace) {
+  app::AutoplayBot bot;
+  bot.followRoute({stepAt({0, 0, 10}, "Open gate"), stepAt({0, 0, 20}, "", true)});
+  // Far enemies do not stop the route.
+  app::BotView v = viewWith({enemyAt({0, 1.6f, 40})});
+  EXPECT_GT(bot.decide(v, 1.0f / 60).device.direction.y, 0.5f) << "walks to the first place";
+  v.feet = {0, 0, 10};
+  EXPECT_EQ(bot.decide(v, 1.0f / 60).mouseButtons, 0u) << "waits there for the button";
+  EXPECT_EQ(bot.stepIndex(), 0u);
+  v.buttons = {{"Open gate", {640, 200}}};
+  const engine::InputFrame press = bot.decide(v, 1.0f / 60);
+  EXPECT_EQ(press.mouseButtons, 1u);
+  EXPECT_EQ(press.mousePosition, engine::Vec2(640, 200));
+  bot.decide(v, 1.0f / 60);  // lets go
+  v.buttons.clear();
+  bot.decide(v, 1.0f / 60);
+  EXPECT_EQ(bot.stepIndex(), 1u);
+  v.feet = {0, 0, 20};
+  for (int i = 0; i < 120; ++i) bot.decide(v, 1.0f / 60);
+  EXPECT_EQ(bot.stepIndex(), 1u) << "a hold step is never left";
+  EXPECT_EQ(bot.decide(v, 1.0f / 60).device.direction.y, 0) << "it waits for the enemy there";
+}
+
+TEST(AutoplayBot, FiresTheSciFiGunFromItsButtonAndChoosesItAgainWhenSpent) {
+  app::AutoplayBot bot;
+  app::BotView v = viewWith({enemyAt({0, 1.6f, 8}), enemyAt({1, 1.6f, 9})});
+  v.enemyUnderCrosshair = true;
+  v.sciFiBudget = 0.5f;
+  v.holdButtons = {{"Beam", {1150, 150}}};
+  const engine::InputFrame fire = bot.decide(v, 1.0f / 60);
+  EXPECT_EQ(fire.mouseButtons, 1u);
+  EXPECT_EQ(fire.mousePosition, engine::Vec2(1150, 150)) << "holds the beam button";
+  EXPECT_EQ(fire.device.action1.value, 0) << "not the pistol's fire button";
+
+  v.sciFiBudget = 0;
+  v.buttons = {{"Weapons", {100, 600}}};
+  EXPECT_EQ(bot.decide(v, 1.0f / 60).mousePosition, engine::Vec2(100, 600)) << "opens the wheel";
+  bot.decide(v, 1.0f / 60);
+  v.buttons = {{"Pistol", {900, 400}}, {"Sci-Fi Gun", {400, 300}}, {"Close", {640, 100}}};
+  EXPECT_EQ(bot.decide(v, 1.0f / 60).mousePosition, engine::Vec2(400, 300)) << "and takes the sci-fi gun again";
+}
+
+TEST(AutoplayBot, TapsAWeaponThatFiresOncePerPress) {
+  app::AutoplayBot bot;
+  app::BotView v = viewWith({enemyAt({0, 1.6f, 8})});
+  v.enemyUnderCrosshair = true;
+  v.clip = 20;  // never goes down while fire is held
+  int released = 0;
+  for (int i = 0; i < 120; ++i) released += bot.decide(v, 1.0f / 60).device.action1.value == 0 ? 1 : 0;
+  EXPECT_GT(released, 30) << "lets go between presses once it sees the counter stand still";
+  app::AutoplayBot automatic;
+  released = 0;
+  for (int i = 0; i < 120; ++i) {
+    v.clip = 30 - i / 6;  // a shot every 0.1 s
+    released += automatic.decide(v, 1.0f / 60).device.action1.value == 0 ? 1 : 0;
+  }
+  EXPECT_EQ(released, 0) << "an automatic weapon stays held";
+}
+
 }  // namespace
 
 namespace {

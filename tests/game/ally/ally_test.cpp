@@ -98,7 +98,8 @@ TEST_F(AllyTest, TheTargetIsTheNearestEnemyWithinFifteenUnits) {
   };
   for (const auto& c : cases) {
     std::vector<EnemyHealth*> enemies;
-    for (size_t i = 0; i < c.enemies.size(); ++i) enemies.push_back(&enemyAt(c.enemies[i], "Zombie" + std::to_string(i)));
+    for (size_t i = 0; i < c.enemies.size(); ++i)
+      enemies.push_back(&enemyAt(c.enemies[i], "Zombie" + std::to_string(i)));
     turret->invoke("UpdateTarget", 0);
     frames(2, kDt);
     if (c.target < 0) {

@@ -186,9 +186,7 @@ TEST_F(ObjectivesTest, TheGateButtonShowsAtTheGateAndOpensIt) {
 }
 
 TEST_F(ObjectivesTest, ASwitchVolumeActsOnEveryEntryUnlessItDestroysItself) {
-  const struct {
-    bool tick, destroy;
-  } cases[] = {{true, false}, {false, false}, {true, true}};
+  const struct { bool tick, destroy; } cases[] = {{true, false}, {false, false}, {true, true}};
   for (const auto& c : cases) {
     SceneObject& target = SceneObject::create("Target");
     target.setActive(!c.tick);
