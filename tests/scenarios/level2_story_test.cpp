@@ -26,7 +26,7 @@
 #include "engine/ui/text.h"
 #include "engine/ui/ui_rect.h"
 #include "game/economy/reward_flags.h"
-#include "game/enemies/enemy_health.h"
+#include "game/enemies/health/enemy_health.h"
 #include "game/game_types.h"
 #include "game/level/open_trigger.h"
 #include "support/engine_test.h"
@@ -46,13 +46,8 @@ struct Waypoint {
   const char* button = "";
 };
 const Waypoint kRoute[] = {
-    {{3.5f, 0, -51}, 23, "TakeSciFiGun"},
-    {{0, 0, -44}},
-    {{0, 0, -30}},
-    {{0, 0, -16}},
-    {{0, 0, -3.5f}, 25, "OpenGate"},
-    {{0, 0, 3}},
-    {{0, 0, 9}},
+    {{3.5f, 0, -51}, 23, "TakeSciFiGun"}, {{0, 0, -44}}, {{0, 0, -30}}, {{0, 0, -16}},
+    {{0, 0, -3.5f}, 25, "OpenGate"},      {{0, 0, 3}},   {{0, 0, 9}},
 };
 
 class Level2Story : public gwtest::EngineTest {
@@ -114,7 +109,8 @@ class Level2Story : public gwtest::EngineTest {
       if (d >= bestDistance) continue;
       engine::RaycastHit hit;
       if (!engine::physics::raycast(eye, chest - eye, &hit, d + 1) || &hit.transform->object() != z) continue;
-      if (health->Health() <= 10 && ally && glm::distance(ally->transform().position(), z->transform().position()) <= 15) {
+      if (health->Health() <= 10 && ally &&
+          glm::distance(ally->transform().position(), z->transform().position()) <= 15) {
         *leftToAlly = true;
         continue;
       }
@@ -182,7 +178,8 @@ class Level2Story : public gwtest::EngineTest {
     rt.frame(kDt);
     if (!inLevel()) return;
     if (SceneObject* message = hud()->child(28); message->activeSelf()) {
-      const std::string text = message->findChild("MessagePanel")->findChild("Message")->getComponent<engine::Text>()->text;
+      const std::string text =
+          message->findChild("MessagePanel")->findChild("Message")->getComponent<engine::Text>()->text;
       if (messages.empty() || messages.back() != text) messages.push_back(text);
     }
     if (hudButton(25, "OpenGate")) gateButtonSeen = true;

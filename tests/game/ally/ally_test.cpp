@@ -20,9 +20,9 @@
 #include "game/ally/npc_follow.h"
 #include "game/ally/swat_death.h"
 #include "game/ally/turret.h"
-#include "game/enemies/enemy_health.h"
-#include "game/enemies/player_health.h"
-#include "game/enemies/stop_enemy_ai.h"
+#include "game/enemies/health/enemy_health.h"
+#include "game/enemies/movement/stop_enemy_ai.h"
+#include "game/player/player_health.h"
 #include "support/engine_test.h"
 
 namespace {

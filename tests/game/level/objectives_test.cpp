@@ -13,7 +13,7 @@
 #include "engine/input/scripted_input.h"
 #include "engine/physics/collider.h"
 #include "engine/ui/text.h"
-#include "game/enemies/waypoint.h"
+#include "game/enemies/movement/waypoint.h"
 #include "game/level/controls_info.h"
 #include "game/level/disable_canvas_images.h"
 #include "game/level/enable_disable_gameobject.h"

@@ -9,7 +9,7 @@
 #include "engine/packages/scifi_effects.h"
 #include "engine/physics/collider.h"
 #include "engine/ui/image.h"
-#include "game/enemies/enemy_health.h"
+#include "game/enemies/health/enemy_health.h"
 #include "game/game_types.h"
 #include "game/weapons/sci_fi_scriptable_object.h"
 #include "game/weapons/turret_fire_ipointer_handler.h"
