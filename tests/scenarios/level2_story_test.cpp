@@ -18,6 +18,7 @@
 #include "engine/input/input.h"
 #include "engine/input/scripted_input.h"
 #include "engine/math/random.h"
+#include "engine/persist/data_asset.h"
 #include "engine/persist/files.h"
 #include "engine/persist/preference_store.h"
 #include "engine/physics/collider.h"
@@ -29,6 +30,7 @@
 #include "game/enemies/health/enemy_health.h"
 #include "game/game_types.h"
 #include "game/level/open_trigger.h"
+#include "game/weapons/gun_des_scriptable_object.h"
 #include "support/engine_test.h"
 
 namespace {
@@ -68,7 +70,8 @@ class Level2Story : public gwtest::EngineTest {
   SceneObject* hudButton(int child, const char* name) {
     SceneObject* h = hud();
     SceneObject* c = h ? h->child(static_cast<size_t>(child)) : nullptr;
-    return c && c->activeInHierarchy() ? c->findChild(name) : nullptr;
+    SceneObject* button = c ? c->findChild(name) : nullptr;
+    return button && button->activeInHierarchy() ? button : nullptr;
   }
   // The sci-fi gun's budget bar while the sci-fi HUD shows, else -1.
   float budget() {
@@ -221,6 +224,29 @@ TEST_F(Level2Story, ThePlayerWhoFollowsTheObjectivesWinsWithTheAllysHelpAndUnloc
   EXPECT_EQ(rt.service<engine::SceneManager>().activeSceneName(), "MainMenuCurrent");
   EXPECT_EQ(engine::preferences().getInt("levelReached", -1), 3);
   EXPECT_TRUE(RewardPannel::oneTimeUpdateBool);
+}
+
+TEST_F(Level2Story, AGunBoughtInTheShopIsOnTheWheelAndItsAmmunitionShowsOnceInHand) {
+  ASSERT_TRUE(loaded);
+  auto* rifle = engine::DataAssets::find<gunDesScriptableObject>("Assult");
+  ASSERT_NE(rifle, nullptr);
+  const bool owned = rifle->Buy;
+  step();
+  click(*hudButton(9, "OpenWheel"));
+  EXPECT_EQ(hudButton(8, "AssultRifle"), nullptr) << "not bought: not on the wheel";
+  EXPECT_NE(hudButton(8, "Pistol"), nullptr);
+  rifle->Buy = true;
+  step();
+  SceneObject* choice = hudButton(8, "AssultRifle");
+  ASSERT_NE(choice, nullptr) << "bought: on the wheel";
+  click(*choice);
+  step();
+  SceneObject* holder = engine::findObject("WeaponsHolder");
+  EXPECT_TRUE(holder->findChild("AssaultRifle")->activeSelf());
+  EXPECT_FALSE(holder->findChild("Pistol")->activeSelf());
+  EXPECT_EQ(hud()->child(5)->findChild("AmmoText")->getComponent<engine::Text>()->text,
+            "30/" + std::to_string(rifle->AmmoReserve));
+  rifle->Buy = owned;  // data assets live for the whole run
 }
 
 }  // namespace
