@@ -26,7 +26,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_rect.h"
-#include "game/economy/reward_flags.h"
+#include "game/economy/reward_pannel.h"
 #include "game/enemies/health/enemy_health.h"
 #include "game/game_types.h"
 #include "game/level/open_trigger.h"
