@@ -7,6 +7,7 @@
 #include "engine/content/scene_manager.h"
 #include "engine/core/lookup.h"
 #include "engine/core/runtime.h"
+#include "engine/fx/camera.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/queries.h"
 
@@ -48,6 +49,15 @@ BotView lookAtScene() {
     view.eye = t.position();
     view.forward = t.forward();
     view.right = t.right();
+  } else {
+    for (engine::Camera* camera : engine::findObjectsOfType<engine::Camera>()) {
+      const engine::Transform& t = camera->transform();
+      view.inCar = true;
+      view.eye = t.position();
+      view.forward = t.forward();
+      view.right = t.right();
+      break;
+    }
   }
   if (engine::SceneObject* player = engine::findWithTag("Player")) view.feet = player->transform().position();
   if (view.hasEye) {
@@ -109,6 +119,7 @@ void AutoplayBot::followRoute(std::vector<WalkthroughStep> steps) {
   step_ = 0;
   atStepFor_ = 0;
   stepPressed_ = false;
+  droveOff_ = false;
   haveSciFi_ = false;
   calmFor_ = 0;
   singleShot_ = false;
@@ -193,6 +204,23 @@ engine::InputFrame AutoplayBot::decide(const BotView& view, float dt) {
     f.mousePosition = lastClick_;
     lastStick_ = 0;
     return f;
+  }
+  if (const WalkthroughStep* s = currentStep(); s && s->drive) {
+    if (view.inCar) {
+      // Full throttle, the wheel turned by the keys towards the place.
+      droveOff_ = true;
+      f.keys.set(static_cast<size_t>(engine::KeyCode::W));
+      const float yawErr = yawError(view, s->position);
+      if (yawErr > 3) f.keys.set(static_cast<size_t>(engine::KeyCode::D));
+      if (yawErr < -3) f.keys.set(static_cast<size_t>(engine::KeyCode::A));
+      return f;
+    }
+    if (droveOff_) {  // out of the car again
+      ++step_;
+      atStepFor_ = 0;
+      stepPressed_ = false;
+      droveOff_ = false;
+    }
   }
   if (!view.hasEye) {
     lastStick_ = 0;

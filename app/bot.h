@@ -36,6 +36,9 @@ struct BotView {
   };
 
   bool hasEye = false;
+  // Seeing the scene through a camera other than the player's own (riding in a car): eye, forward
+  // and right are that camera's.
+  bool inCar = false;
   engine::Vec3 eye{0, 0, 0};
   engine::Vec3 forward{0, 0, 1};
   engine::Vec3 right{1, 0, 0};
@@ -115,6 +118,7 @@ class AutoplayBot : public engine::InputSource {
   size_t step_ = 0;
   float atStepFor_ = 0;  // seconds spent at the current step's place
   bool stepPressed_ = false;
+  bool droveOff_ = false;  // the current drive step has been driven
   bool haveSciFi_ = false;  // the sci-fi gun has been taken
   float calmFor_ = 0;       // seconds without an enemy near
   std::optional<int> lastClip_;

@@ -14,6 +14,7 @@ GW_DEFINE_TYPE(WalkthroughStep) {
   t.field("press", &WalkthroughStep::press);
   t.field("wait", &WalkthroughStep::wait);
   t.field("hold", &WalkthroughStep::hold);
+  t.field("drive", &WalkthroughStep::drive);
 }
 
 GW_DEFINE_TYPE(Walkthrough) {

@@ -1,7 +1,8 @@
 #pragma once
 // A level's walkthrough: the route a player who knows the level follows, kept in the content as the
 // asset "<scene>Walkthrough" (content/walkthroughs/). Each step is a place to walk to and what to do
-// there: press a button that shows on screen, wait a moment, or hold the place until the level ends.
+// there: press a button that shows on screen, wait a moment, or hold the place until the level ends;
+// or, riding in a car, drive towards the place until the car lets the player out.
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,6 +21,7 @@ struct WalkthroughStep {
   std::string press;  // the label of a button to press there ("" = none)
   float wait = 0;     // seconds to stay once the button is pressed (or the place reached)
   bool hold = false;  // stay and fight here until the level ends
+  bool drive = false;  // in a car: full throttle, steering towards the place; done once out of the car
 };
 
 class Walkthrough : public engine::DataAsset {

@@ -11,6 +11,7 @@
 #include "game/level/level_types.h"
 #include "game/player/player_types.h"
 #include "game/ui/ui_types.h"
+#include "game/vehicles/vehicles_types.h"
 #include "game/weapons/weapons_types.h"
 
 void registerGameTypes() {
@@ -22,6 +23,7 @@ void registerGameTypes() {
   registerEnemiesTypes();
   registerLevelTypes();
   registerAllyTypes();
+  registerVehiclesTypes();
   registerEconomyTypes();
 }
 
