@@ -30,9 +30,8 @@ struct Capsule {
     const Vec3 centre = origin + body.center;
     const float r = body.radius * 0.95f;  // touching the ground or a wall is not being inside it
     for (float y : {-halfSpine(), 0.0f, halfSpine()}) {
-      for (engine::Collider* c :
-           engine::physics::overlapSphere(centre + Vec3(0, y, 0), r, engine::LayerMask::everything(),
-                                          engine::TriggerHits::Ignore)) {
+      for (engine::Collider* c : engine::physics::overlapSphere(
+               centre + Vec3(0, y, 0), r, engine::LayerMask::everything(), engine::TriggerHits::Ignore)) {
         if (!ownCollider(c)) return true;
       }
     }
@@ -41,23 +40,30 @@ struct Capsule {
 
   // The highest solid surface below `from` within `distance`, ignoring the player.
   std::optional<float> groundBelow(const Vec3& from, float distance) const {
-    for (const engine::RaycastHit& hit : engine::physics::raycastAll(from, Vec3(0, -1, 0), distance,
-                                                                    engine::LayerMask::everything(),
-                                                                    engine::TriggerHits::Ignore)) {
+    for (const engine::RaycastHit& hit : engine::physics::raycastAll(
+             from, Vec3(0, -1, 0), distance, engine::LayerMask::everything(), engine::TriggerHits::Ignore)) {
       if (!ownCollider(hit.collider)) return hit.point.y;
     }
     return std::nullopt;
   }
 };
 
-// Half the car's width and length, from the solid box on its root.
-engine::Vec2 halfSize(engine::SceneObject& car) {
+struct CarSize {
+  float halfWidth = 1;
+  float halfLength = 2;
+  float top = 1.5f;  // world height of the roof
+};
+
+// The car's size, from the solid box on its root.
+CarSize sizeOf(engine::SceneObject& car) {
+  CarSize out;
+  out.top = car.transform().position().y + out.top;
   for (engine::BoxCollider* box : car.getComponents<engine::BoxCollider>()) {
     if (box->isTrigger) continue;
     const Vec3 size = box->size * car.transform().lossyScale();
-    return {size.x * 0.5f, size.z * 0.5f};
+    return {size.x * 0.5f, size.z * 0.5f, box->bounds().max().y};
   }
-  return {1, 2};
+  return out;
 }
 
 }  // namespace
@@ -67,19 +73,22 @@ std::optional<Vec3> exitSpot(const engine::CharacterController& body, engine::Sc
   const Vec3 here = body.transform().position();
   const float feet = here.y - capsule.feetBelowOrigin();
   const Vec3 carAt = car.transform().position();
-  const float above = std::max(feet, carAt.y) + body.height + 2;  // a ray from here finds the top of the ground
+  const CarSize size = sizeOf(car);
+  // Rays down from just over the roof find the road beside the car (and pass through what stands
+  // taller than the car, since a ray that starts inside a collider does not hit it).
+  const float above = std::max(feet + body.stepOffset, size.top) + 0.5f;
   const auto ground = capsule.groundBelow(Vec3(here.x, above, here.z), above - feet);
   const bool underGround = ground && *ground > feet + body.stepOffset;
   if (!capsule.blocked(here) && !underGround) return std::nullopt;
 
-  const engine::Vec2 half = halfSize(car);
   const Vec3 right = engine::normalizedOrZero(engine::withoutVertical(car.transform().right()));
   const Vec3 forward = engine::normalizedOrZero(engine::withoutVertical(car.transform().forward()));
-  const float side = half.x + body.radius + kGap;
-  const float end = half.y + body.radius + kGap;
+  const float side = size.halfWidth + body.radius + kGap;
+  const float end = size.halfLength + body.radius + kGap;
   std::vector<Vec3> around;
   for (float across : {side, -side}) {
-    for (float along : {0.0f, 0.5f, -0.5f, 1.0f, -1.0f}) around.push_back(carAt + right * across + forward * (along * half.y));
+    for (float along : {0.0f, 0.5f, -0.5f, 1.0f, -1.0f})
+      around.push_back(carAt + right * across + forward * (along * size.halfLength));
   }
   around.push_back(carAt - forward * end);
   around.push_back(carAt + forward * end);
