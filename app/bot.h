@@ -118,7 +118,7 @@ class AutoplayBot : public engine::InputSource {
   size_t step_ = 0;
   float atStepFor_ = 0;  // seconds spent at the current step's place
   bool stepPressed_ = false;
-  bool droveOff_ = false;  // the current drive step has been driven
+  bool droveOff_ = false;   // the current drive step has been driven
   bool haveSciFi_ = false;  // the sci-fi gun has been taken
   float calmFor_ = 0;       // seconds without an enemy near
   std::optional<int> lastClip_;

@@ -17,10 +17,10 @@ struct WalkthroughStep {
   GW_REFLECT(WalkthroughStep);
 
   engine::Vec3 position{0, 0, 0};
-  float radius = 1;   // the place is reached within this distance (on the ground plane)
-  std::string press;  // the label of a button to press there ("" = none)
-  float wait = 0;     // seconds to stay once the button is pressed (or the place reached)
-  bool hold = false;  // stay and fight here until the level ends
+  float radius = 1;    // the place is reached within this distance (on the ground plane)
+  std::string press;   // the label of a button to press there ("" = none)
+  float wait = 0;      // seconds to stay once the button is pressed (or the place reached)
+  bool hold = false;   // stay and fight here until the level ends
   bool drive = false;  // in a car: full throttle, steering towards the place; done once out of the car
 };
 

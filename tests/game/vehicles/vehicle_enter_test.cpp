@@ -1,6 +1,8 @@
 // The car of the shipped Level4: when entry is taken or refused, what each side of the change shows
 // and enables, leaving by hand and at the exit volume, where the player stands, and which colliders
 // the car's front kills.
+#include "game/vehicles/vehicle_enter.h"
+
 #include <gtest/gtest.h>
 
 #include "engine/content/scene_manager.h"
@@ -12,14 +14,13 @@
 #include "engine/input/scripted_input.h"
 #include "engine/packages/ai_agent.h"
 #include "engine/packages/car_controller.h"
+#include "engine/persist/files.h"
+#include "engine/persist/preference_store.h"
 #include "engine/physics/character_controller.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/rigid_body.h"
-#include "engine/persist/files.h"
-#include "engine/persist/preference_store.h"
 #include "game/game_types.h"
 #include "game/vehicles/vehicle_enemy_killer.h"
-#include "game/vehicles/vehicle_enter.h"
 #include "support/engine_test.h"
 
 namespace {
