@@ -10,6 +10,7 @@
 #include "game/enemies/enemies_types.h"
 #include "game/level/level_types.h"
 #include "game/player/player_types.h"
+#include "game/props/props_types.h"
 #include "game/ui/ui_types.h"
 #include "game/vehicles/vehicles_types.h"
 #include "game/weapons/weapons_types.h"
@@ -21,6 +22,7 @@ void registerGameTypes() {
   registerUiTypes();
   registerEnemiesHealthAndMovementTypes();
   registerEnemiesTypes();
+  registerPropsTypes();
   registerLevelTypes();
   registerAllyTypes();
   registerVehiclesTypes();

@@ -6,15 +6,28 @@
 #include "game/core/idamageble.h"
 #include "game/weapons/ammo.h"
 #include "game/weapons/damage_number_manager.h"
+#include "game/weapons/destroy_explosion.h"
+#include "game/weapons/grenade.h"
 #include "game/weapons/grenade_slot.h"
 #include "game/weapons/gun_controller.h"
 #include "game/weapons/gun_des_scriptable_object.h"
 #include "game/weapons/gundescription_display.h"
 #include "game/weapons/gunfound.h"
 #include "game/weapons/guns_activating.h"
+#include "game/weapons/hand_grenade.h"
+#include "game/weapons/helicopter_rocket.h"
 #include "game/weapons/machine_gun_free.h"
+#include "game/weapons/missile_button_launcher.h"
+#include "game/weapons/missile_launcher.h"
+#include "game/weapons/multi_rocket.h"
+#include "game/weapons/multi_rocket_launch.h"
+#include "game/weapons/projectile.h"
+#include "game/weapons/projectile_destoy.h"
 #include "game/weapons/sci_fi_scriptable_object.h"
 #include "game/weapons/sci_fi_weapon_indicator.h"
+#include "game/weapons/shoulder_rocket_projectile.h"
+#include "game/weapons/throw_grenade.h"
+#include "game/weapons/thrower.h"
 #include "game/weapons/turret_fire.h"
 #include "game/weapons/turret_fire_ipointer_handler.h"
 #include "game/weapons/weapon_selection.h"
@@ -26,6 +39,20 @@ void registerWeaponsTypes() {
   engine::registerType<Ammo>();
   engine::registerType<GundescriptionDisplay>();
   engine::registerType<GrenadeSlot>();
+  // Grenades, rockets and their launchers.
+  engine::registerType<Grenade>();
+  engine::registerType<ThrowGrenade>();
+  engine::registerType<DestroyExplosion>();
+  engine::registerType<HandGrenade>();
+  engine::registerType<Thrower>();
+  engine::registerType<Projectile>();
+  engine::registerType<ProjectileDestoy>();
+  engine::registerType<ShoulderRocketProjectile>();
+  engine::registerType<HelicopterRocket>();
+  engine::registerType<MultiRocket>();
+  engine::registerType<MultiRocketLaunch>();
+  engine::registerType<MissileButtonLauncher>();
+  engine::registerType<MissileLauncher>();
   engine::registerType<DamageNumberManager>();
   engine::registerType<DontSpawnNumbers>();
   engine::statics::addReset([] { DamageNumberManager::instance = nullptr; });

@@ -1,0 +1,3 @@
+#pragma once
+// Registers the damageable props and the timed removers.
+void registerPropsTypes();

@@ -1,0 +1,62 @@
+#include "game/weapons/helicopter_rocket.h"
+
+#include "engine/core/builder.h"
+#include "engine/core/template.h"
+#include "engine/core/clock.h"
+#include "engine/core/log.h"
+#include "engine/core/runtime.h"
+#include "engine/core/scene_object.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/rigid_body.h"
+#include "game/weapons/blast.h"
+#include "game/weapons/thrower.h"
+
+GW_DEFINE_TYPE(HelicopterRocket) {
+  t.field("radius", &HelicopterRocket::radius);
+  t.field("ExplosionFx", &HelicopterRocket::ExplosionFx);
+  t.field("rb", &HelicopterRocket::rb);
+  t.field("target", &HelicopterRocket::target);
+  t.field("speed", &HelicopterRocket::speed);
+}
+
+namespace {
+constexpr float kDamage = 50;
+constexpr float kRagdollForce = 400;
+// How long a rocket flies on without a target before it is removed.
+constexpr float kUntargetedLifetime = 4;
+}  // namespace
+
+void HelicopterRocket::Seek(engine::Transform* _target) { target = _target; }
+
+void HelicopterRocket::firstFrame() { rb = getComponent<engine::RigidBody>(); }
+
+void HelicopterRocket::frame() {
+  const float step = speed * engine::deltaTime();
+  if (!target) {
+    transform().translate(transform().forward() * step, engine::Space::World);
+    withoutTarget_ += engine::deltaTime();
+    if (withoutTarget_ >= kUntargetedLifetime && !gone_) {
+      gone_ = true;
+      engine::destroy(object());
+    }
+    return;
+  }
+  const engine::Vec3 d = target->position() - transform().position();
+  if (glm::length(d) <= step) {
+    engine::log::debug("we hit something");
+    return;
+  }
+  transform().translate(glm::normalize(d) * step, engine::Space::World);
+}
+
+void HelicopterRocket::contactBegan(const engine::Contact& contact) {
+  if (gone_ || (contact.collider && isOwnThrower(object(), *contact.collider))) return;
+  gone_ = true;
+  spawnExplosion(ExplosionFx, transform().position(), engine::Quat{1, 0, 0, 0});
+  Explode();
+  engine::destroy(object());
+}
+
+void HelicopterRocket::Explode() {
+  rocketBlast(transform().position(), radius, kDamage, kRagdollForce, &object().root(), false);
+}
