@@ -64,7 +64,8 @@ struct BotSettings {
   int lowReserve = 30;        // fetch ammunition when the reserve falls below this
   float nearEnemies = 15.0f;  // enemies in sight within this distance count as near
   float engageRange = 14.0f;  // with a route, enemies further away do not stop it
-  std::vector<std::string> buttonsToPress = {"Play", "Level 1", "Continue", "Next", "OK", "Ok", "Claim", "Close"};
+  std::vector<std::string> buttonsToPress = {"Play", "Level 1", "Continue", "Next", "OK",
+                                             "Ok",   "Claim",   "Collect",  "Close"};
   float buttonInterval = 1.0f;  // seconds between two button presses
   float lookTime = 2.5f;        // seconds a new screen of buttons is looked at before one is pressed
 };

@@ -8,6 +8,7 @@
 #include "engine/core/runtime.h"
 #include "engine/core/scene.h"
 #include "engine/persist/preference_store.h"
+#include "game/economy/bonus_coin_pannel_opener.h"
 #include "game/economy/reward_pannel.h"
 #include "game/enemies/health/enemy_after_death.h"
 #include "game/enemies/health/enemy_health.h"
@@ -94,7 +95,9 @@ void RunObserver::observe() {
 
   // The menu's reward panel.
   if (finished_ && !RewardPannel::oneTimeUpdateBool) rewardPaid_ = true;
-  rewardPanelOpen_ = engine::findObjectOfType<RewardPannel>() != nullptr;
+  // The boss bonus panel follows the reward panel and counts as part of it until it has paid.
+  rewardPanelOpen_ = engine::findObjectOfType<RewardPannel>() != nullptr || BonusCoinPannelOpener::BonusCoinPannel ||
+                     BonusCoinPannelOpener::bossKilled;
 
   // The level's panels.
   if (GameManager* gm = engine::findObjectOfType<GameManager>()) {

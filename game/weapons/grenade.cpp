@@ -1,10 +1,10 @@
 #include "game/weapons/grenade.h"
 
 #include "engine/core/builder.h"
-#include "engine/core/template.h"
 #include "engine/core/clock.h"
 #include "engine/core/runtime.h"
 #include "engine/core/scene_object.h"
+#include "engine/core/template.h"
 #include "engine/packages/ai_agent.h"
 #include "engine/physics/rigid_body.h"
 #include "game/enemies/health/enemy_health.h"

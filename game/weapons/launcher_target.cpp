@@ -21,8 +21,8 @@ engine::Transform* nearestTarget(const engine::Vec3& from, std::string_view tag,
   return nearest && shortest <= range ? nearest : nullptr;
 }
 
-void launchHomingRocket(const engine::Template& rocket, const engine::Transform& firePoint,
-                        engine::Transform* target, engine::SceneObject& launcher) {
+void launchHomingRocket(const engine::Template& rocket, const engine::Transform& firePoint, engine::Transform* target,
+                        engine::SceneObject& launcher) {
   engine::SceneObject& copy = engine::instantiate(rocket, firePoint.position(), firePoint.rotation());
   markThrower(copy, launcher);
   if (auto* homing = copy.getComponent<HelicopterRocket>()) homing->Seek(target);

@@ -15,5 +15,5 @@ engine::Transform* nearestTarget(const engine::Vec3& from, std::string_view tag,
 
 // Spawns a homing rocket from `firePoint` aimed at `target` (none: it flies straight on), launched by
 // the hierarchy of `launcher`.
-void launchHomingRocket(const engine::Template& rocket, const engine::Transform& firePoint,
-                        engine::Transform* target, engine::SceneObject& launcher);
+void launchHomingRocket(const engine::Template& rocket, const engine::Transform& firePoint, engine::Transform* target,
+                        engine::SceneObject& launcher);

@@ -3,10 +3,10 @@
 #include <cmath>
 
 #include "engine/core/builder.h"
-#include "engine/core/template.h"
 #include "engine/core/clock.h"
 #include "engine/core/lookup.h"
 #include "engine/core/scene_object.h"
+#include "engine/core/template.h"
 #include "game/core/helicop_scriptable_object.h"
 #include "game/weapons/launcher_target.h"
 #include "game/weapons/missile_button_launcher.h"

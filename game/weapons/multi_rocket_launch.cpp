@@ -1,10 +1,10 @@
 #include "game/weapons/multi_rocket_launch.h"
 
 #include "engine/core/builder.h"
-#include "engine/core/template.h"
 #include "engine/core/clock.h"
 #include "engine/core/lookup.h"
 #include "engine/core/scene_object.h"
+#include "engine/core/template.h"
 #include "game/core/player_settings_scriptable_objects.h"
 #include "game/weapons/launcher_target.h"
 #include "game/weapons/multi_rocket.h"

@@ -20,8 +20,7 @@ void Projectile::activated() { armed_ = true; }
 void Projectile::frame() {
   if (!armed_ || !projectilePrefab || !barrelEnd) return;
   armed_ = false;
-  engine::SceneObject& rocket =
-      engine::instantiate(*projectilePrefab, barrelEnd->position(), barrelEnd->rotation());
+  engine::SceneObject& rocket = engine::instantiate(*projectilePrefab, barrelEnd->position(), barrelEnd->rotation());
   markThrower(rocket, object());
   if (auto* body = rocket.getComponent<engine::RigidBody>()) body->addForce(barrelEnd->forward() * kLaunchForce);
 }

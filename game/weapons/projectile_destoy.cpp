@@ -2,12 +2,12 @@
 
 #include "engine/animation/animation_controller.h"
 #include "engine/core/builder.h"
-#include "engine/core/template.h"
 #include "engine/core/clock.h"
 #include "engine/core/log.h"
 #include "engine/core/lookup.h"
 #include "engine/core/runtime.h"
 #include "engine/core/scene_object.h"
+#include "engine/core/template.h"
 #include "engine/nav/nav_agent.h"
 #include "engine/packages/ai_agent.h"
 #include "engine/physics/collider.h"

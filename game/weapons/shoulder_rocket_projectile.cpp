@@ -1,9 +1,9 @@
 #include "game/weapons/shoulder_rocket_projectile.h"
 
 #include "engine/core/builder.h"
-#include "engine/core/template.h"
 #include "engine/core/runtime.h"
 #include "engine/core/scene_object.h"
+#include "engine/core/template.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/rigid_body.h"
 #include "game/weapons/blast.h"
