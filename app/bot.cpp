@@ -41,6 +41,13 @@ engine::Collider* bodyOf(engine::SceneObject& enemy) {
 
 }  // namespace
 
+namespace {
+// When the bot throws a grenade: at most every few seconds, at an enemy this far away.
+constexpr float kGrenadeInterval = 6;
+constexpr float kGrenadeMin = 5;
+constexpr float kGrenadeMax = 11;
+}  // namespace
+
 BotView lookAtScene() {
   BotView view;
   if (engine::SceneObject* cam = engine::findWithTag("MainCamera")) {
@@ -336,6 +343,22 @@ engine::InputFrame AutoplayBot::decide(const BotView& view, float dt) {
   }
 
   if (d.action1.value == 0 && !(sciFiInHand && f.mouseButtons)) heldFor_ = 0;
+
+  // A grenade for an enemy in sight at throwing distance, now and then, from the grenade button.
+  sinceGrenade_ += dt;
+  if (fighting && f.mouseButtons == 0 && sinceGrenade_ >= kGrenadeInterval && target->distance >= kGrenadeMin &&
+      target->distance <= kGrenadeMax && std::abs(yawErr) < settings_.aimTolerance) {
+    auto grenade = std::find_if(view.holdButtons.begin(), view.holdButtons.end(),
+                                [](const BotView::Button& b) { return b.label == "G"; });
+    if (grenade != view.holdButtons.end()) {
+      f.mousePosition = grenade->centre;
+      f.mouseButtons = 1;
+      lastClick_ = grenade->centre;
+      clickedLastFrame_ = true;
+      sinceGrenade_ = 0;
+      return f;
+    }
+  }
 
   // At the route's place: its button, its wait.
   if (step && atStep && f.mouseButtons == 0 && doStep(f, view, dt)) return f;

@@ -106,6 +106,7 @@ class AutoplayBot : public engine::InputSource {
   bool haveLast_ = false;
   engine::Vec3 lastForward_{0, 0, 1};
   float sinceButton_ = 0;
+  float sinceGrenade_ = 0;           // seconds since the grenade button was last pressed
   std::vector<std::string> screen_;  // the labels of the buttons on screen
   float screenFor_ = 0;              // how long they have been the same
   bool clickedLastFrame_ = false;
