@@ -1,7 +1,6 @@
 #include "game/player/player_types.h"
 
 #include "engine/core/builder.h"
-#include "engine/core/statics.h"
 #include "game/player/camera_adjust.h"
 #include "game/player/camera_controller.h"
 #include "game/player/camera_movement.h"
@@ -14,8 +13,4 @@ void registerPlayerTypes() {
   engine::registerType<CameraMovement>();
   engine::registerType<CameraAdjust>();
   engine::registerType<PlayerHealth>();
-  engine::statics::addReset([] {
-    PlayerMovement::moveDirSide = engine::vec3::zero;
-    PlayerMovement::moveDirForward = engine::vec3::zero;
-  });
 }

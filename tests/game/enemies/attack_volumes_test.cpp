@@ -20,7 +20,6 @@
 #include "game/player/camera_controller.h"
 #include "game/player/player_health.h"
 #include "support/engine_test.h"
-#include "support/fresh_game_statics.h"
 
 namespace {
 
@@ -33,7 +32,6 @@ constexpr size_t kDamageImage = 14;
 class EnemyBlowTest : public gwtest::EngineTest {
  protected:
   EnemyBlowTest() {
-    freshGameStatics();
     hud = &SceneObject::create("Hud Canvas");
     for (int i = 0; i < 29; ++i) SceneObject::create("Hud child", hud).setActive(false);
     player = &SceneObject::create("Player");

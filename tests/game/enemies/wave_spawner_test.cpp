@@ -18,7 +18,6 @@
 #include "game/enemies/waves/pool_manager.h"
 #include "game/level/game_manager.h"
 #include "support/engine_test.h"
-#include "support/fresh_game_statics.h"
 
 namespace {
 
@@ -30,7 +29,6 @@ constexpr float kDt = 1.0f / 60.0f;
 class WaveTest : public gwtest::EngineTest {
  protected:
   WaveTest() : zombie(SceneObject::createDetached("Zombie")) {
-    freshGameStatics();
     engine::setDataFolder(gwtest::ownTempDir("wave_test"));
     engine::random::seed(7);
     for (int i = 0; i < 4; ++i) {

@@ -26,7 +26,6 @@
 #include "game/level/time_manager.h"
 #include "game/player/player_health.h"
 #include "support/engine_test.h"
-#include "support/fresh_game_statics.h"
 
 namespace {
 
@@ -48,7 +47,6 @@ fs::path menuOnlyContent() {
 class LevelEndTest : public gwtest::EngineTest {
  protected:
   LevelEndTest() : library(menuOnlyContent()) {
-    freshGameStatics();
     engine::setDataFolder(gwtest::ownTempDir("level_end_data"));
     rt.service<engine::SceneManager>().setLibrary(library);
     player = &SceneObject::create("Player");
