@@ -133,11 +133,12 @@ TEST_F(LevelEndTest, NoCountdownLengthReturnsToTheMenuOnTheFirstFrame) {
 
 struct StoredLevel {
   int before;  // -1: nothing stored yet
+  int after;
 };
 
 class WinLevelTest : public LevelEndTest, public ::testing::WithParamInterface<StoredLevel> {};
 
-TEST_P(WinLevelTest, WinStoresTheNextLevelEvenWhenLowerAndReturnsAfterThreeSeconds) {
+TEST_P(WinLevelTest, WinUnlocksTheNextLevelKeepsAHigherOneAndReturnsAfterThreeSeconds) {
   engine::PreferenceStore& prefs = engine::preferences();
   prefs.deleteAll();
   if (GetParam().before >= 0) prefs.setInt("levelReached", GetParam().before);
@@ -145,7 +146,7 @@ TEST_P(WinLevelTest, WinStoresTheNextLevelEvenWhenLowerAndReturnsAfterThreeSecon
   manager->WinLevel();
   EXPECT_EQ(engine::log::count("Level Won"), 1);
   EXPECT_TRUE(complete->activeSelf());
-  EXPECT_EQ(prefs.getInt("levelReached", -1), 2);
+  EXPECT_EQ(prefs.getInt("levelReached", -1), GetParam().after);
   EXPECT_TRUE(RewardPannel::oneTimeUpdateBool);
   EXPECT_TRUE(RewardPannelTesting::a);
   runFor(2.9f, kDt);
@@ -154,7 +155,9 @@ TEST_P(WinLevelTest, WinStoresTheNextLevelEvenWhenLowerAndReturnsAfterThreeSecon
   EXPECT_TRUE(inMenu());
 }
 
-INSTANTIATE_TEST_SUITE_P(Stored, WinLevelTest, ::testing::Values(StoredLevel{-1}, StoredLevel{1}, StoredLevel{5}));
+INSTANTIATE_TEST_SUITE_P(Stored, WinLevelTest,
+                         ::testing::Values(StoredLevel{-1, 2}, StoredLevel{1, 2}, StoredLevel{2, 2},
+                                           StoredLevel{5, 5}));
 
 TEST_F(LevelEndTest, BossDeathAddsItsScoreRaisesTheBonusAndWins) {
   SceneObject& scoreText = SceneObject::create("ScoreText");
