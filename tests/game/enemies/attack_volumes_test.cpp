@@ -238,6 +238,17 @@ TEST_P(EnteringRangeTest, EnteringRangeStopsTheChaseAndStartsTheAttack) {
   EXPECT_FALSE(anim->getBool("Run"));
 }
 
+TEST_P(EnteringRangeTest, LeavingTheRangeEndsTheAttack) {
+  const RangeCase& c = GetParam();
+  movement->fastRun = c.fastRun;
+  attack->triggerEntered(playerBody());
+  frames(1);
+  attack->triggerExited(playerBody());
+  EXPECT_FALSE(anim->getBool(c.attackParameter));
+  EXPECT_FALSE(anim->getBool("EnemyAttack"));
+  EXPECT_FALSE(anim->getBool("EnemyAttack2"));
+}
+
 INSTANTIATE_TEST_SUITE_P(FastRun, EnteringRangeTest,
                          ::testing::Values(RangeCase{false, "EnemyAttack", false},
                                            RangeCase{true, "EnemyAttack2", true}));
