@@ -6,6 +6,7 @@
 #include "game/player/camera_movement.h"
 #include "game/player/player_health.h"
 #include "game/player/player_movement.h"
+#include "game/player/player_stats.h"
 
 void registerPlayerTypes() {
   engine::registerType<PlayerMovement>();
@@ -13,4 +14,5 @@ void registerPlayerTypes() {
   engine::registerType<CameraMovement>();
   engine::registerType<CameraAdjust>();
   engine::registerType<PlayerHealth>();
+  engine::registerType<PlayerStats>();
 }
