@@ -28,10 +28,10 @@ namespace gwtest {
 // The boolean parameters the weapon's clips are driven by, in the order of the state flags.
 inline const std::vector<std::string>& weaponParameters() {
   static const std::vector<std::string> names = {
-      "Idle",         "Move",         "Reload",        "Fire",        "EmptyReload", "FastMove",   "ZoomIdle",
-      "ZoomMove",     "ZoomFire",     "MeleeAttack",   "Crouch",      "ZoomCrouch",  "Jump",       "Select",
-      "PutAway",      "DryFire",      "AltToAndFrom",  "AltFire",     "AltZoomFire", "ReloadLoop", "EndReload",
-      "AlternateTo",  "AlternateFrom", "GrenadeThrow"};
+      "Idle",        "Move",       "Reload",    "Fire",        "EmptyReload",   "FastMove",
+      "ZoomIdle",    "ZoomMove",   "ZoomFire",  "MeleeAttack", "Crouch",        "ZoomCrouch",
+      "Jump",        "Select",     "PutAway",   "DryFire",     "AltToAndFrom",  "AltFire",
+      "AltZoomFire", "ReloadLoop", "EndReload", "AlternateTo", "AlternateFrom", "GrenadeThrow"};
   return names;
 }
 
