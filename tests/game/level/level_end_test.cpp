@@ -20,8 +20,10 @@
 #include "game/economy/bonus_coin_pannel_opener.h"
 #include "game/economy/reward_pannel.h"
 #include "game/economy/reward_pannel_testing.h"
+#include "game/enemies/waves/wave_spawner.h"
 #include "game/level/boss_killed.h"
 #include "game/level/end_trigger.h"
+#include "game/level/game_end_trigger.h"
 #include "game/level/game_manager.h"
 #include "game/level/time_manager.h"
 #include "game/player/player_health.h"
@@ -158,6 +160,48 @@ TEST_P(WinLevelTest, WinUnlocksTheNextLevelKeepsAHigherOneAndReturnsAfterThreeSe
 INSTANTIATE_TEST_SUITE_P(Stored, WinLevelTest,
                          ::testing::Values(StoredLevel{-1, 2}, StoredLevel{1, 2}, StoredLevel{2, 2},
                                            StoredLevel{5, 5}));
+
+TEST_F(LevelEndTest, ThePlayerReachingTheFinalDefenceStartsTheWavesAndTheAlarmOnce) {
+  auto& spawner = master->addComponent<WaveSpawner>();
+  spawner.setEnabled(false);
+  SceneObject& alarm = SceneObject::create("GameEndTrigger");
+  SceneObject* parts[3];
+  for (int i = 0; i < 3; ++i) {
+    parts[i] = &SceneObject::create("AlarmPart", &alarm);
+    parts[i]->setActive(i == 1);
+  }
+  SceneObject& hud = SceneObject::create("Hud Canvas");
+  for (int i = 0; i < 18; ++i) SceneObject::create("HudChild", &hud).setActive(false);
+  SceneObject& volume = SceneObject::create("FinalDefence");
+  auto& box = volume.addComponent<engine::BoxCollider>();
+  box.isTrigger = true;
+  auto& trigger = volume.addComponent<GameEndTrigger>();
+  auto& playerBody = player->addComponent<engine::CapsuleCollider>();
+  SceneObject& crate = SceneObject::create("Crate");
+  crate.setTag("Untagged");
+  frames(1, kDt);
+
+  trigger.triggerEntered(crate.addComponent<engine::BoxCollider>());
+  EXPECT_FALSE(spawner.enabled());
+  EXPECT_FALSE(parts[0]->activeSelf());
+  EXPECT_TRUE(box.enabled());
+
+  trigger.triggerEntered(playerBody);
+  EXPECT_TRUE(spawner.enabled());
+  EXPECT_TRUE(parts[0]->activeSelf());
+  EXPECT_TRUE(hud.child(17)->activeSelf());
+  EXPECT_FALSE(box.enabled()) << "it fires once";
+  // The alarm: part 1 goes after 0.5 s, part 2 comes 1 s later.
+  runFor(0.45f, kDt);
+  EXPECT_TRUE(parts[1]->activeSelf());
+  runFor(0.1f, kDt);
+  EXPECT_FALSE(parts[1]->activeSelf());
+  EXPECT_FALSE(parts[2]->activeSelf());
+  runFor(0.9f, kDt);
+  EXPECT_FALSE(parts[2]->activeSelf());
+  runFor(0.1f, kDt);
+  EXPECT_TRUE(parts[2]->activeSelf());
+}
 
 TEST_F(LevelEndTest, BossDeathAddsItsScoreRaisesTheBonusAndWins) {
   SceneObject& scoreText = SceneObject::create("ScoreText");
