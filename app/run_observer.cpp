@@ -8,6 +8,7 @@
 #include "engine/core/runtime.h"
 #include "engine/core/scene.h"
 #include "engine/persist/preference_store.h"
+#include "game/core/score_manager.h"
 #include "game/economy/bonus_coin_pannel_opener.h"
 #include "game/economy/reward_pannel.h"
 #include "game/enemies/health/enemy_after_death.h"
@@ -62,6 +63,8 @@ void RunObserver::observe() {
       lost_ = !won_;
       leftAt_ = lastTime_;
     }
+    // A level shows its score, which starts again from 0: so do its kills.
+    if (engine::findObjectOfType<ScoreManager>()) kills_ = 0;
     scene_ = scene;
     observed_ = true;
     gameOverOpen_ = false;

@@ -1,12 +1,13 @@
 #pragma once
 // What a run has come to, for its summary line. The observer looks at the game after every frame the
 // way the screen shows it: kills are enemies whose health fell to zero (or whose body began to
-// dissolve, for enemies of the AI package), the score is the level score, coins, gold and the level
-// reached are what the preference store holds, and the outcome is the panel the level opened: the
-// level-complete panel (won) or the game-over panel (lost, once the level is left with it open or the
-// run ends with it open); a level left through an end point (the reward flags raised, no panel) is won.
-// Back in the menu it watches the reward panel: whether the level's reward has been paid and whether
-// the panel is still open. The coins paid are what the store holds beyond what it held at the start.
+// dissolve, for enemies of the AI package) in the last level played, the level whose score the summary
+// shows (both start again with each level that shows a score); coins, gold and the level reached are
+// what the preference store holds, and the outcome is the panel the level opened: the level-complete
+// panel (won) or the game-over panel (lost, once the level is left with it open or the run ends with it
+// open); a level left through an end point (the reward flags raised, no panel) is won. Back in the menu
+// it watches the reward panel: whether the level's reward has been paid and whether the panel is still
+// open. The coins paid are what the store holds beyond what it held at the start.
 #include <cstdint>
 #include <string>
 #include <vector>

@@ -1,5 +1,7 @@
 #include "engine/core/handle.h"
 
+#include <cxxabi.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
@@ -43,8 +45,11 @@ bool Tracked::isAlive(uint32_t slot, uint32_t generation) {
   return slot != 0 && slot < t.generations.size() && t.generations[slot] == generation;
 }
 
-void nullRefFailure(const char* typeName) {
-  std::fprintf(stderr, "fatal: dereferenced a null or destroyed %s\n", typeName);
+void nullRefFailure(const std::type_info& target) {
+  int status = 0;
+  // Never freed: the process ends here.
+  char* readable = abi::__cxa_demangle(target.name(), nullptr, nullptr, &status);
+  std::fprintf(stderr, "fatal: dereferenced a null or destroyed Ref<%s>\n", status == 0 ? readable : target.name());
   std::abort();
 }
 

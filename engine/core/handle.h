@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <type_traits>
+#include <typeinfo>
 
 namespace engine {
 
@@ -23,8 +24,9 @@ class Tracked {
   uint32_t generation_;
 };
 
-// Reports a dereferenced null reference and aborts: a bug, never undefined behaviour.
-[[noreturn]] void nullRefFailure(const char* typeName);
+// Reports a dereferenced null reference, naming the type it was to reach, and aborts: a bug, never
+// undefined behaviour.
+[[noreturn]] void nullRefFailure(const std::type_info& target);
 
 template <class T>
 class Ref {
@@ -59,10 +61,9 @@ class Ref {
  private:
   T* checked() const {
     T* p = get();
-    if (!p) nullRefFailure(typeid_name());
+    if (!p) nullRefFailure(typeid(T));
     return p;
   }
-  static const char* typeid_name() { return "reference"; }
 
   T* ptr_ = nullptr;
   uint32_t slot_ = 0;

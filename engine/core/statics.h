@@ -7,6 +7,7 @@
 //
 // `statics::resetAll()` puts every one of them back to its start value.
 #include <functional>
+#include <type_traits>
 #include <utility>
 
 namespace engine::statics {
@@ -36,8 +37,11 @@ class Static {
   operator const T&() const { return value_; }
   T& get() { return value_; }
   const T& get() const { return value_; }
-  // For statics that hold a pointer: `Static<Manager*> instance{nullptr}; instance->call();`
+  // For statics that hold a pointer or a handle: `Static<Ref<Manager>> instance{nullptr};` reads as
+  // `instance->call()`, `*instance` and `if (!instance)`.
   T operator->() const { return value_; }
+  decltype(auto) operator*() const { return *value_; }
+  explicit operator bool() const requires std::is_class_v<T> { return static_cast<bool>(value_); }
 
   template <class U>
   Static& operator+=(const U& v) {

@@ -4,6 +4,7 @@
 #include "engine/core/component.h"
 #include "engine/core/handle.h"
 #include "engine/core/reflect.h"
+#include "engine/core/statics.h"
 
 namespace engine {
 class Text;
@@ -13,7 +14,7 @@ class ScoreManager : public engine::Component {
  public:
   GW_REFLECT(ScoreManager);
 
-  static inline int score = 0;
+  static inline engine::Static<int> score{0};
 
   engine::Ref<engine::Text> text;
 

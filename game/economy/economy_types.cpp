@@ -1,7 +1,6 @@
 #include "game/economy/economy_types.h"
 
 #include "engine/core/builder.h"
-#include "engine/core/statics.h"
 #include "game/economy/ad_manager.h"
 #include "game/economy/bonus_coin_pannel_opener.h"
 #include "game/economy/coins_manager.h"
@@ -30,9 +29,4 @@ void registerEconomyTypes() {
   engine::registerType<DoubleTheReward>();
   engine::registerType<secondChanceButton>();
   engine::registerType<redemeGold>();
-  engine::statics::addReset([] {
-    PlayerPrefManager::gold = 10;
-    PlayerPrefManager::coins = 0;
-    PlayerPrefManager::loaded = false;
-  });
 }

@@ -4,13 +4,14 @@
 // PlayerPrefManager that goes live reloads both balances from the store on its first frame.
 #include "engine/core/component.h"
 #include "engine/core/reflect.h"
+#include "engine/core/statics.h"
 
 class PlayerPrefManager : public engine::Component {
  public:
   GW_REFLECT(PlayerPrefManager);
 
-  static inline int gold = 10;
-  static inline int coins = 0;
+  static inline engine::Static<int> gold{10};
+  static inline engine::Static<int> coins{0};
 
   // Writes `coins` to "Coins" and saves the store.
   static void UpdateCoin();
@@ -28,6 +29,5 @@ class PlayerPrefManager : public engine::Component {
   void firstFrame() override;
 
  private:
-  static inline bool loaded = false;
-  friend void registerEconomyTypes();
+  static inline engine::Static<bool> loaded{false};
 };

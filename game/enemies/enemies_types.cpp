@@ -1,7 +1,6 @@
 #include "game/enemies/enemies_types.h"
 
 #include "engine/core/builder.h"
-#include "engine/core/statics.h"
 #include "game/enemies/attacks/damage_ai_system.h"
 #include "game/enemies/attacks/enemy_attack.h"
 #include "game/enemies/attacks/enemy_collider_attack.h"
@@ -26,8 +25,4 @@ void registerEnemiesTypes() {
   engine::registerType<SpawnerTrigger>();
   engine::registerType<EnemySpawnByEnemy>();
   engine::registerType<ActivateWaveSpawner>();
-  engine::statics::addReset([] {
-    WaveSpawner::EnemiesAlive = 0;
-    PoolManager::_instance = nullptr;
-  });
 }

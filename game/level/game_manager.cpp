@@ -1,5 +1,7 @@
 #include "game/level/game_manager.h"
 
+#include <algorithm>
+
 #include "engine/core/builder.h"
 #include "engine/core/clock.h"
 #include "engine/core/log.h"
@@ -58,7 +60,9 @@ void GameManager::EndGame() {
 void GameManager::WinLevel() {
   engine::log::debug("Level Won");
   if (completeLevelUI) completeLevelUI->setActive(true);
-  engine::preferences().setInt("levelReached", levelToUnlock);
+  // A player never loses a level already unlocked: winning an earlier level keeps the higher one.
+  engine::PreferenceStore& prefs = engine::preferences();
+  prefs.setInt("levelReached", std::max(prefs.getInt("levelReached", 1), levelToUnlock));
   raiseRewardFlags();
   startRoutine(LoadMenuAfterWin());
 }

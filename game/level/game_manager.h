@@ -1,8 +1,9 @@
 #pragma once
 // Decides how a level ends. Won: the last wave is cleared, the boss dies or an end trigger is reached;
-// the next level is stored as reached and the main menu follows 3 s later. Lost: the player's health
-// reaches 0; the game-over panel opens and a countdown returns to the main menu, showing the banner.
-// Both raise the flags that make the main menu's reward panel pay out once.
+// the next level is stored as reached (a higher one already reached stays) and the main menu follows
+// 3 s later. Lost: the player's health reaches 0; the game-over panel opens and a countdown returns to
+// the main menu, showing the banner. Both raise the flags that make the main menu's reward panel pay
+// out once.
 #include "engine/core/component.h"
 #include "engine/core/handle.h"
 #include "engine/core/reflect.h"

@@ -1,8 +1,6 @@
 #include "game/level/level_types.h"
 
 #include "engine/core/builder.h"
-#include "engine/core/statics.h"
-#include "game/core/score_manager.h"
 #include "game/level/boss_killed.h"
 #include "game/level/controls_info.h"
 #include "game/level/disable_canvas_images.h"
@@ -56,8 +54,4 @@ void registerLevelTypes() {
   engine::registerType<ScallinGameObject>();
   engine::registerType<DisableCanvasImages>();
   engine::registerType<ControlsInfo>();
-  engine::statics::addReset([] {
-    ScoreManager::score = 0;
-    PauseMenu::GameIsPaused = false;
-  });
 }

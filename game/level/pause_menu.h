@@ -3,6 +3,7 @@
 #include "engine/core/component.h"
 #include "engine/core/handle.h"
 #include "engine/core/reflect.h"
+#include "engine/core/statics.h"
 
 namespace engine {
 class SceneObject;
@@ -12,7 +13,7 @@ class PauseMenu : public engine::Component {
  public:
   GW_REFLECT(PauseMenu);
 
-  static inline bool GameIsPaused = false;
+  static inline engine::Static<bool> GameIsPaused{false};
   engine::Ref<engine::SceneObject> pauseMenuUI;
 
   void Pause();

@@ -7,6 +7,7 @@
 #include "engine/core/component.h"
 #include "engine/core/handle.h"
 #include "engine/core/reflect.h"
+#include "engine/core/statics.h"
 #include "engine/math/math.h"
 
 namespace engine {
@@ -45,8 +46,8 @@ class PlayerMovement : public engine::Component {
   float currentLerpTime1 = 0;
   float currentLerpTime2 = 0;
   // Last walking velocities, shared by every instance.
-  static inline engine::Vec3 moveDirSide{0, 0, 0};
-  static inline engine::Vec3 moveDirForward{0, 0, 0};
+  static inline engine::Static<engine::Vec3> moveDirSide{engine::Vec3{0, 0, 0}};
+  static inline engine::Static<engine::Vec3> moveDirForward{engine::Vec3{0, 0, 0}};
 
   // Action button 4 of the active device (the jump button) is held.
   bool keyDown_space() const;

@@ -1,12 +1,12 @@
 #include "game/player/player_types.h"
 
 #include "engine/core/builder.h"
-#include "engine/core/statics.h"
 #include "game/player/camera_adjust.h"
 #include "game/player/camera_controller.h"
 #include "game/player/camera_movement.h"
 #include "game/player/player_health.h"
 #include "game/player/player_movement.h"
+#include "game/player/player_stats.h"
 
 void registerPlayerTypes() {
   engine::registerType<PlayerMovement>();
@@ -14,8 +14,5 @@ void registerPlayerTypes() {
   engine::registerType<CameraMovement>();
   engine::registerType<CameraAdjust>();
   engine::registerType<PlayerHealth>();
-  engine::statics::addReset([] {
-    PlayerMovement::moveDirSide = engine::vec3::zero;
-    PlayerMovement::moveDirForward = engine::vec3::zero;
-  });
+  engine::registerType<PlayerStats>();
 }

@@ -1,4 +1,4 @@
 #pragma once
 
-// Registers the player's body, camera and health components and the reset of their statics.
+// Registers the player's body, camera and health components.
 void registerPlayerTypes();

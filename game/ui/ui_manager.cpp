@@ -9,8 +9,6 @@
 #include "engine/ui/text.h"
 #include "engine/ui/ui_rect.h"
 
-engine::Ref<UIManager> UIManager::_instance;
-
 GW_DEFINE_TYPE(UIManager) {
   t.field("selectionImage", &UIManager::selectionImage);
   t.field("pistol", &UIManager::pistol);

@@ -3,6 +3,7 @@
 #include "engine/core/component.h"
 #include "engine/core/handle.h"
 #include "engine/core/reflect.h"
+#include "engine/core/statics.h"
 
 namespace engine {
 class Image;
@@ -15,7 +16,7 @@ class UIManager : public engine::Component {
 
   // The live manager (the one created last); logs "uimanager is null" when there is none.
   static UIManager* Instance();
-  static engine::Ref<UIManager> _instance;
+  static inline engine::Static<engine::Ref<UIManager>> _instance{nullptr};
 
   engine::Ref<engine::Image> selectionImage;
   engine::Ref<engine::Text> pistol, AssultRifile, MachineGun, shotGun, missile, sniper, subMachineGun;

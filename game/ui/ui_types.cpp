@@ -1,10 +1,6 @@
 #include "game/ui/ui_types.h"
 
 #include "engine/core/builder.h"
-#include "engine/core/statics.h"
 #include "game/ui/ui_manager.h"
 
-void registerUiTypes() {
-  engine::registerType<UIManager>();
-  engine::statics::addReset([] { UIManager::_instance = nullptr; });
-}
+void registerUiTypes() { engine::registerType<UIManager>(); }

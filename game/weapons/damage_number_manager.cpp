@@ -4,8 +4,6 @@
 #include "engine/core/clock.h"
 #include "engine/core/template.h"
 
-engine::Ref<DamageNumberManager> DamageNumberManager::instance;
-
 GW_DEFINE_TYPE(DamageNumberManager) {
   t.field("hitEnemyNumber", &DamageNumberManager::hitEnemyNumber);
   t.field("killEnemyNumber", &DamageNumberManager::killEnemyNumber);

@@ -4,6 +4,7 @@
 #include "engine/core/component.h"
 #include "engine/core/handle.h"
 #include "engine/core/reflect.h"
+#include "engine/core/statics.h"
 
 namespace engine {
 class Template;
@@ -14,7 +15,7 @@ class DamageNumberManager : public engine::Component {
   GW_REFLECT(DamageNumberManager);
 
   // The most recently created manager.
-  static engine::Ref<DamageNumberManager> instance;
+  static inline engine::Static<engine::Ref<DamageNumberManager>> instance{nullptr};
 
   engine::Template* hitEnemyNumber = nullptr;
   engine::Template* killEnemyNumber = nullptr;

@@ -55,7 +55,6 @@ void registerWeaponsTypes() {
   engine::registerType<MissileLauncher>();
   engine::registerType<DamageNumberManager>();
   engine::registerType<DontSpawnNumbers>();
-  engine::statics::addReset([] { DamageNumberManager::instance = nullptr; });
   // Switching and the sci-fi guns.
   engine::registerType<WeaponSwitching>();
   engine::registerType<WeaponSelection>();

@@ -4,6 +4,7 @@
 
 #include "engine/core/scene.h"
 #include "engine/core/scene_object.h"
+#include "game/core/score_manager.h"
 #include "game/economy/reward_pannel.h"
 #include "game/enemies/health/enemy_after_death.h"
 #include "game/enemies/health/enemy_health.h"
@@ -65,6 +66,29 @@ TEST_F(RunObserverTest, KillsAreHealthFallingToZeroOncePerLife) {
     observer.observe();
     EXPECT_EQ(observer.kills(), s.kills) << "health " << s.health;
   }
+}
+
+TEST_F(RunObserverTest, KillsAreThoseOfTheLastLevelPlayedLikeTheScore) {
+  auto killOne = [&] {
+    EnemyHealth& zombie = engine::SceneObject::create("Zombie").addComponent<EnemyHealth>();
+    zombie.SetHealth(100);
+    observer.observe();
+    zombie.SetHealth(0);
+    observer.observe();
+  };
+  engine::SceneObject::create("Score").addComponent<ScoreManager>();
+  killOne();
+  killOne();
+  EXPECT_EQ(observer.kills(), 2);
+  leaveLevel();
+  observer.observe();
+  EXPECT_EQ(observer.kills(), 2) << "the menu, which shows no score, keeps the last level's";
+  rt.switchScene(std::make_unique<engine::Scene>("Level2"));
+  engine::SceneObject::create("Score").addComponent<ScoreManager>();
+  observer.observe();
+  EXPECT_EQ(observer.kills(), 0);
+  killOne();
+  EXPECT_EQ(observer.kills(), 1);
 }
 
 TEST_F(RunObserverTest, TheOpenPanelDecidesAndLeavingTheLevelEndsIt) {

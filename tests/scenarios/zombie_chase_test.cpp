@@ -166,4 +166,39 @@ TEST_F(ZombieChaseScenario, TheZombieComesRoundTheWallIsShotDeadAndDisappears) {
   EXPECT_EQ(engine::log::count(zombie->name() + " Enemy DEAD"), 1);
 }
 
+// The zombie's blows come from its attack clip, which plays while the player is in its attack sphere.
+TEST_F(ZombieChaseScenario, BlowsLandOnlyWhileThePlayerIsWithinTheZombiesReach) {
+  PlayerHealth& life = *player->getComponent<PlayerHealth>();
+  // The attack sphere's radius and the player's capsule, with a frame's walk to spare.
+  constexpr float kReach = 1.3f + 0.4f + 0.1f;
+  auto apart = [&] {
+    Vec3 d = zombie->transform().position() - player->transform().position();
+    d.y = 0;
+    return glm::length(d);
+  };
+  int blows = 0;
+  int lastHealth = life.currentHealth;
+  auto step = [&] {
+    frames(1, kDt);
+    if (life.currentHealth == lastHealth) return;
+    ++blows;
+    lastHealth = life.currentHealth;
+    EXPECT_LE(apart(), kReach) << "blow " << blows << " at " << rt.clock().time << " s";
+  };
+
+  while (blows == 0 && rt.clock().time < 40) step();
+  ASSERT_EQ(blows, 1) << "the zombie never reached the player";
+
+  // The player gets 4.5 m away; the zombie stands for 2 s, then comes on and strikes again.
+  Vec3 away = player->transform().position() - zombie->transform().position();
+  away.y = 0;
+  const Vec3 to = zombie->transform().position() + glm::normalize(away) * 4.5f;
+  player->transform().setPosition({to.x, player->transform().position().y, to.z});
+  const double left = rt.clock().time;
+  while (rt.clock().time < left + 1.9) step();
+  EXPECT_EQ(blows, 1) << "blows landed out of reach";
+  while (blows < 3 && rt.clock().time < left + 20) step();
+  EXPECT_EQ(blows, 3);
+}
+
 }  // namespace

@@ -66,6 +66,7 @@ struct Options {
   engine::Vec3 position{0, 0, 0};
   bool withBehaviour = true;
   bool withHealth = true;
+  int startHealth = 100;
 };
 
 // Builds the zombie outside the scene and adds it, so that every creation hook sees the whole rig.
@@ -108,7 +109,7 @@ inline Parts build(engine::AnimationControllerAsset& asset, engine::AudioClip& h
   root->addComponent<changeMaterial>();
   if (o.withHealth) {
     p.health = &root->addComponent<EnemyHealth>();
-    p.health->health = 100;
+    p.health->health = o.startHealth;
     p.health->boxCollider = p.box;
     p.health->sphereCollider = p.sphere;
     p.health->navMeshAgent = p.nav;

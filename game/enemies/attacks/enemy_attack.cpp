@@ -53,6 +53,11 @@ void EnemyAttack::triggerEntered(engine::Collider& other) {
 
 void EnemyAttack::triggerExited(engine::Collider& other) {
   if (!player || &other.object() != player.get() || !enemyMovement) return;
+  // The attack ends with the range: a blow lands only while the player is in it.
+  if (anim) {
+    anim->setBool("EnemyAttack", false);
+    anim->setBool("EnemyAttack2", false);
+  }
   enemyMovement->NavMeshEnable();
   startRoutine(wait());
 }

@@ -1,8 +1,8 @@
 #pragma once
 // Melee attack of an own-stack enemy. Its trigger volume is the attack range: when the player walks in,
-// the enemy stops and plays its attack; the attack clip's events call back here to hurt the player,
-// flash the HUD's attack image and shake the camera. While the player is dead the enemy stays put; a
-// player revived by a second chance is chased again.
+// the enemy stops and plays its attack, which ends when the player leaves; the attack clip's events
+// call back here to hurt the player, flash the HUD's attack image and shake the camera. While the
+// player is dead the enemy stays put; a player revived by a second chance is chased again.
 #include "engine/core/component.h"
 #include "engine/core/handle.h"
 #include "engine/core/reflect.h"

@@ -7,8 +7,6 @@
 #include "engine/core/template.h"
 #include "engine/core/transform.h"
 
-engine::Ref<PoolManager> PoolManager::_instance;
-
 GW_DEFINE_TYPE(PoolManager) {
   t.field("ZombiesPrefab", &PoolManager::ZombiesPrefab);
   t.field("lastNumberPrefab", &PoolManager::lastNumberPrefab);

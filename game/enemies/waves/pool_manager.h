@@ -7,6 +7,7 @@
 #include "engine/core/component.h"
 #include "engine/core/handle.h"
 #include "engine/core/reflect.h"
+#include "engine/core/statics.h"
 
 namespace engine {
 class SceneObject;
@@ -18,7 +19,7 @@ class PoolManager : public engine::Component {
  public:
   GW_REFLECT(PoolManager);
 
-  static engine::Ref<PoolManager> _instance;
+  static inline engine::Static<engine::Ref<PoolManager>> _instance{nullptr};
 
   std::vector<engine::Template*> ZombiesPrefab;
   int lastNumberPrefab = 0;

@@ -11,6 +11,7 @@
 #include "engine/ui/text.h"
 #include "game/core/level_outcome.h"
 #include "game/enemies/waves/pool_manager.h"
+#include "game/player/player_stats.h"
 
 GW_DEFINE_TYPE(Wave) {
   t.field("enemy", &Wave::enemy);
@@ -50,6 +51,7 @@ void WaveSpawner::frame() {
 }
 
 engine::Routine WaveSpawner::SpawnWave() {
+  PlayerStats::Rounds += 1;
   const Wave wave = waves[static_cast<size_t>(waveIndex)];
   EnemiesAlive = wave.count;
   for (int i = 0; i < wave.count; ++i) {

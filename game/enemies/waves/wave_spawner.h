@@ -8,6 +8,7 @@
 #include "engine/core/handle.h"
 #include "engine/core/reflect.h"
 #include "engine/core/routine.h"
+#include "engine/core/statics.h"
 
 namespace engine {
 class Template;
@@ -35,7 +36,7 @@ class WaveSpawner : public engine::Component {
   GW_REFLECT(WaveSpawner);
 
   // Enemies of the current wave not yet killed. Every kill lowers it; at 0 or below the wave is cleared.
-  static inline int EnemiesAlive = 0;
+  static inline engine::Static<int> EnemiesAlive{0};
 
   std::vector<Wave> waves;
   float timeBetweenWaves = 5;

@@ -20,7 +20,6 @@
 #include "game/player/camera_controller.h"
 #include "game/player/player_health.h"
 #include "support/engine_test.h"
-#include "support/fresh_game_statics.h"
 
 namespace {
 
@@ -33,7 +32,6 @@ constexpr size_t kDamageImage = 14;
 class EnemyBlowTest : public gwtest::EngineTest {
  protected:
   EnemyBlowTest() {
-    freshGameStatics();
     hud = &SceneObject::create("Hud Canvas");
     for (int i = 0; i < 29; ++i) SceneObject::create("Hud child", hud).setActive(false);
     player = &SceneObject::create("Player");
@@ -238,6 +236,17 @@ TEST_P(EnteringRangeTest, EnteringRangeStopsTheChaseAndStartsTheAttack) {
   frames(1);
   EXPECT_FALSE(agent->enabled());
   EXPECT_FALSE(anim->getBool("Run"));
+}
+
+TEST_P(EnteringRangeTest, LeavingTheRangeEndsTheAttack) {
+  const RangeCase& c = GetParam();
+  movement->fastRun = c.fastRun;
+  attack->triggerEntered(playerBody());
+  frames(1);
+  attack->triggerExited(playerBody());
+  EXPECT_FALSE(anim->getBool(c.attackParameter));
+  EXPECT_FALSE(anim->getBool("EnemyAttack"));
+  EXPECT_FALSE(anim->getBool("EnemyAttack2"));
 }
 
 INSTANTIATE_TEST_SUITE_P(FastRun, EnteringRangeTest,

@@ -10,7 +10,6 @@
 #include "engine/packages/ai_agent.h"
 #include "engine/physics/collider.h"
 #include "support/engine_test.h"
-#include "support/fresh_game_statics.h"
 
 namespace {
 
@@ -24,7 +23,6 @@ constexpr engine::Color kGreen{0, 1, 0, 1};
 class DamageAISystemTest : public gwtest::EngineTest {
  protected:
   DamageAISystemTest() {
-    freshGameStatics();
     input = &rt.service<engine::Input>().emplaceSource<engine::ScriptedInput>();
     player = &SceneObject::create("Player");
     engine::Camera& camera = SceneObject::create("Camera", player).addComponent<engine::Camera>();

@@ -27,9 +27,9 @@ class EnemyHealthTest : public FrameStepsTest {
     frames(1, kDt);  // the first frame runs Init: Health = startHealth = 100
   }
 
-  float dissolve() const {
+  static float dissolve(const zombierig::Parts& p) {
     engine::MaterialPropertyBlock block;
-    z.renderer->getPropertyBlock(block);
+    p.renderer->getPropertyBlock(block);
     return block.getFloat("_DissolveAmount");
   }
 
@@ -105,13 +105,14 @@ TEST_F(EnemyHealthTest, AHitLeavingFiftyOrLessShowsTheWeaponsHitOverlay) {
   gun.setEnabled(false);  // only its overlay routine takes part
   gun.shootingImages = &images;
   struct Case {
-    float damage;  // from 100
+    float damage;  // from 200
     bool shown;
   };
-  // An absolute threshold: 50 left shows it, 50.5 does not.
-  for (const Case& c : {Case{50, true}, Case{49.5f, false}, Case{100, true}}) {
+  // An absolute threshold, whatever the starting health (200 here): 50 left shows it, 50.5 or 80 do
+  // not, and neither does anything above half health.
+  for (const Case& c : {Case{150, true}, Case{149.5f, false}, Case{120, false}, Case{200, true}}) {
     SCOPED_TRACE(c.damage);
-    zombierig::Parts other = zombierig::build(*asset, hitSound, {.withBehaviour = false});
+    zombierig::Parts other = zombierig::build(*asset, hitSound, {.withBehaviour = false, .startHealth = 200});
     frames(1, kDt);
     ASSERT_EQ(other.health->mainGunScript.get(), &gun);
     other.health->TakeDamage(c.damage);
@@ -187,11 +188,11 @@ TEST_F(EnemyHealthTest, EnemyDeathCalledDirectlyScoresButLeavesTheCountToItsCall
 
 TEST_F(EnemyHealthTest, TheBodyDissolvesOnceAFrameAndIsDeactivatedTwoSecondsAfterDeath) {
   z.health->TakeDamage(100);
-  EXPECT_EQ(dissolve(), 0);
+  EXPECT_EQ(dissolve(z), 0);
   // From 0.1, one fixed step times DisolveSpeed per frame, whatever the frame time.
   for (int frame = 1; frame <= 5; ++frame) {
     frames(1, kDt);
-    EXPECT_NEAR(dissolve(), 0.1f + frame * engine::fixedDeltaTime() * 0.3f, 1e-5f);
+    EXPECT_NEAR(dissolve(z), 0.1f + frame * engine::fixedDeltaTime() * 0.3f, 1e-5f);
   }
   advance(1.2f);  // 1.45 s
   EXPECT_EQ(engine::log::count("disolve is called"), 0);
@@ -206,40 +207,41 @@ TEST_F(EnemyHealthTest, TheBodyDissolvesOnceAFrameAndIsDeactivatedTwoSecondsAfte
 }
 
 TEST_F(EnemyHealthTest, APooledEnemyIsRestoredHalfASecondAfterItsActivation) {
-  z.root->addComponent<Behaviour>();
+  // An enemy that starts with 60: the reset fills it to 100 all the same.
+  zombierig::Parts p = zombierig::build(*asset, hitSound, {.startHealth = 60});
   advance(0.5f);
-  z.health->TakeDamage(120);
+  p.health->TakeDamage(120);
   advance(2.0f);
-  ASSERT_FALSE(z.root->activeSelf());
+  ASSERT_FALSE(p.root->activeSelf());
   engine::log::clearCaptured();
 
-  z.root->setActive(true);
+  p.root->setActive(true);
   advance(0.45f);
   // Still dead: hits are ignored and the dissolve grows again from 0.1.
-  z.health->TakeDamage(10);
-  EXPECT_EQ(z.health->Health(), -20);
+  p.health->TakeDamage(10);
+  EXPECT_EQ(p.health->Health(), -20);
   EXPECT_EQ(engine::log::count(kHitLine), 0);
-  EXPECT_GT(dissolve(), 0.1f);
-  EXPECT_LT(dissolve(), 0.1f + 10 * engine::fixedDeltaTime() * 0.3f);
+  EXPECT_GT(dissolve(p), 0.1f);
+  EXPECT_LT(dissolve(p), 0.1f + 10 * engine::fixedDeltaTime() * 0.3f);
   EXPECT_EQ(engine::log::count("health filled"), 0);
 
   frames(1, kDt);  // 0.5 s
   EXPECT_EQ(engine::log::count("health filled"), 1);
-  EXPECT_EQ(z.health->Health(), 100);  // a fixed 100, not startHealth
-  EXPECT_EQ(dissolve(), 0);
-  EXPECT_TRUE(z.nav->enabled());
-  EXPECT_EQ(z.nav->speed, 1.5f);
-  EXPECT_TRUE(z.movement->enabled());
-  EXPECT_TRUE(z.anim->enabled());
-  EXPECT_TRUE(z.shadow->activeSelf());
-  EXPECT_TRUE(z.box->enabled());
-  EXPECT_TRUE(z.sphere->enabled());
+  EXPECT_EQ(p.health->Health(), 100);  // a fixed 100, not startHealth
+  EXPECT_EQ(dissolve(p), 0);
+  EXPECT_TRUE(p.nav->enabled());
+  EXPECT_EQ(p.nav->speed, 1.5f);
+  EXPECT_TRUE(p.movement->enabled());
+  EXPECT_TRUE(p.anim->enabled());
+  EXPECT_TRUE(p.shadow->activeSelf());
+  EXPECT_TRUE(p.box->enabled());
+  EXPECT_TRUE(p.sphere->enabled());
   // Untouched by the reset.
-  EXPECT_TRUE(z.body->isKinematic);
-  EXPECT_FLOAT_EQ(z.bar->fillAmount, -0.2f);
-  EXPECT_EQ(z.health->startHealth, 100);
+  EXPECT_TRUE(p.body->isKinematic);
+  EXPECT_FLOAT_EQ(p.bar->fillAmount, -20.0f / 60);
+  EXPECT_EQ(p.health->startHealth, 60);
   frames(3, kDt);
-  EXPECT_EQ(dissolve(), 0);  // alive again: no more dissolve
+  EXPECT_EQ(dissolve(p), 0);  // alive again: no more dissolve
 }
 
 }  // namespace

@@ -19,7 +19,6 @@
 #include "game/enemies/waves/spawner_trigger.h"
 #include "game/enemies/waves/wave_spawner.h"
 #include "support/engine_test.h"
-#include "support/fresh_game_statics.h"
 
 namespace {
 
@@ -29,7 +28,6 @@ class TriggerSpawnerTest : public gwtest::EngineTest {
  protected:
   TriggerSpawnerTest()
       : zombieA(SceneObject::createDetached("ZombieA")), zombieB(SceneObject::createDetached("ZombieB")) {
-    freshGameStatics();
     engine::random::seed(11);
     for (int i = 0; i < 3; ++i) {
       SceneObject& point = SceneObject::create("SpawnPoint");

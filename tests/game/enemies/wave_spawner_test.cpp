@@ -15,10 +15,12 @@
 #include "engine/math/random.h"
 #include "engine/persist/files.h"
 #include "engine/ui/text.h"
+#include "game/enemies/health/behaviour.h"
+#include "game/enemies/health/enemy_health.h"
 #include "game/enemies/waves/pool_manager.h"
 #include "game/level/game_manager.h"
+#include "game/player/player_stats.h"
 #include "support/engine_test.h"
-#include "support/fresh_game_statics.h"
 
 namespace {
 
@@ -26,11 +28,18 @@ using engine::SceneObject;
 
 constexpr float kDt = 1.0f / 60.0f;
 
-// A pool of plain enemies, four spawn points and a "GameMaster" whose spawner is enabled by start().
+// An enemy with its health (30 at start) and the reset that refills it when the pool releases it.
+std::unique_ptr<SceneObject> pooledEnemy() {
+  auto enemy = SceneObject::createDetached("Zombie");
+  enemy->addComponent<EnemyHealth>().health = 30;
+  enemy->addComponent<Behaviour>();
+  return enemy;
+}
+
+// A pool of such enemies, four spawn points and a "GameMaster" whose spawner is enabled by start().
 class WaveTest : public gwtest::EngineTest {
  protected:
-  WaveTest() : zombie(SceneObject::createDetached("Zombie")) {
-    freshGameStatics();
+  WaveTest() : zombie(pooledEnemy()) {
     engine::setDataFolder(gwtest::ownTempDir("wave_test"));
     engine::random::seed(7);
     for (int i = 0; i < 4; ++i) {
@@ -80,7 +89,14 @@ class WaveTest : public gwtest::EngineTest {
     return out;
   }
 
-  // What a death does to the count and the pool (the enemy's own death hides it).
+  // Deals every enemy in play more damage than it has: each dies through its health.
+  void shootAll() {
+    for (auto& z : pool->zombieList) {
+      if (z->activeSelf()) z->getComponent<EnemyHealth>()->TakeDamage(1000);
+    }
+  }
+
+  // What a death does to the count and the pool, at once (the enemy's own death hides it 2 s later).
   void killAll() {
     for (auto& z : pool->zombieList) {
       if (z->activeSelf()) {
@@ -187,13 +203,25 @@ TEST_F(WaveTest, WaveLargerThanThePoolCannotBeCleared) {
   EXPECT_EQ(text->text, "00.00");
 }
 
-TEST_F(WaveTest, EnemiesFreedByDeathAreReusedByTheNextWave) {
+TEST_F(WaveTest, EnemiesKilledThroughTheirHealthAreFreedAndServeTheNextWave) {
   start(3, {{3, 30}, {3, 30}});
   play(2.5f);
-  killAll();
-  play(5.5f);
+  ASSERT_EQ(active(), 3);
+  EXPECT_EQ(PlayerStats::Rounds, 1);
+  shootAll();
+  EXPECT_EQ(WaveSpawner::EnemiesAlive, 0);
+  play(2.1f);
+  EXPECT_EQ(active(), 0);
+  // The next wave, 5 s after the kills, takes the same three enemies, refilled by their reset.
+  play(3);
   EXPECT_EQ(active(), 3);
   EXPECT_EQ(WaveSpawner::EnemiesAlive, 3);
+  EXPECT_EQ(PlayerStats::Rounds, 2);
+  play(0.6f);
+  shootAll();
+  EXPECT_EQ(WaveSpawner::EnemiesAlive, 0);
+  play(kDt);
+  EXPECT_EQ(engine::log::count("Level Won"), 1);
 }
 
 TEST_F(WaveTest, ClearingTheLastWaveWinsExactlyOnce) {

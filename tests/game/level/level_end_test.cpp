@@ -20,13 +20,14 @@
 #include "game/economy/bonus_coin_pannel_opener.h"
 #include "game/economy/reward_pannel.h"
 #include "game/economy/reward_pannel_testing.h"
+#include "game/enemies/waves/wave_spawner.h"
 #include "game/level/boss_killed.h"
 #include "game/level/end_trigger.h"
+#include "game/level/game_end_trigger.h"
 #include "game/level/game_manager.h"
 #include "game/level/time_manager.h"
 #include "game/player/player_health.h"
 #include "support/engine_test.h"
-#include "support/fresh_game_statics.h"
 
 namespace {
 
@@ -48,7 +49,6 @@ fs::path menuOnlyContent() {
 class LevelEndTest : public gwtest::EngineTest {
  protected:
   LevelEndTest() : library(menuOnlyContent()) {
-    freshGameStatics();
     engine::setDataFolder(gwtest::ownTempDir("level_end_data"));
     rt.service<engine::SceneManager>().setLibrary(library);
     player = &SceneObject::create("Player");
@@ -135,11 +135,12 @@ TEST_F(LevelEndTest, NoCountdownLengthReturnsToTheMenuOnTheFirstFrame) {
 
 struct StoredLevel {
   int before;  // -1: nothing stored yet
+  int after;
 };
 
 class WinLevelTest : public LevelEndTest, public ::testing::WithParamInterface<StoredLevel> {};
 
-TEST_P(WinLevelTest, WinStoresTheNextLevelEvenWhenLowerAndReturnsAfterThreeSeconds) {
+TEST_P(WinLevelTest, WinUnlocksTheNextLevelKeepsAHigherOneAndReturnsAfterThreeSeconds) {
   engine::PreferenceStore& prefs = engine::preferences();
   prefs.deleteAll();
   if (GetParam().before >= 0) prefs.setInt("levelReached", GetParam().before);
@@ -147,7 +148,7 @@ TEST_P(WinLevelTest, WinStoresTheNextLevelEvenWhenLowerAndReturnsAfterThreeSecon
   manager->WinLevel();
   EXPECT_EQ(engine::log::count("Level Won"), 1);
   EXPECT_TRUE(complete->activeSelf());
-  EXPECT_EQ(prefs.getInt("levelReached", -1), 2);
+  EXPECT_EQ(prefs.getInt("levelReached", -1), GetParam().after);
   EXPECT_TRUE(RewardPannel::oneTimeUpdateBool);
   EXPECT_TRUE(RewardPannelTesting::a);
   runFor(2.9f, kDt);
@@ -156,7 +157,51 @@ TEST_P(WinLevelTest, WinStoresTheNextLevelEvenWhenLowerAndReturnsAfterThreeSecon
   EXPECT_TRUE(inMenu());
 }
 
-INSTANTIATE_TEST_SUITE_P(Stored, WinLevelTest, ::testing::Values(StoredLevel{-1}, StoredLevel{1}, StoredLevel{5}));
+INSTANTIATE_TEST_SUITE_P(Stored, WinLevelTest,
+                         ::testing::Values(StoredLevel{-1, 2}, StoredLevel{1, 2}, StoredLevel{2, 2},
+                                           StoredLevel{5, 5}));
+
+TEST_F(LevelEndTest, ThePlayerReachingTheFinalDefenceStartsTheWavesAndTheAlarmOnce) {
+  auto& spawner = master->addComponent<WaveSpawner>();
+  spawner.setEnabled(false);
+  SceneObject& alarm = SceneObject::create("GameEndTrigger");
+  SceneObject* parts[3];
+  for (int i = 0; i < 3; ++i) {
+    parts[i] = &SceneObject::create("AlarmPart", &alarm);
+    parts[i]->setActive(i == 1);
+  }
+  SceneObject& hud = SceneObject::create("Hud Canvas");
+  for (int i = 0; i < 18; ++i) SceneObject::create("HudChild", &hud).setActive(false);
+  SceneObject& volume = SceneObject::create("FinalDefence");
+  auto& box = volume.addComponent<engine::BoxCollider>();
+  box.isTrigger = true;
+  auto& trigger = volume.addComponent<GameEndTrigger>();
+  auto& playerBody = player->addComponent<engine::CapsuleCollider>();
+  SceneObject& crate = SceneObject::create("Crate");
+  crate.setTag("Untagged");
+  frames(1, kDt);
+
+  trigger.triggerEntered(crate.addComponent<engine::BoxCollider>());
+  EXPECT_FALSE(spawner.enabled());
+  EXPECT_FALSE(parts[0]->activeSelf());
+  EXPECT_TRUE(box.enabled());
+
+  trigger.triggerEntered(playerBody);
+  EXPECT_TRUE(spawner.enabled());
+  EXPECT_TRUE(parts[0]->activeSelf());
+  EXPECT_TRUE(hud.child(17)->activeSelf());
+  EXPECT_FALSE(box.enabled()) << "it fires once";
+  // The alarm: part 1 goes after 0.5 s, part 2 comes 1 s later.
+  runFor(0.45f, kDt);
+  EXPECT_TRUE(parts[1]->activeSelf());
+  runFor(0.1f, kDt);
+  EXPECT_FALSE(parts[1]->activeSelf());
+  EXPECT_FALSE(parts[2]->activeSelf());
+  runFor(0.9f, kDt);
+  EXPECT_FALSE(parts[2]->activeSelf());
+  runFor(0.1f, kDt);
+  EXPECT_TRUE(parts[2]->activeSelf());
+}
 
 TEST_F(LevelEndTest, BossDeathAddsItsScoreRaisesTheBonusAndWins) {
   SceneObject& scoreText = SceneObject::create("ScoreText");

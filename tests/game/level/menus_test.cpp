@@ -36,7 +36,6 @@
 #include "game/level/scene_waiting.h"
 #include "game/level/show_menu.h"
 #include "support/engine_test.h"
-#include "support/fresh_game_statics.h"
 
 namespace {
 
@@ -59,7 +58,6 @@ fs::path sceneContent() {
 class MenusTest : public gwtest::EngineTest {
  protected:
   MenusTest() : library(sceneContent()) {
-    freshGameStatics();
     engine::setDataFolder(gwtest::ownTempDir("menus_data"));
     engine::preferences().deleteAll();
     rt.service<engine::SceneManager>().setLibrary(library);

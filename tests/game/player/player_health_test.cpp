@@ -17,7 +17,6 @@
 #include "game/core/player_settings_scriptable_objects.h"
 #include "game/player/player_movement.h"
 #include "support/engine_test.h"
-#include "support/fresh_game_statics.h"
 #include "support/player_rig.h"
 
 namespace {
@@ -27,7 +26,6 @@ using engine::SceneObject;
 class PlayerHealthTest : public gwtest::EngineTest {
  protected:
   PlayerHealthTest() {
-    freshGameStatics();
     settings.PlayerTemperoryHealth = 10;
     SceneObject& hud = SceneObject::create("Hud Canvas");
     text = &SceneObject::create("Health", &hud).addComponent<engine::Text>();

@@ -102,13 +102,13 @@ TEST_F(PlayerMovementTest, RunningCarriesThePlayerForwardWhateverTheStick) {
 TEST_F(PlayerMovementTest, CrouchingMovesAtCrouchSpeedAndLeavesTheSharedWalkVelocity) {
   pad().direction.y = 1;
   frames(2, kDt);
-  EXPECT_NEAR(PlayerMovement::moveDirForward.z, 4, 1e-5f);
+  EXPECT_NEAR(PlayerMovement::moveDirForward.get().z, 4, 1e-5f);
   mover->isCrouching = true;
   frames(5, kDt);
   const engine::Vec3 from = position();
   frames(50, kDt);  // 1 s
   EXPECT_NEAR((position() - from).z, 2, 0.1f);
-  EXPECT_NEAR(PlayerMovement::moveDirForward.z, 4, 1e-5f);
+  EXPECT_NEAR(PlayerMovement::moveDirForward.get().z, 4, 1e-5f);
 }
 
 TEST_F(PlayerMovementTest, AJumpTakesOffAtTwiceJumpSpeedAndFallsUnderItsGravity) {

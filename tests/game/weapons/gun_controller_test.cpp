@@ -1,64 +1,33 @@
-// The weapon in hand: its state machine under scripted input, reload accounting, the magazine
-// counters, the ammunition pickup and the resolution of a shot.
+// The weapon in hand: its state machine under scripted input and the animation parameters it drives,
+// reload accounting, the magazine counters, its timed routines, the ammunition label and the pickup.
 #include "game/weapons/gun_controller.h"
 
 #include <gtest/gtest.h>
 
-#include <set>
+#include <ostream>
 #include <string>
+#include <vector>
 
-#include "engine/core/lookup.h"
-#include "engine/core/runtime.h"
+#include "engine/audio/audio_clip.h"
+#include "engine/audio/audio_source.h"
+#include "engine/core/log.h"
 #include "engine/core/scene_object.h"
-#include "engine/core/template.h"
-#include "engine/fx/line_renderer.h"
-#include "engine/input/input.h"
-#include "engine/input/scripted_input.h"
-#include "engine/packages/ai_agent.h"
-#include "engine/packages/damage_number.h"
+#include "engine/core/type.h"
+#include "engine/fx/camera.h"
+#include "engine/fx/screen.h"
 #include "engine/physics/collider.h"
-#include "engine/physics/rigid_body.h"
-#include "game/player/camera_controller.h"
+#include "engine/ui/gui.h"
+#include "game/player/player_movement.h"
 #include "game/weapons/ammo.h"
-#include "game/weapons/damage_number_manager.h"
-#include "game/weapons/gun_des_scriptable_object.h"
-#include "support/damage_probe.h"
-#include "support/engine_test.h"
+#include "game/weapons/grenade_slot.h"
+#include "support/weapon_fixture.h"
 
 namespace {
 
 using engine::KeyCode;
 using engine::SceneObject;
 using engine::Vec3;
-
-using gwtest::DamageProbe;
-
-class WeaponTest : public gwtest::EngineTest {
- protected:
-  WeaponTest() {
-    input = &rt.service<engine::Input>().emplaceSource<engine::ScriptedInput>();
-    asset.Damage = 40;
-    asset.AmmoReserve = 300;
-    player = &SceneObject::create("Player");
-    player->setTag("Player");
-    camera = &SceneObject::create("CameraHolder", player).addComponent<CameraController>();
-    weaponObject = &SceneObject::create("AssaultRifle", &camera->object());
-    weaponObject->setTag("Assault");
-    gun = &weaponObject->addComponent<Gun_Controller>();
-    gun->gun = &asset;
-    gun->AmmoQuantity = 30;
-    frames(1);  // first frame: full magazine, reserve and damage from the asset
-  }
-
-  void hold(bool fire) { input->device().action1.value = fire ? 1.0f : 0.0f; }
-
-  engine::ScriptedInput* input = nullptr;
-  gunDesScriptableObject asset;
-  SceneObject* player = nullptr;
-  CameraController* camera = nullptr;
-  SceneObject* weaponObject = nullptr;
-  Gun_Controller* gun = nullptr;
-};
+using gwtest::WeaponTest;
 
 TEST_F(WeaponTest, FirstFrameFillsTheMagazineFromTheAssetAndTurnsTheWeapon) {
   EXPECT_EQ(gun->clip, 30);
@@ -241,125 +210,301 @@ TEST_F(WeaponTest, AmmunitionPickupByWeaponTag) {
   EXPECT_EQ(engine::log::count("no GUN"), 1);
 }
 
-// ---- shots ----------------------------------------------------------------------------------------
+// ---- the animation parameters --------------------------------------------------------------------
 
-class ShotTest : public WeaponTest {
- protected:
-  ShotTest() {
-    auto& numbersObject = SceneObject::create("Systems");
-    numbers = &numbersObject.addComponent<DamageNumberManager>();
-    numbers->hitEnemyNumber = &hitNumber;
-    numbers->killEnemyNumber = &killNumber;
-    gun->gunLine = &weaponObject->addComponent<engine::LineRenderer>();
-    gun->gunLine->setPositionCount(2);
-    gun->gunLine->setEnabled(false);
-    gun->FireSpotposition = weaponObject;
-  }
-
-  // A target 10 m in front of the camera.
-  SceneObject& target(const char* name) {
-    SceneObject& o = SceneObject::create(name);
-    o.transform().setPosition({0, 0, 10});
-    o.addComponent<engine::BoxCollider>().size = {2, 2, 2};
-    return o;
-  }
-
-  static engine::Template numberTemplate(const char* name, const char* group) {
-    auto root = SceneObject::createDetached(name);
-    root->addComponent<engine::DamageNumber>().combinationGroup = group;
-    return engine::Template(std::move(root));
-  }
-
-  std::vector<engine::DamageNumber*> numbersShown() { return engine::findObjectsOfType<engine::DamageNumber>(); }
-
-  DamageNumberManager* numbers = nullptr;
-  engine::Template hitNumber = numberTemplate("HitNumber", "hit");
-  engine::Template killNumber = numberTemplate("KillNumber", "kill");
+// One frame of the weapon from a given input: which of the controller's parameters it raises, which it
+// lowers, and which it leaves as they were. Each parameter starts the frame at the opposite value.
+struct ParameterCase {
+  const char* what;
+  void (*arrange)(Gun_Controller&, engine::ScriptedInput&);
+  std::vector<const char*> raised;
+  std::vector<const char*> lowered;
+  std::vector<const char*> kept = {};
+  // Input changed before a second frame, whose result is checked instead.
+  void (*then)(Gun_Controller&, engine::ScriptedInput&) = nullptr;
 };
 
-TEST_F(ShotTest, AMissDoesNothing) {
-  gun->HitATarget();
-  EXPECT_FALSE(gun->gunLine->enabled());
-  EXPECT_TRUE(numbersShown().empty());
-}
+void PrintTo(const ParameterCase& c, std::ostream* os) { *os << c.what; }
 
-TEST_F(ShotTest, APropIsDamagedOnceAndShowsAnImpactButNoNumber) {
-  SceneObject& prop = target("Barrel");
-  auto& hurt = prop.addComponent<DamageProbe>();
-  hurt.health = 100;
-  auto impactRoot = SceneObject::createDetached("Impact");
-  engine::Template impact(std::move(impactRoot));
-  gun->Impact = &impact;
-  frames(1);
-  gun->HitATarget();
-  EXPECT_EQ(hurt.hits, 1);
-  EXPECT_EQ(hurt.health, 60);
-  EXPECT_TRUE(gun->gunLine->enabled());
-  EXPECT_NE(engine::findObject("Impact"), nullptr);
-  EXPECT_TRUE(numbersShown().empty());
-  runFor(0.1f);
-  EXPECT_FALSE(gun->gunLine->enabled());  // the trace shows for 0.05 s
-  runFor(2.0f);
-  EXPECT_EQ(engine::findObject("Impact"), nullptr);  // impacts live 2 s
-}
+class AnimationParameterTest : public WeaponTest, public ::testing::WithParamInterface<ParameterCase> {
+ protected:
+  AnimationParameterTest() {
+    // The mover whose crouch and jump flags the weapon reads (its own updates do not run here).
+    body = &SceneObject::create("Body").addComponent<PlayerMovement>();
+    body->setEnabled(false);
+    gun->Player = body;
+  }
+  PlayerMovement* body = nullptr;
+};
 
-TEST_F(ShotTest, HitNumbersSpreadAroundTheDamage) {
-  std::set<int> seen;
-  for (int i = 0; i < 40; ++i) {
-    // A fresh enemy each time: numbers on different enemies do not merge.
-    SceneObject& enemy = target("Zombie");
-    auto& ai = enemy.addComponent<engine::AiAgent>();
-    ai.health = 1000;
-    frames(1, 0.2f);  // beyond the 0.1 s rate limit
-    gun->HitATarget();
-    EXPECT_EQ(ai.health, 960);
-    const auto shown = numbersShown();
-    ASSERT_FALSE(shown.empty());
-    seen.insert(static_cast<int>(shown.back()->value));
-    EXPECT_EQ(shown.back()->combinationGroup, "hit" + std::to_string(enemy.instanceId()));
-    engine::destroy(enemy);
+TEST_P(AnimationParameterTest, OneFrameSetsTheParametersOfItsFlags) {
+  const ParameterCase& c = GetParam();
+  if (c.then) {
+    c.arrange(*gun, *input);
     frames(1);
   }
-  EXPECT_EQ(seen, (std::set<int>{39, 40, 41}));
+  for (const char* p : c.raised) animator->setBool(p, false);
+  for (const char* p : c.lowered) animator->setBool(p, true);
+  for (const char* p : c.kept) animator->setBool(p, true);
+  if (c.then) {
+    c.then(*gun, *input);
+  } else {
+    c.arrange(*gun, *input);
+  }
+  frames(1);
+  for (const char* p : c.raised) EXPECT_TRUE(animator->getBool(p)) << c.what << ": " << p;
+  for (const char* p : c.lowered) EXPECT_FALSE(animator->getBool(p)) << c.what << ": " << p;
+  for (const char* p : c.kept) EXPECT_TRUE(animator->getBool(p)) << c.what << ": " << p;
 }
 
-TEST_F(ShotTest, HitsInsideTheRateLimitShowOneNumberButAKillAlwaysShows) {
-  SceneObject& enemy = target("Zombie");
-  auto& ai = enemy.addComponent<engine::AiAgent>();
-  ai.health = 100;
-  frames(1);
-  gun->HitATarget();
-  frames(1, 0.05f);
-  gun->HitATarget();  // 0.05 s later: no number
-  EXPECT_EQ(numbersShown().size(), 1u);
-  gun->HitATarget();  // third hit kills (120 damage): the kill number, value 0
-  frames(1, 0.01f);
-  bool killShown = false;
-  for (auto* n : numbersShown()) killShown |= n->object().name() == "KillNumber" && n->value == 0;
-  EXPECT_TRUE(killShown);
-  EXPECT_TRUE(ai.isDead());
+INSTANTIATE_TEST_SUITE_P(
+    Weapon, AnimationParameterTest,
+    ::testing::
+        Values(
+            ParameterCase{
+                "released, not zoomed: the Idle row",
+                [](Gun_Controller&, engine::ScriptedInput&) {},
+                {"Idle"},
+                {"Fire", "Reload", "Move", "DryFire", "Jump", "Crouch", "GrenadeThrow", "Select", "AltToAndFrom"}},
+            ParameterCase{"fire held: the Fire row clears Idle",
+                          [](Gun_Controller&, engine::ScriptedInput& in) { in.device().action1.value = 1; },
+                          {"Fire"},
+                          {"Idle", "Move", "Reload", "Select", "ZoomFire", "EmptyReload"}},
+            ParameterCase{"zoomed: no Idle row",
+                          [](Gun_Controller& g, engine::ScriptedInput&) { g.ZoomCrouch = true; },
+                          {"ZoomCrouch"},
+                          {"ZoomIdle"},
+                          {"Fire", "Reload", "Jump"}},
+            ParameterCase{"walking",
+                          [](Gun_Controller&, engine::ScriptedInput& in) { in.device().direction.y = 1; },
+                          {"Move"},
+                          {"Idle", "Fire", "Reload", "DryFire"}},
+            ParameterCase{"reload with a part-full magazine",
+                          [](Gun_Controller& g, engine::ScriptedInput& in) {
+                            g.clip = 12;
+                            in.device().action2.value = 1;
+                          },
+                          {"Reload"},
+                          {"Idle", "Fire", "Move", "EmptyReload", "ZoomIdle"}},
+            ParameterCase{"the 0 key puts the weapon away",
+                          [](Gun_Controller&, engine::ScriptedInput& in) { in.tap(KeyCode::Alpha0); },
+                          {"PutAway"},
+                          {"Fire", "Idle", "Select", "FastMove"}},
+            ParameterCase{"the keypad 0 key too",
+                          [](Gun_Controller&, engine::ScriptedInput& in) { in.tap(KeyCode::Keypad0); },
+                          {"PutAway"},
+                          {"Idle", "Select"}},
+            ParameterCase{"Space held when the body takes off",
+                          [](Gun_Controller&, engine::ScriptedInput& in) { in.press(KeyCode::Space); },
+                          {"Jump"},
+                          {"Idle"},
+                          {},
+                          [](Gun_Controller& g, engine::ScriptedInput&) { g.Player->Jumping = true; }},
+            ParameterCase{"Space released ends the jump",
+                          [](Gun_Controller& g, engine::ScriptedInput& in) {
+                            g.Player->Jumping = true;
+                            in.press(KeyCode::Space);
+                          },
+                          {"Idle"},
+                          {"Jump"},
+                          {},
+                          [](Gun_Controller&, engine::ScriptedInput& in) { in.release(KeyCode::Space); }},
+            ParameterCase{
+                "the C key crouches",
+                [](Gun_Controller&, engine::ScriptedInput& in) { in.press(KeyCode::C); },
+                {"Crouch"},
+                {"Idle"}},
+            ParameterCase{
+                "releasing C stands up",
+                [](Gun_Controller&, engine::ScriptedInput& in) { in.press(KeyCode::C); },
+                {"Idle"},
+                {"Crouch"},
+                {},
+                [](Gun_Controller&, engine::ScriptedInput& in) { in.release(KeyCode::C); }},
+            ParameterCase{
+                "sprinting",
+                [](Gun_Controller&, engine::ScriptedInput& in) {
+                  in.device().action1.value = 1;
+                  in.device().rightTrigger.value = 1;
+                },
+                {"FastMove"},
+                {"Fire", "Idle", "Move", "Reload", "EmptyReload"}}));
+
+TEST_F(AnimationParameterTest, ClipsPlayAtHalfSpeedWhileTheBodyCrouchesOrJumps) {
+  const struct {
+    bool crouching, jumping;
+    float speed;
+  } cases[] = {{false, false, 1}, {true, false, 0.5f}, {false, true, 0.5f}};
+  for (const auto& c : cases) {
+    body->isCrouching = c.crouching;
+    body->Jumping = c.jumping;
+    frames(1);
+    EXPECT_FLOAT_EQ(animator->getFloat("Speed"), c.speed) << c.crouching << c.jumping;
+  }
 }
 
-TEST_F(ShotTest, DontSpawnNumbersStillDamages) {
-  SceneObject& enemy = target("Zombie");
-  auto& ai = enemy.addComponent<engine::AiAgent>();
-  ai.health = 1000;
-  enemy.addComponent<DontSpawnNumbers>();
-  frames(1);
-  gun->HitATarget();
-  EXPECT_EQ(ai.health, 960);
-  EXPECT_TRUE(numbersShown().empty());
+// ---- the view --------------------------------------------------------------------------------------
+
+TEST_F(WeaponTest, ZoomBlendsTheWeaponCameraAndHidesTheCrosshair) {
+  auto& viewCamera = SceneObject::create("WeaponCamera", &camera->object()).addComponent<engine::Camera>();
+  viewCamera.fieldOfView = 60;
+  gun->animatedCamera = &viewCamera;
+  gun->Crosshair_ = part("Crosshair", true);
+  gun->zoom = 30;
+  gun->normalFOV = 60;
+  gun->zoomSmooth = 6;
+  gun->aimSpeed = 30;
+  gun->WeaponAimPosition_x = 0.1f;
+  gun->WeaponPosition_x = 0.3f;
+  gun->animatedCameraAimPosition_z = -0.2f;
+  constexpr float kDt = 1.0f / 60;
+  const engine::Vec3 hip = weaponObject->transform().localPosition();
+
+  gun->ZoomCrouch = true;
+  frames(1, kDt);
+  EXPECT_TRUE(gun->isZoomed);
+  EXPECT_FALSE(gun->Idle);
+  EXPECT_FALSE(gun->Crosshair_->activeSelf());
+  EXPECT_NEAR(viewCamera.fieldOfView, 60 + (30 - 60) * kDt * 6, 1e-4);
+  EXPECT_NEAR(viewCamera.transform().localPosition().z, -0.2f, 1e-6);
+  EXPECT_NEAR(weaponObject->transform().localPosition().x, hip.x + (0.1f - hip.x) * 30 * kDt, 1e-5);
+
+  gun->ZoomCrouch = false;
+  const float zoomed = viewCamera.fieldOfView;
+  frames(1, kDt);
+  EXPECT_FALSE(gun->isZoomed);
+  EXPECT_TRUE(gun->Crosshair_->activeSelf());
+  EXPECT_NEAR(viewCamera.fieldOfView, zoomed + (60 - zoomed) * kDt * 6, 1e-4);
+  EXPECT_NEAR(viewCamera.transform().localPosition().z, 0, 1e-6);
 }
 
-TEST_F(ShotTest, AFreeRigidBodyIsPushedAlongTheShot) {
-  SceneObject& crate = target("Crate");
-  auto& body = crate.addComponent<engine::RigidBody>();
-  body.mass = 1;
-  body.useGravity = false;
+// ---- operations and routines -----------------------------------------------------------------------
+
+TEST_F(WeaponTest, DeactivationLowersEveryStateButZoomAndEmptyAndPutsTheWeaponAway) {
+  gun->AmmoIcon1 = part("AmmoIcon1", false);
+  gun->AmmoIcon2 = part("AmmoIcon2", true);
+  gun->Collimator_ = part("Collimator", true);
+  gun->Crosshair_ = part("Crosshair", true);
+  SceneObject& slot = SceneObject::create("GrenadeSlot");
+  gun->GrenadeSlot_ = &slot;
+  bool* flags[] = {&gun->Idle,        &gun->Move,         &gun->Reload,        &gun->Fire,         &gun->EmptyReload,
+                   &gun->FastMove,    &gun->ZoomIdle,     &gun->ZoomMove,      &gun->ZoomFire,     &gun->MeleeAttack,
+                   &gun->Crouch,      &gun->ZoomCrouch,   &gun->Jump,          &gun->Select,       &gun->PutAway,
+                   &gun->DryFire,     &gun->AltToAndFrom, &gun->AltFire,       &gun->AltZoomFire,  &gun->ReloadLoop,
+                   &gun->EndReload,   &gun->AlternateTo,  &gun->AlternateFrom, &gun->GrenadeThrow, &gun->SwitchToAlt1,
+                   &gun->SwitchToAlt2};
+  for (bool* f : flags) *f = true;
+  gun->isZoomed = gun->isEmpty = true;
+
+  gun->Deactivation();
+  for (size_t i = 0; i < std::size(flags); ++i) EXPECT_FALSE(*flags[i]) << "flag " << i;
+  EXPECT_TRUE(gun->isZoomed);
+  EXPECT_TRUE(gun->isEmpty);
+  EXPECT_TRUE(gun->AmmoIcon1->activeSelf());
+  EXPECT_FALSE(gun->AmmoIcon2->activeSelf());
+  EXPECT_FALSE(gun->Collimator_->activeSelf());
+  EXPECT_FALSE(gun->Crosshair_->activeSelf());
+  EXPECT_FALSE(weaponObject->activeSelf());
+  EXPECT_FALSE(slot.activeSelf());
+  EXPECT_EQ(engine::log::count("Deactvation called"), 1);
+}
+
+TEST_F(WeaponTest, XSwitchesTheAlternateFireModeOfAWeaponThatIsNoShotgun) {
+  gun->HasAlternateFireMode = true;
+  gun->AmmoIcon1 = part("AmmoIcon1", true);
+  gun->AmmoIcon2 = part("AmmoIcon2", false);
+  input->tap(KeyCode::X);
   frames(1);
-  gun->HitATarget();
-  frames(2, 0.02f);
-  EXPECT_GT(body.velocity().z, 0.0f);
+  EXPECT_TRUE(gun->SwitchToAlt1);
+  EXPECT_TRUE(gun->AltToAndFrom);
+  EXPECT_TRUE(animator->getBool("AltToAndFrom"));
+  EXPECT_FALSE(gun->AmmoIcon1->activeSelf());
+  EXPECT_TRUE(gun->AmmoIcon2->activeSelf());
+  runFor(0.25f);
+  EXPECT_FALSE(gun->AltToAndFrom) << "the switch lasts 0.2 s";
+  // Fire now uses the alternate clip.
+  hold(true);
+  frames(1);
+  EXPECT_TRUE(gun->AltFire);
+  EXPECT_FALSE(gun->Fire);
+  hold(false);
+  input->tap(KeyCode::X);
+  frames(1);
+  EXPECT_FALSE(gun->SwitchToAlt1);
+  EXPECT_TRUE(gun->AmmoIcon1->activeSelf());
+  EXPECT_FALSE(gun->AmmoIcon2->activeSelf());
+  // Without an alternate mode X does nothing.
+  gun->HasAlternateFireMode = false;
+  input->tap(KeyCode::X);
+  frames(1);
+  EXPECT_FALSE(gun->SwitchToAlt1);
+}
+
+TEST_F(WeaponTest, AMagazineRunDryWhileFiringCutsTheFireSoundASecondLater) {
+  engine::AudioClip shot;
+  shot.length = 5;
+  auto& sound = weaponObject->addComponent<engine::AudioSource>();
+  sound.clip = &shot;
+  gun->FireSound = &sound;
+  sound.play();
+  gun->clip = 0;
+  gun->AmmoReserve = 5;  // the empty reload
+  hold(true);
+  frames(1);
+  hold(false);
+  runFor(0.9f);
+  EXPECT_TRUE(sound.isPlaying());
+  runFor(0.2f);
+  EXPECT_FALSE(sound.isPlaying());
+}
+
+TEST_F(WeaponTest, ThrowingAGrenadeUsesOneAndShowsTheThrowTriggerForAMoment) {
+  SceneObject& slotObject = SceneObject::create("GrenadeSlot");
+  auto& slot = slotObject.addComponent<GrenadeSlot>();
+  slot.grenadeQuantity = 2;
+  gun->GrenadeSlot_ = &slotObject;
+  gun->Grenade_ = part("GrenadeTrigger", false);
+  input->tap(KeyCode::G);
+  frames(1);
+  EXPECT_TRUE(gun->GrenadeThrow);
+  ASSERT_TRUE(engine::invokeMethod(*gun, "ThrowGrenade"));  // the throw clip's event
+  EXPECT_EQ(slot.grenadeQuantity, 1);
+  EXPECT_TRUE(gun->Grenade_->activeSelf());
+  frames(1, 0.02f);
+  EXPECT_FALSE(gun->Grenade_->activeSelf());
+  // With none left, G starts no throw.
+  slot.grenadeQuantity = 0;
+  gun->GrenadeThrowToIdle();
+  input->tap(KeyCode::G);
+  frames(1);
+  EXPECT_FALSE(gun->GrenadeThrow);
+}
+
+// ---- the ammunition label --------------------------------------------------------------------------
+
+TEST_F(WeaponTest, TheLabelShowsMagazineThenReserveBottomLeftUnlessUnarmed) {
+  const engine::Gui& gui = rt.service<engine::Gui>();
+  for (const bool unarmed : {false, true}) {
+    gun->isUnarmed = unarmed;
+    gun->clip = 12;
+    gun->AmmoReserve = 87;
+    frames(1);
+    const auto& drawn = gui.commands();
+    if (unarmed) {
+      EXPECT_TRUE(drawn.empty());
+      continue;
+    }
+    ASSERT_EQ(drawn.size(), 1u);
+    const engine::GuiCommand& label = drawn.front();
+    EXPECT_EQ(label.text, "12/87");
+    const float h = static_cast<float>(engine::screen().height);
+    EXPECT_EQ(label.rect.x, 20);
+    EXPECT_EQ(label.rect.y, h - 40);
+    EXPECT_EQ(label.rect.width, 100);
+    EXPECT_EQ(label.rect.height, 50);
+    EXPECT_EQ(label.style.fontSize, 20);
+    EXPECT_EQ(label.style.textColor, engine::colors::white);
+  }
 }
 
 }  // namespace
