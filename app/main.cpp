@@ -9,6 +9,7 @@
 
 #include "app/options.h"
 #include "app/run.h"
+#include "engine/core/log.h"
 
 namespace {
 
@@ -54,6 +55,7 @@ int main(int argc, char** argv) {
   cli.add_option("--height", o.height, "Window height")->check(CLI::Range(120, 4320));
   cli.add_flag("--fullscreen", o.fullscreen, "Start in fullscreen (F11 toggles)");
   cli.add_flag("!--no-vsync", o.vsync, "Draw as fast as possible instead of waiting for the display");
+  cli.add_flag("--verbose", o.verbose, "Print the game's debug lines on stderr too (errors are always printed)");
   auto* check = cli.add_flag("--check-content", checkContent, "Load every scene and template, report every problem");
   auto* read = cli.add_option("--read-pso", readPso, "Print the text held in a data-asset (.pso) file");
   auto* write = cli.add_option("--write-pso", writePso, "Write standard input as a data-asset (.pso) file");
@@ -61,6 +63,7 @@ int main(int argc, char** argv) {
   read->excludes(write);
   cli.get_formatter()->column_width(34);
   CLI11_PARSE(cli, argc, argv);
+  engine::log::setVerbose(o.verbose);
 
   if (!o.screenshot.empty() && o.headless) {
     std::fprintf(stderr, "gravewatch: --screenshot needs the window; drop --headless\n");

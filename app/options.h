@@ -8,6 +8,7 @@ namespace app {
 
 struct Options {
   bool headless = false;
+  bool verbose = false;   // echo the game's debug lines
   std::string scene;      // start here instead of the start-up scene
   bool autoplay = false;  // the bot plays
   std::optional<uint64_t> frames;

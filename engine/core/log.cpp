@@ -12,6 +12,7 @@ struct State {
   std::vector<Line> lines;
   bool capture = false;
   bool echo = true;
+  bool verbose = false;
 };
 
 State& state() {
@@ -22,7 +23,7 @@ State& state() {
 void write(Level level, std::string_view text) {
   State& s = state();
   std::lock_guard lock(s.mutex);
-  if (s.echo) {
+  if (s.echo && (level == Level::Error || s.verbose)) {
     std::fprintf(stderr, "%s%.*s\n", level == Level::Error ? "error: " : "", static_cast<int>(text.size()),
                  text.data());
   }
@@ -41,6 +42,10 @@ void setCapture(bool on) {
 void setEcho(bool on) {
   std::lock_guard lock(state().mutex);
   state().echo = on;
+}
+void setVerbose(bool on) {
+  std::lock_guard lock(state().mutex);
+  state().verbose = on;
 }
 const std::vector<Line>& captured() { return state().lines; }
 void clearCaptured() {
