@@ -46,7 +46,10 @@ void HelicopterRocket::frame() {
     engine::log::debug("we hit something");
     return;
   }
-  transform().translate(glm::normalize(d) * step, engine::Space::World);
+  // The rocket points where it flies, so that one whose target is gone flies straight on.
+  const engine::Vec3 heading = glm::normalize(d);
+  transform().setRotation(engine::lookRotation(heading));
+  transform().translate(heading * step, engine::Space::World);
 }
 
 void HelicopterRocket::contactBegan(const engine::Contact& contact) {
