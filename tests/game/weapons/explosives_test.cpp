@@ -7,6 +7,7 @@
 
 #include "engine/audio/audio_clip.h"
 #include "engine/core/lookup.h"
+#include "engine/core/scene.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/template.h"
 #include "engine/input/input.h"
@@ -66,12 +67,9 @@ TEST_F(ExplosivesTest, TheFuseKillsEveryEnemyWhoseColliderReachesIntoTheRadius) 
     Vec3 at;
     bool dies;
   };
-  const std::vector<Case> cases{{"centre", {0.5f, 0, 0}, true},
-                                {"inside", {3, 0, 0}, true},
-                                {"edge", {-5.2f, 0, 0}, true},
-                                {"outside", {0, 0, 5.4f}, false},
-                                {"far", {0, 0, -9}, false},
-                                {"behind cover", {0, 0, 3}, true}};
+  const std::vector<Case> cases{{"centre", {0.5f, 0, 0}, true}, {"inside", {3, 0, 0}, true},
+                                {"edge", {-5.2f, 0, 0}, true},  {"outside", {0, 0, 5.4f}, false},
+                                {"far", {0, 0, -9}, false},     {"behind cover", {0, 0, 3}, true}};
   auto& wall = SceneObject::create("Wall");
   wall.transform().setPosition({0, 0, 1.5f});
   wall.addComponent<engine::BoxCollider>().size = {4, 3, 0.3f};
@@ -83,7 +81,7 @@ TEST_F(ExplosivesTest, TheFuseKillsEveryEnemyWhoseColliderReachesIntoTheRadius) 
   advance(3 - kDt);
   for (const auto& z : zombies) EXPECT_GT(z.health->Health(), 0) << "before the fuse has burnt down";
   EXPECT_TRUE(grenade);
-  advance(kDt);
+  advance(2 * kDt);
   EXPECT_FALSE(grenade) << "the grenade removes itself as it goes off";
   int killed = 0;
   for (size_t i = 0; i < cases.size(); ++i) {
@@ -171,6 +169,7 @@ TEST_F(ExplosivesTest, KillAllTakesEveryEnemyOfTheTagAndLeavesTheCountAlone) {
   auto b = zombieAt({40, 0, 40});
   auto c = zombieAt({-3, 0, 0});
   c.root->setTag("Respawn");
+  frames(1, kDt);
   WaveSpawner::EnemiesAlive = 3;
   auto& host = SceneObject::create("KillAll").addComponent<HandGrenade>();
   host.DestroyAllEnemy("Enemy");

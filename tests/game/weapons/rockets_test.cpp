@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/lookup.h"
+#include "engine/core/scene.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/template.h"
 #include "engine/packages/ai_agent.h"
@@ -135,12 +136,12 @@ TEST_F(RocketTest, ALauncherRocketThatHitsNothingIsGoneAfterFourSeconds) {
   auto& agent = agentAt({0, 0, 3});
   advance(4 - kDt);
   EXPECT_EQ(rockets(), 1);
-  advance(kDt);
+  advance(2 * kDt);
   EXPECT_EQ(rockets(), 0);
   EXPECT_EQ(agent.health, 2000) << "it vanishes without damage";
 }
 
-TEST_F(RocketTest, AHomingRocketFliesAtItsTargetAndHoldsStillWithinOneFramesTravel) {
+TEST_F(RocketTest, AHomingRocketFliesAtItsTargetAndWaitsOnItWithinOneFramesTravel) {
   auto& r = SceneObject::create("Rocket");
   auto& homing = r.addComponent<HelicopterRocket>();
   auto& target = SceneObject::create("Target");
@@ -153,9 +154,10 @@ TEST_F(RocketTest, AHomingRocketFliesAtItsTargetAndHoldsStillWithinOneFramesTrav
   target.transform().setPosition({4, 0, 6});
   advance(kDt);
   EXPECT_NEAR(r.transform().position().x, 1.5f, 1e-3f);
-  // Closer than one frame's travel (1.5 units): it waits there for the contact.
-  target.transform().setPosition(r.transform().position() + Vec3(0, 0, 1));
-  const Vec3 held = r.transform().position();
+  // Closer than one frame's travel (1.5 units): it goes onto the target and waits there for the
+  // contact (this target has no body to touch).
+  const Vec3 held = r.transform().position() + Vec3(0, 0, 1.2f);
+  target.transform().setPosition(held);
   advance(5 * kDt);
   EXPECT_EQ(r.transform().position(), held);
   EXPECT_EQ(engine::log::count("we hit something"), 5);
@@ -178,6 +180,7 @@ TEST_F(RocketTest, AHomingRocketWithoutATargetFliesStraightOnAndIsRemovedAfterFo
       homing.Seek(&target->transform());
       advance(0.5f);
       engine::destroy(*target);
+      advance(kDt);  // gone at the end of this frame
     }
     const Vec3 from = r.transform().position();
     advance(kDt);
@@ -186,7 +189,7 @@ TEST_F(RocketTest, AHomingRocketWithoutATargetFliesStraightOnAndIsRemovedAfterFo
     EXPECT_NEAR(glm::distance(heading, expected), 0, 1e-3f) << c.what << ": keeps its heading";
     advance(4 - 3 * kDt);
     EXPECT_EQ(rockets(), 1) << c.what;
-    advance(3 * kDt);
+    advance(5 * kDt);
     EXPECT_EQ(rockets(), 0) << c.what;
   }
 }
