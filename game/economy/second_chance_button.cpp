@@ -8,6 +8,7 @@
 #include "game/economy/ad_manager.h"
 #include "game/player/player_health.h"
 #include "game/player/player_movement.h"
+#include "game/weapons/multi_rocket_launch.h"
 
 GW_DEFINE_TYPE(secondChanceButton) {
   t.field("playerobject", &secondChanceButton::playerobject);
@@ -15,6 +16,7 @@ GW_DEFINE_TYPE(secondChanceButton) {
   t.field("gameManager", &secondChanceButton::gameManager);
   t.field("button", &secondChanceButton::button);
   t.field("secondChanceWatchVideo", &secondChanceButton::secondChanceWatchVideo);
+  t.field("rocketLaunch", &secondChanceButton::rocketLaunch);
   t.field("closepannel", &secondChanceButton::closepannel);
   t.field("playerDeadPannel", &secondChanceButton::playerDeadPannel);
   t.method("secondchanceButton", &secondChanceButton::secondchanceButton);
@@ -37,7 +39,6 @@ void secondChanceButton::secondchanceButton() { revive(); }
 
 void secondChanceButton::secondchanceButtonForAds() { revive(); }
 
-// The multi-rocket salvo of a revival joins here once the game has its rocket launcher.
 void secondChanceButton::revive() {
   if (playerDeadPannel) playerDeadPannel->setActive(false);
   closepannel = true;
@@ -48,6 +49,7 @@ void secondChanceButton::revive() {
     player->isDead = false;
     if (player->playerMovement) player->playerMovement->setEnabled(true);
   }
+  if (rocketLaunch) rocketLaunch->Shoot();
   startRoutine(shield());
 }
 

@@ -3,9 +3,10 @@
 // one by spending a stored second chance, the other by a rewarded video (revived on the frame after
 // the video pays). A revival closes the panel, takes one stored chance (the video route too, so the
 // count may fall below 0), adds 100 health and gives the movement back (a later death stops the
-// player again); the player's sphere collider comes back 4 s later, a shield against the enemies
-// around. The stored-chance button is disabled
-// once no chance is left; the video button is usable exactly while a video is ready.
+// player again) and fires a homing rocket from the multi-rocket launcher (at the nearest enemy in
+// range, else straight ahead); the player's sphere collider comes back 4 s later, a shield against
+// the enemies around. The stored-chance button is disabled once no chance is left; the video button
+// is usable exactly while a video is ready.
 #include "engine/core/component.h"
 #include "engine/core/handle.h"
 #include "engine/core/reflect.h"
@@ -17,6 +18,7 @@ class Button;
 class SceneObject;
 }  // namespace engine
 
+class MultiRocketLaunch;
 class PlayerHealth;
 class PlayerSettingsScriptableObjects;
 
@@ -32,6 +34,7 @@ class secondChanceButton : public engine::Component {
   engine::Ref<engine::SceneObject> gameManager;
   engine::Ref<engine::Button> button;
   engine::Ref<engine::Button> secondChanceWatchVideo;
+  engine::Ref<MultiRocketLaunch> rocketLaunch;
   bool closepannel = false;
   engine::Ref<engine::SceneObject> playerDeadPannel;
 

@@ -43,10 +43,17 @@ void HelicopterRocket::frame() {
   }
   const engine::Vec3 d = target->position() - transform().position();
   if (glm::length(d) <= step) {
+    // Within one frame's travel it goes the rest of the way and waits there, inside the target's
+    // body, for the contact: held short of it, a rocket at a low frame rate could hover off the
+    // target's surface for good.
     engine::log::debug("we hit something");
+    transform().setPosition(target->position());
     return;
   }
-  transform().translate(glm::normalize(d) * step, engine::Space::World);
+  // The rocket points where it flies, so that one whose target is gone flies straight on.
+  const engine::Vec3 heading = glm::normalize(d);
+  transform().setRotation(engine::lookRotation(heading));
+  transform().translate(heading * step, engine::Space::World);
 }
 
 void HelicopterRocket::contactBegan(const engine::Contact& contact) {

@@ -1,9 +1,9 @@
 #pragma once
 // A homing rocket (the multi-rocket launcher's and the helicopter's). It flies at `speed` straight at
-// its target; within one frame's travel it holds still until it touches it. On contact with anything
-// but its thrower it explodes: every enemy within `radius` takes 50 and leaves the count of enemies
-// alive; barrels are left alone. Without a target (none was in range, or it is gone) it flies on along
-// its forward direction and is removed after 4 s without one.
+// its target; within one frame's travel it moves onto the target and waits there for the contact. On contact with
+// anything but its thrower it explodes: every enemy within `radius` takes 50 and leaves the count of enemies alive;
+// barrels are left alone. It turns to face where it flies. Without a target (none was in range, or it is gone) it flies
+// straight on along its heading and is removed after 4 s without one.
 #include "engine/core/component.h"
 #include "engine/core/handle.h"
 #include "engine/core/reflect.h"
