@@ -18,6 +18,7 @@
 #include "engine/fx/screen.h"
 #include "engine/input/input.h"
 #include "engine/packages/device.h"
+#include "engine/render/render_world.h"
 #include "engine/persist/pso.h"
 #include "game/game_types.h"
 
@@ -76,8 +77,9 @@ int runWindow(const Options& o) {
   bool paused = false;
   auto draw = [&](desktop::Image* capture) {
     window->beginFrame();
-    renderer->draw(window->width(), window->height());
-    ui.draw(rt, window->width(), window->height(), paused);
+    const engine::DrawList& list = rt.service<engine::RenderWorld>().build(window->width(), window->height());
+    renderer->draw(list);
+    ui.draw(rt, list, paused);
     window->present(capture);
     ++drawn;
   };

@@ -8,14 +8,8 @@
 
 #include "desktop/gl_api.h"
 #include "desktop/shapes.h"
-#include "engine/core/lookup.h"
-#include "engine/core/scene_object.h"
-#include "engine/fx/camera.h"
-#include "engine/fx/light.h"
-#include "engine/fx/line_renderer.h"
-#include "engine/fx/particle_system.h"
 #include "engine/fx/renderer.h"
-#include "engine/fx/trail_renderer.h"
+#include "engine/render/draw_list.h"
 
 namespace desktop {
 namespace {
@@ -202,26 +196,8 @@ void release(GpuMesh& g) {
   glDeleteBuffers(1, &g.ebo);
 }
 
-struct PointVertex {
-  float position[3];
-  float color[4];
-  float size;
-};
-
-struct RibbonVertex {
-  float position[3];
-  float color[4];
-};
-
-// A run of ribbon triangles of one object, for the cameras whose mask holds its layer.
-// A renderer to draw this frame.
-struct Item {
-  const engine::Renderer* renderer;
-  int layer;
-  engine::Mat4 model;
-  engine::Color color;
-  bool unlit;
-};
+// The draw list's particles and ribbon vertices go to the GPU as they are.
+static_assert(sizeof(engine::ParticleDraw) == 8 * sizeof(float) && sizeof(engine::RibbonVertex) == 7 * sizeof(float));
 
 }  // namespace
 
@@ -235,25 +211,8 @@ struct SceneRenderer::Impl {
   GLuint points = 0, ribbons = 0;
   GLuint ribbonVao = 0, ribbonVbo = 0;
   GLint ribbonViewProjection = -1;
-  struct Polyline {
-    int layer;
-    std::vector<engine::Vec3> points;
-    std::vector<float> widths;
-    std::vector<engine::Color> colors;
-  };
-  std::vector<Polyline> polylines;
-  std::vector<RibbonVertex> ribbonData;
   std::array<GpuMesh, 7> meshes;  // by engine::PrimitiveShape
   GLuint pointVao = 0, pointVbo = 0;
-  std::vector<PointVertex> pointData;
-  struct PointRun {
-    int layer;
-    GLint first;
-    GLsizei count;
-  };
-  std::vector<PointRun> pointRuns;  // one per particle system
-  std::vector<Item> items;
-  std::vector<const Item*> transparent;
   GLint pointViewProjection = -1, pixelsPerUnit = -1;
 
   ~Impl() {
@@ -317,31 +276,31 @@ std::unique_ptr<SceneRenderer> SceneRenderer::create(std::string& error) {
   glBindVertexArray(g.pointVao);
   glBindBuffer(GL_ARRAY_BUFFER, g.pointVbo);
   glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(PointVertex), nullptr);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(engine::ParticleDraw), nullptr);
   glEnableVertexAttribArray(1);
-  glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, sizeof(PointVertex),
-                        reinterpret_cast<const void*>(offsetof(PointVertex, color)));
+  glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, sizeof(engine::ParticleDraw),
+                        reinterpret_cast<const void*>(offsetof(engine::ParticleDraw, color)));
   glEnableVertexAttribArray(2);
-  glVertexAttribPointer(2, 1, GL_FLOAT, GL_FALSE, sizeof(PointVertex),
-                        reinterpret_cast<const void*>(offsetof(PointVertex, size)));
+  glVertexAttribPointer(2, 1, GL_FLOAT, GL_FALSE, sizeof(engine::ParticleDraw),
+                        reinterpret_cast<const void*>(offsetof(engine::ParticleDraw, size)));
   glGenVertexArrays(1, &g.ribbonVao);
   glGenBuffers(1, &g.ribbonVbo);
   glBindVertexArray(g.ribbonVao);
   glBindBuffer(GL_ARRAY_BUFFER, g.ribbonVbo);
   glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(RibbonVertex), nullptr);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(engine::RibbonVertex), nullptr);
   glEnableVertexAttribArray(1);
-  glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, sizeof(RibbonVertex),
-                        reinterpret_cast<const void*>(offsetof(RibbonVertex, color)));
+  glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, sizeof(engine::RibbonVertex),
+                        reinterpret_cast<const void*>(offsetof(engine::RibbonVertex, color)));
   glBindVertexArray(0);
   return r;
 }
 
 SceneRenderer::~SceneRenderer() = default;
 
-void SceneRenderer::draw(int width, int height) {
+void SceneRenderer::draw(const engine::DrawList& list) {
   Impl& g = *impl_;
-  glViewport(0, 0, width, height);
+  glViewport(0, 0, list.width, list.height);
   glEnable(GL_DEPTH_TEST);
   glEnable(GL_CULL_FACE);
   glFrontFace(GL_CW);  // the world is left-handed (z forward); its view matrix mirrors it into GL's
@@ -349,197 +308,85 @@ void SceneRenderer::draw(int width, int height) {
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   glEnable(GL_PROGRAM_POINT_SIZE);
 
-  std::vector<engine::Camera*> cameras;
-  for (engine::Camera* c : engine::findObjectsOfType<engine::Camera>()) {
-    if (c->enabled()) cameras.push_back(c);
-  }
-  std::stable_sort(cameras.begin(), cameras.end(),
-                   [](const engine::Camera* a, const engine::Camera* b) { return a->depth < b->depth; });
-  if (cameras.empty()) {
+  if (list.cameras.empty()) {
     glClearColor(0.05f, 0.05f, 0.07f, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     return;
   }
 
-  // What to draw and how to light it, gathered once for every camera.
-  g.items.clear();
-  for (engine::Renderer* r : engine::findObjectsOfType<engine::Renderer>()) {
-    if (!r->enabled() || r->shape == engine::PrimitiveShape::None) continue;
-    engine::Color c = r->drawColor();
-    // A dissolving body fades out as its dissolve amount grows.
-    c.a *= std::clamp(1.0f - r->floatProperty("_DissolveAmount", 0), 0.0f, 1.0f);
-    if (c.a <= 0.003f) continue;
-    const bool unlit = r->material && r->material->shader == "Unlit";
-    g.items.push_back({r, r->object().layer(), r->transform().localToWorld(), c, unlit});
-  }
-  engine::Vec3 sunDirection{0.3f, -1, 0.4f};
-  engine::Vec3 sunColor{0.75f, 0.72f, 0.68f};
-  std::vector<const engine::Light*> pointLights;
-  bool haveSun = false;
-  for (engine::Light* l : engine::findObjectsOfType<engine::Light>()) {
-    if (!l->enabled()) continue;
-    if (l->type == engine::LightType::Directional) {
-      if (haveSun) continue;
-      haveSun = true;
-      sunDirection = l->transform().forward();
-      sunColor = engine::Vec3(l->color.r, l->color.g, l->color.b) * l->intensity;
-    } else if (pointLights.size() < kMaxPointLights) {
-      pointLights.push_back(l);
-    }
-  }
+  // Without a directional light the scene is lit by a default daylight.
+  const engine::Vec3 sunDirection = list.hasSun ? list.sunDirection : glm::normalize(engine::Vec3{0.3f, -1, 0.4f});
+  const engine::Vec3 sunColor = list.hasSun ? list.sunColor : engine::Vec3{0.75f, 0.72f, 0.68f};
+  const size_t lights = std::min<size_t>(list.pointLights.size(), kMaxPointLights);
   float pointPosition[kMaxPointLights * 3] = {}, pointColor[kMaxPointLights * 3] = {}, pointRange[kMaxPointLights] = {};
-  for (size_t i = 0; i < pointLights.size(); ++i) {
-    const engine::Vec3 p = pointLights[i]->transform().position();
-    const engine::Color& lc = pointLights[i]->color;
-    const engine::Vec3 c = engine::Vec3(lc.r, lc.g, lc.b) * pointLights[i]->intensity;
-    std::copy_n(glm::value_ptr(p), 3, pointPosition + i * 3);
-    std::copy_n(glm::value_ptr(c), 3, pointColor + i * 3);
-    pointRange[i] = std::max(0.01f, pointLights[i]->range);
+  for (size_t i = 0; i < lights; ++i) {
+    const engine::PointLightDraw& l = list.pointLights[i];
+    std::copy_n(glm::value_ptr(l.position), 3, pointPosition + i * 3);
+    std::copy_n(glm::value_ptr(l.color), 3, pointColor + i * 3);
+    pointRange[i] = l.range;
   }
-  g.pointData.clear();
-  g.pointRuns.clear();
-  for (engine::ParticleSystem* ps : engine::findObjectsOfType<engine::ParticleSystem>()) {
-    if (ps->particles().empty()) continue;
-    g.pointRuns.push_back(
-        {ps->object().layer(), static_cast<GLint>(g.pointData.size()), static_cast<GLsizei>(ps->particles().size())});
-    for (const engine::Particle& p : ps->particles()) {
-      const float fade = p.lifetime > 0 ? std::clamp(1 - p.age / p.lifetime, 0.0f, 1.0f) : 1;
-      g.pointData.push_back(
-          {{p.position.x, p.position.y, p.position.z}, {p.color.r, p.color.g, p.color.b, p.color.a * fade}, p.size});
-    }
-  }
-
-  // Line and trail renderers as polylines with a width and colour per point.
-  g.polylines.clear();
-  for (engine::LineRenderer* lr : engine::findObjectsOfType<engine::LineRenderer>()) {
-    if (!lr->enabled() || lr->positionCount() < 2) continue;
-    Impl::Polyline pl{lr->object().layer(), lr->worldPositions(), {}, {}};
-    const size_t n = pl.points.size();
-    for (size_t i = 0; i < n; ++i) {
-      const float t = static_cast<float>(i) / static_cast<float>(n - 1);
-      pl.widths.push_back(lr->widthAt(t));
-      pl.colors.push_back(lr->colorAt(t));
-    }
-    g.polylines.push_back(std::move(pl));
-  }
-  for (engine::TrailRenderer* tr : engine::findObjectsOfType<engine::TrailRenderer>()) {
-    if (!tr->enabled() || tr->positionCount() < 2) continue;
-    Impl::Polyline pl{tr->object().layer(), {}, {}, {}};
-    const size_t n = tr->points().size();
-    for (size_t i = 0; i < n; ++i) {
-      // The newest point is the last one laid; the trail thins and fades towards its oldest end.
-      const float t = 1.0f - static_cast<float>(i) / static_cast<float>(n - 1);
-      pl.points.push_back(tr->points()[i].position);
-      pl.widths.push_back(tr->startWidth + (tr->endWidth - tr->startWidth) * t);
-      pl.colors.push_back(engine::lerp(tr->startColor, tr->endColor, t));
-    }
-    g.polylines.push_back(std::move(pl));
-  }
-
-  if (!g.pointData.empty()) {
+  if (!list.particles.empty()) {
     glBindBuffer(GL_ARRAY_BUFFER, g.pointVbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(g.pointData.size() * sizeof(PointVertex)), g.pointData.data(),
-                 GL_STREAM_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.particles.size() * sizeof(engine::ParticleDraw)),
+                 list.particles.data(), GL_STREAM_DRAW);
   }
 
-  const float aspect = height > 0 ? static_cast<float>(width) / static_cast<float>(height) : 1;
-  bool first = true;
-  for (engine::Camera* cam : cameras) {
-    const engine::Color bg = cam->backgroundColor;
-    const bool clearColor =
-        first || cam->clearFlags == engine::CameraClear::Skybox || cam->clearFlags == engine::CameraClear::SolidColor;
-    const bool clearDepth = first || cam->clearFlags != engine::CameraClear::Nothing;
+  for (const engine::CameraView& cam : list.cameras) {
+    const engine::Color bg = cam.background;
     glClearColor(bg.r, bg.g, bg.b, 1);
     glDepthMask(GL_TRUE);
-    glClear((clearColor ? GL_COLOR_BUFFER_BIT : 0) | (clearDepth ? GL_DEPTH_BUFFER_BIT : 0));
-    first = false;
+    glClear((cam.clearColor ? GL_COLOR_BUFFER_BIT : 0) | (cam.clearDepth ? GL_DEPTH_BUFFER_BIT : 0));
 
-    const engine::Mat4 viewProjection = cam->projectionMatrix(aspect) * cam->viewMatrix();
-    const engine::Vec3 eye = cam->transform().position();
-    const auto lights = static_cast<GLsizei>(pointLights.size());
     const Impl::Lit& u = g.lit[lights];
     glUseProgram(u.program);
-    glUniformMatrix4fv(u.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
-    glUniform3fv(u.eye, 1, glm::value_ptr(eye));
-    const engine::Vec3 sun = glm::normalize(sunDirection);
-    glUniform3fv(u.sunDirection, 1, glm::value_ptr(sun));
+    glUniformMatrix4fv(u.viewProjection, 1, GL_FALSE, glm::value_ptr(cam.viewProjection));
+    glUniform3fv(u.eye, 1, glm::value_ptr(cam.eye));
+    glUniform3fv(u.sunDirection, 1, glm::value_ptr(sunDirection));
     glUniform3fv(u.sunColor, 1, glm::value_ptr(sunColor));
     glUniform3f(u.ambient, 0.35f, 0.36f, 0.4f);
-    if (!pointLights.empty()) {
-      glUniform3fv(u.pointPosition, lights, pointPosition);
-      glUniform3fv(u.pointColor, lights, pointColor);
-      glUniform1fv(u.pointRange, lights, pointRange);
+    if (lights > 0) {
+      const auto n = static_cast<GLsizei>(lights);
+      glUniform3fv(u.pointPosition, n, pointPosition);
+      glUniform3fv(u.pointColor, n, pointColor);
+      glUniform1fv(u.pointRange, n, pointRange);
     }
     glUniform3f(u.fogColor, bg.r, bg.g, bg.b);
-    glUniform2f(u.fog, kFogStart, std::min(kFogEnd, cam->farClip));
+    glUniform2f(u.fog, kFogStart, std::min(kFogEnd, cam.farClip));
 
-    auto drawItem = [&](const Item& it) {
-      const GpuMesh& m = g.meshes[static_cast<size_t>(it.renderer->shape)];
+    auto drawMesh = [&](uint32_t index) {
+      const engine::MeshDraw& it = list.meshes[index];
+      const GpuMesh& m = g.meshes[static_cast<size_t>(it.shape)];
       glUniformMatrix4fv(u.model, 1, GL_FALSE, glm::value_ptr(it.model));
       glUniform4f(u.color, it.color.r, it.color.g, it.color.b, it.color.a);
       glUniform1i(u.unlit, it.unlit ? 1 : 0);
       glBindVertexArray(m.vao);
       glDrawElements(GL_TRIANGLES, m.count, GL_UNSIGNED_INT, nullptr);
     };
-    // Opaque shapes first, then the see-through ones from far to near without writing depth.
-    g.transparent.clear();
-    glDepthMask(GL_TRUE);
-    for (const Item& it : g.items) {
-      if (!cam->cullingMask.contains(it.layer)) continue;
-      if (it.color.a < 0.999f) {
-        g.transparent.push_back(&it);
-      } else {
-        drawItem(it);
-      }
-    }
-    auto distance = [&](const Item* it) {
-      const engine::Vec3 d = engine::Vec3(it->model[3]) - eye;
-      return glm::dot(d, d);
-    };
-    std::sort(g.transparent.begin(), g.transparent.end(),
-              [&](const Item* a, const Item* b) { return distance(a) > distance(b); });
+    // Opaque shapes first, then the see-through ones (far to near) without writing depth.
+    for (uint32_t i : cam.opaque) drawMesh(i);
     glDepthMask(GL_FALSE);
-    for (const Item* it : g.transparent) drawItem(*it);
+    for (uint32_t i : cam.transparent) drawMesh(i);
 
-    // Lines face the camera: each segment is a quad as wide as the line there.
-    g.ribbonData.clear();
-    for (const Impl::Polyline& pl : g.polylines) {
-      if (!cam->cullingMask.contains(pl.layer)) continue;
-      for (size_t i = 0; i + 1 < pl.points.size(); ++i) {
-        const engine::Vec3 a = pl.points[i], b = pl.points[i + 1];
-        engine::Vec3 side = glm::cross(b - a, eye - a);
-        const float len = glm::length(side);
-        if (len < 1e-6f) continue;
-        side /= len;
-        const engine::Vec3 sa = side * (pl.widths[i] * 0.5f), sb = side * (pl.widths[i + 1] * 0.5f);
-        const engine::Color ca = pl.colors[i], cb = pl.colors[i + 1];
-        const engine::Vec3 quad[6] = {a - sa, a + sa, b + sb, a - sa, b + sb, b - sb};
-        const engine::Color cols[6] = {ca, ca, cb, ca, cb, cb};
-        for (int k = 0; k < 6; ++k) {
-          g.ribbonData.push_back({{quad[k].x, quad[k].y, quad[k].z}, {cols[k].r, cols[k].g, cols[k].b, cols[k].a}});
-        }
-      }
-    }
-    if (!g.ribbonData.empty()) {
+    if (!cam.ribbons.empty()) {
       glDisable(GL_CULL_FACE);
       glUseProgram(g.ribbons);
-      glUniformMatrix4fv(g.ribbonViewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
+      glUniformMatrix4fv(g.ribbonViewProjection, 1, GL_FALSE, glm::value_ptr(cam.viewProjection));
       glBindVertexArray(g.ribbonVao);
       glBindBuffer(GL_ARRAY_BUFFER, g.ribbonVbo);
-      glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(g.ribbonData.size() * sizeof(RibbonVertex)),
-                   g.ribbonData.data(), GL_STREAM_DRAW);
-      glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(g.ribbonData.size()));
+      glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(cam.ribbons.size() * sizeof(engine::RibbonVertex)),
+                   cam.ribbons.data(), GL_STREAM_DRAW);
+      glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(cam.ribbons.size()));
       glEnable(GL_CULL_FACE);
     }
 
-    if (!g.pointRuns.empty()) {
+    if (!cam.particles.empty()) {
       glUseProgram(g.points);
-      glUniformMatrix4fv(g.pointViewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
-      const float fovRadians = cam->fieldOfView * 3.14159265f / 180.0f;
-      glUniform1f(g.pixelsPerUnit, static_cast<float>(height) / (2.0f * std::tan(fovRadians / 2)));
+      glUniformMatrix4fv(g.pointViewProjection, 1, GL_FALSE, glm::value_ptr(cam.viewProjection));
+      const float fovRadians = cam.fieldOfView * 3.14159265f / 180.0f;
+      glUniform1f(g.pixelsPerUnit, static_cast<float>(list.height) / (2.0f * std::tan(fovRadians / 2)));
       glBindVertexArray(g.pointVao);
-      for (const Impl::PointRun& run : g.pointRuns) {
-        if (cam->cullingMask.contains(run.layer)) glDrawArrays(GL_POINTS, run.first, run.count);
+      for (const engine::ParticleRun& run : cam.particles) {
+        glDrawArrays(GL_POINTS, static_cast<GLint>(run.first), static_cast<GLsizei>(run.count));
       }
     }
     glDepthMask(GL_TRUE);

@@ -1,11 +1,15 @@
 #pragma once
-// Draws the running scene with OpenGL 3.3: every enabled renderer's primitive shape in its colour,
-// lit by the first directional light and up to eight point lights, with distance fog in the camera's
-// background colour; a dissolving body ("_DissolveAmount") fades out. Cameras draw in increasing
-// depth, each seeing the layers of its culling mask, so the weapon camera draws the gun over the
-// player's view. Particles are drawn as points.
+// Draws the world part of a draw list (engine/render/draw_list.h) with OpenGL 3.3: each mesh's
+// primitive shape in its colour, lit by the sun (a default daylight without one) and the first four
+// point lights, with distance fog in the camera's background colour. The camera views draw in the
+// list's order, so the weapon camera draws the gun over the player's view. Lines and trails are
+// ribbons, particles round points. Without a camera view the window is cleared to a dark grey.
 #include <memory>
 #include <string>
+
+namespace engine {
+struct DrawList;
+}
 
 namespace desktop {
 
@@ -17,7 +21,7 @@ class SceneRenderer {
   SceneRenderer(const SceneRenderer&) = delete;
   SceneRenderer& operator=(const SceneRenderer&) = delete;
 
-  void draw(int width, int height);
+  void draw(const engine::DrawList& list);
 
  private:
   SceneRenderer() = default;

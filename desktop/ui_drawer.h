@@ -1,13 +1,14 @@
 #pragma once
-// Draws the game's UI with ImGui over the 3D scene: the screen-space canvases at their anchored
-// positions (scaled to the window by their layout), world-space canvases (the health bars over
-// enemies) projected through the main camera, the immediate-mode GUI of the frame (labels, boxes),
-// floating damage numbers, the advertising service's banners and simulated full-screen ads, and the
-// pause notice. Call between Window::beginFrame() and Window::present().
+// Draws the UI part of a draw list (engine/render/draw_list.h) with ImGui over the 3D scene, in the
+// list's order (world-space canvases, screen-space canvases, the immediate-mode GUI, floating damage
+// numbers), then the advertising service's banners and simulated full-screen ads, and the pause
+// notice. Text is shadowed so that it reads over any scenery. Call between Window::beginFrame() and
+// Window::present().
 #include "engine/ui/rect.h"
 
 namespace engine {
 class Runtime;
+struct DrawList;
 }
 
 namespace desktop {
@@ -18,7 +19,7 @@ engine::Rect adCloseButton(int width, int height);
 
 class UiDrawer {
  public:
-  void draw(engine::Runtime& rt, int width, int height, bool paused);
+  void draw(engine::Runtime& rt, const engine::DrawList& list, bool paused);
 };
 
 }  // namespace desktop

@@ -32,10 +32,8 @@ Camera* Camera::main() {
   return nullptr;
 }
 
-void Camera::activated() { Runtime::current().service<FxWorld>().add(*this); }
-void Camera::deactivated() {
-  if (FxWorld* w = Runtime::current().findService<FxWorld>()) w->remove(*this);
-}
+void Camera::activated() { FxWorld::join(*this); }
+void Camera::deactivated() { FxWorld::leave(*this); }
 
 float Camera::aspect() const { return screen().aspect(); }
 

@@ -33,6 +33,12 @@ void FxWorld::add(TrailRenderer& t) { addOnce(trails_, t); }
 void FxWorld::remove(TrailRenderer& t) { std::erase(trails_, &t); }
 void FxWorld::add(Camera& c) { addOnce(cameras_, c); }
 void FxWorld::remove(Camera& c) { std::erase(cameras_, &c); }
+void FxWorld::add(Renderer& r) { addOnce(renderers_, r); }
+void FxWorld::remove(Renderer& r) { std::erase(renderers_, &r); }
+void FxWorld::add(Light& l) { addOnce(lights_, l); }
+void FxWorld::remove(Light& l) { std::erase(lights_, &l); }
+void FxWorld::add(LineRenderer& l) { addOnce(lines_, l); }
+void FxWorld::remove(LineRenderer& l) { std::erase(lines_, &l); }
 
 Material& FxWorld::keepMaterial(std::unique_ptr<Material> material) {
   materials_.push_back(std::move(material));

@@ -1,6 +1,7 @@
 #include "engine/fx/light.h"
 
 #include "engine/core/builder.h"
+#include "engine/fx/fx_world.h"
 
 namespace engine {
 
@@ -15,5 +16,8 @@ GW_DEFINE_TYPE(Light) {
   t.field("range", &Light::range);
   t.field("spotAngle", &Light::spotAngle);
 }
+
+void Light::activated() { FxWorld::join(*this); }
+void Light::deactivated() { FxWorld::leave(*this); }
 
 }  // namespace engine

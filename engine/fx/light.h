@@ -27,6 +27,9 @@ class Light : public Component {
   float intensity = 1;
   float range = 10;      // point and spot lights
   float spotAngle = 30;  // full cone angle in degrees
+
+  void activated() override;
+  void deactivated() override;
 };
 
 }  // namespace engine

@@ -5,6 +5,7 @@
 
 #include "engine/core/builder.h"
 #include "engine/core/log.h"
+#include "engine/fx/fx_world.h"
 #include "engine/fx/material.h"
 
 namespace engine {
@@ -21,6 +22,9 @@ GW_DEFINE_TYPE(LineRenderer) {
   t.field("material", &LineRenderer::material);
   t.field("numCapVertices", &LineRenderer::numCapVertices);
 }
+
+void LineRenderer::activated() { FxWorld::join(*this); }
+void LineRenderer::deactivated() { FxWorld::leave(*this); }
 
 void LineRenderer::setPositionCount(int count) { positions.resize(static_cast<size_t>(std::max(0, count))); }
 

@@ -37,6 +37,9 @@ class LineRenderer : public Component {
   std::vector<Vec3> worldPositions() const;
   float widthAt(float t) const;
   Color colorAt(float t) const { return lerp(startColor, endColor, t); }
+
+  void activated() override;
+  void deactivated() override;
 };
 
 }  // namespace engine

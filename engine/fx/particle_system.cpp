@@ -33,12 +33,12 @@ double now() { return Runtime::current().clock().time; }
 }  // namespace
 
 void ParticleSystem::activated() {
-  Runtime::current().service<FxWorld>().add(*this);
+  FxWorld::join(*this);
   if (playOnStart) play();
 }
 
 void ParticleSystem::deactivated() {
-  if (FxWorld* w = Runtime::current().findService<FxWorld>()) w->remove(*this);
+  FxWorld::leave(*this);
   clear();
   playing_ = emitting_ = false;
 }

@@ -18,6 +18,9 @@ GW_DEFINE_TYPE(Renderer) {
   t.field("sharedMaterials", &Renderer::sharedMaterials);
 }
 
+void Renderer::activated() { FxWorld::join(*this); }
+void Renderer::deactivated() { FxWorld::leave(*this); }
+
 Material& Renderer::materialInstance() {
   if (instance_ && material == instance_) return *instance_;
   auto copy = std::make_unique<Material>();

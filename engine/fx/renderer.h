@@ -46,6 +46,9 @@ class Renderer : public Component {
   // The block's "_Color", else the material's colour, else `color`.
   Color drawColor() const;
 
+  void activated() override;
+  void deactivated() override;
+
  private:
   MaterialPropertyBlock block_;
   Material* instance_ = nullptr;

@@ -17,10 +17,8 @@ GW_DEFINE_TYPE(TrailRenderer) {
   t.field("material", &TrailRenderer::material);
 }
 
-void TrailRenderer::activated() { Runtime::current().service<FxWorld>().add(*this); }
-void TrailRenderer::deactivated() {
-  if (FxWorld* w = Runtime::current().findService<FxWorld>()) w->remove(*this);
-}
+void TrailRenderer::activated() { FxWorld::join(*this); }
+void TrailRenderer::deactivated() { FxWorld::leave(*this); }
 
 void TrailRenderer::sample(double now) {
   while (!points_.empty() && now - points_.front().time > time + 1e-6) points_.pop_front();

@@ -9,15 +9,29 @@
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
 #include "engine/core/template.h"
+#include "engine/core/transform.h"
+#include "engine/render/render_world.h"
+#include "engine/render/world_label.h"
 
 namespace engine {
 
-// The live numbers of a runtime, for merging.
-class DamageNumbers : public Service {
+// The live numbers of a runtime, for merging, and for the render service to show where they are.
+class DamageNumbers : public Service, public WorldLabelSource {
  public:
-  explicit DamageNumbers(Runtime&) {}
+  explicit DamageNumbers(Runtime& rt) : runtime_(rt) { rt.service<RenderWorld>().addLabels(*this); }
+  ~DamageNumbers() override {
+    if (RenderWorld* r = runtime_.findService<RenderWorld>()) r->removeLabels(*this);
+  }
+
+  void worldLabels(std::vector<WorldLabel>& out) const override {
+    for (const DamageNumber* n : live) out.push_back({n->transform().position(), n->text(), withAlpha(n->color, n->color.a * n->alpha())});
+  }
+
   std::vector<DamageNumber*> live;
   uint64_t spawned = 0;
+
+ private:
+  Runtime& runtime_;
 };
 
 GW_DEFINE_TYPE(DamageNumber) {

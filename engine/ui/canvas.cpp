@@ -4,6 +4,7 @@
 
 #include "engine/core/builder.h"
 #include "engine/fx/screen.h"
+#include "engine/ui/canvas_registry.h"
 #include "engine/ui/pointer_router.h"
 
 namespace engine {
@@ -51,6 +52,11 @@ bool Canvas::visible(const SceneObject& object) {
 
 // Pointer events need the router as soon as a UI tree exists.
 void Canvas::created() { Runtime::current().service<PointerRouter>(); }
+
+void Canvas::activated() { Runtime::current().service<CanvasRegistry>().add(*this); }
+void Canvas::deactivated() {
+  if (CanvasRegistry* r = Runtime::current().findService<CanvasRegistry>()) r->remove(*this);
+}
 
 namespace {
 // Walks the enabled groups from `object` upwards until one ignores its parents; `f` returns false to stop.

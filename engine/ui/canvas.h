@@ -42,6 +42,8 @@ class Canvas : public Component {
   static bool visible(const SceneObject& object);
 
   void created() override;
+  void activated() override;
+  void deactivated() override;
 };
 
 class CanvasGroup : public Component {

@@ -1,0 +1,263 @@
+// The UI half of a draw list: the canvases' trees, the immediate-mode GUI and the world labels, as
+// shapes and text in window pixels (top-left origin, y down).
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "engine/core/scene_object.h"
+#include "engine/core/transform.h"
+#include "engine/fx/camera.h"
+#include "engine/render/internal/builders.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/canvas_registry.h"
+#include "engine/ui/gui.h"
+#include "engine/ui/image.h"
+#include "engine/ui/selectable.h"
+#include "engine/ui/slider.h"
+#include "engine/ui/text.h"
+#include "engine/ui/texture2d.h"
+#include "engine/ui/ui_rect.h"
+
+namespace engine::render_internal {
+namespace {
+
+// Where a point of a canvas lands in the window. A screen-space canvas's layout rectangles are window
+// pixels with y up; a world-space canvas's are canvas units about its pivot, placed by its transform
+// and seen by the main camera.
+struct Placement {
+  float height = 0;
+  const Transform* canvas = nullptr;  // world space only
+  const Camera* camera = nullptr;
+
+  // False when the point cannot be shown (behind the camera).
+  bool map(Vec2 p, Vec2& out) const {
+    if (!canvas) {
+      out = {p.x, height - p.y};
+      return true;
+    }
+    const Vec3 s = camera->worldToScreenPoint(canvas->transformPoint(Vec3(p.x, p.y, 0)));
+    if (s.z <= camera->nearClip) return false;
+    out = {s.x, height - s.y};
+    return true;
+  }
+};
+
+class UiBuilder {
+ public:
+  explicit UiBuilder(DrawList& out) : out_(out) {}
+
+  void rect(Vec2 min, Vec2 max, const Color& c) {
+    UiItem& it = out_.ui.emplace_back();
+    it.kind = UiItem::Kind::Rect;
+    it.color = c;
+    it.a = min;
+    it.b = max;
+  }
+
+  void quad(const Placement& place, const Rect& r, const Color& c) {
+    Vec2 p[4];
+    if (!place.map({r.x, r.y}, p[0]) || !place.map({r.x + r.width, r.y}, p[1]) ||
+        !place.map({r.x + r.width, r.y + r.height}, p[2]) || !place.map({r.x, r.y + r.height}, p[3])) {
+      return;
+    }
+    UiItem& it = points(UiItem::Kind::Quad, c);
+    out_.uiPoints.insert(out_.uiPoints.end(), p, p + 4);
+    it.count = 4;
+  }
+
+  // Radial fills: a pie slice of the share, clockwise from the bottom.
+  void pie(const Placement& place, const Rect& r, float fill, const Color& c) {
+    const size_t start = out_.uiPoints.size();
+    const Vec2 centre = r.center();
+    Vec2 p;
+    if (!place.map(centre, p)) return;
+    out_.uiPoints.push_back(p);
+    const int steps = std::max(2, static_cast<int>(48 * fill));
+    for (int i = 0; i <= steps; ++i) {
+      const float a = -1.5707963f - 6.2831853f * fill * static_cast<float>(i) / static_cast<float>(steps);
+      if (!place.map({centre.x + std::cos(a) * r.width / 2, centre.y + std::sin(a) * r.height / 2}, p)) {
+        out_.uiPoints.resize(start);
+        return;
+      }
+      out_.uiPoints.push_back(p);
+    }
+    UiItem& it = out_.ui.emplace_back();
+    it.kind = UiItem::Kind::Polygon;
+    it.color = c;
+    it.first = static_cast<uint32_t>(start);
+    it.count = static_cast<uint32_t>(out_.uiPoints.size() - start);
+  }
+
+  void circle(const Placement& place, const Rect& r, const Color& c) {
+    Vec2 centre, edge;
+    if (!place.map(r.center(), centre) || !place.map({r.x + r.width, r.y + r.height / 2}, edge)) return;
+    UiItem& it = out_.ui.emplace_back();
+    it.kind = UiItem::Kind::Circle;
+    it.color = c;
+    it.a = centre;
+    it.b = {std::abs(edge.x - centre.x), 0};
+  }
+
+  void image(const Placement& place, const Image& image, const Rect& r, float tint) {
+    Color c = image.drawColor();
+    c.r *= tint;
+    c.g *= tint;
+    c.b *= tint;
+    const float fill = image.drawnFill();
+    if (fill <= 0) return;
+    if (image.type == ImageType::Filled && image.fillMethod == FillMethod::Horizontal) {
+      const float w = r.width * fill;
+      quad(place, {image.fillOrigin == 1 ? r.x + r.width - w : r.x, r.y, w, r.height}, c);
+    } else if (image.type == ImageType::Filled && image.fillMethod == FillMethod::Vertical) {
+      const float h = r.height * fill;
+      quad(place, {r.x, image.fillOrigin == 1 ? r.y + r.height - h : r.y, r.width, h}, c);
+    } else if (image.type == ImageType::Filled && fill < 1) {
+      pie(place, r, fill, c);
+    } else if (image.sprite.find("Circle") != std::string::npos || image.sprite.find("Knob") != std::string::npos) {
+      circle(place, r, c);
+    } else {
+      quad(place, r, c);
+    }
+  }
+
+  // `scale` is pixels per UI unit; 0 (world space) takes it from where the box lands.
+  void text(const Placement& place, const Text& text, const Rect& r, float scale) {
+    std::vector<TextRun> runs = text.runs();
+    if (runs.empty()) return;
+    Vec2 topLeft, bottomRight;
+    if (!place.map({r.x, r.y + r.height}, topLeft) || !place.map({r.x + r.width, r.y}, bottomRight)) return;
+    if (scale <= 0) scale = std::abs(bottomRight.y - topLeft.y) / std::max(1.0f, r.height);
+    UiItem& it = out_.ui.emplace_back();
+    it.kind = UiItem::Kind::TextBox;
+    it.a = topLeft;
+    it.b = bottomRight;
+    it.size = static_cast<float>(text.fontSize) * scale;
+    it.alignment = static_cast<int>(text.alignment);
+    it.first = static_cast<uint32_t>(out_.uiRuns.size());
+    it.count = static_cast<uint32_t>(runs.size());
+    for (TextRun& run : runs) {
+      out_.uiRuns.push_back({std::move(run.text), std::max(4.0f, static_cast<float>(run.fontSize) * scale), run.color});
+    }
+  }
+
+  // An object and its children in order (later children on top). `selectable` is the nearest
+  // selectable at or above the object's parent: a widget that cannot be used now is drawn darker.
+  void tree(const Placement& place, const SceneObject& o, const Selectable* selectable) {
+    if (!o.activeInHierarchy()) return;
+    if (auto* canvas = o.getComponent<Canvas>(); canvas && !canvas->enabled()) return;
+    if (const auto* own = o.getComponent<Selectable>()) selectable = own;
+    const UiLayout layout = layoutOf(o);
+    const Rect& r = layout.rect;
+    float tint = 1;
+    if (selectable) {
+      if (!selectable->isInteractable()) tint = 0.6f;
+      if (selectable->isPressed()) tint = 0.75f;
+    }
+    if (auto* img = o.getComponent<Image>(); img && img->enabled()) image(place, *img, r, tint);
+    if (auto* slider = o.getComponent<Slider>(); slider && slider->enabled() && !slider->fillRect) {
+      // A slider without its own fill: a bar showing the value.
+      quad(place, r, {0.15f, 0.15f, 0.15f, 0.8f});
+      quad(place, {r.x, r.y, r.width * slider->normalizedValue(), r.height}, {0.85f, 0.2f, 0.2f, 0.9f});
+    }
+    if (auto* label = o.getComponent<Text>(); label && label->enabled()) {
+      text(place, *label, r, place.canvas ? 0 : layout.scale.y);
+    }
+    for (const auto& child : o.children()) tree(place, *child, selectable);
+  }
+
+  // A GUI background texture stretched over `r`: its applied pixels as cells.
+  void texture(const Texture2D& t, const Rect& r) {
+    const std::vector<Color>& px = t.appliedPixels();
+    const int w = t.width(), h = t.height();
+    if (px.size() < static_cast<size_t>(w) * static_cast<size_t>(h) || w <= 0 || h <= 0) return;
+    const int step = std::max(1, std::max(w, h) / 64);  // large textures are sampled coarsely
+    const float cw = r.width / static_cast<float>(w), ch = r.height / static_cast<float>(h);
+    for (int y = 0; y < h; y += step) {
+      for (int x = 0; x < w; x += step) {
+        const Color& c = px[static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)];
+        if (c.a <= 0) continue;
+        // Texture rows start at the bottom.
+        const float top = r.y + r.height - ch * static_cast<float>(y + step);
+        rect({r.x + cw * static_cast<float>(x), top},
+             {r.x + cw * static_cast<float>(x + step), top + ch * static_cast<float>(step)}, c);
+      }
+    }
+  }
+
+  void label(Vec2 at, Vec2 box, bool centred, float size, const Color& c, std::string text) {
+    UiItem& it = out_.ui.emplace_back();
+    it.kind = UiItem::Kind::Label;
+    it.centred = centred;
+    it.a = at;
+    it.b = box;
+    it.size = size;
+    it.color = c;
+    it.text = std::move(text);
+  }
+
+  void gui(const Gui& gui) {
+    for (const GuiCommand& c : gui.commands()) {
+      if (c.style.background) texture(*c.style.background, c.rect);
+      if (c.text.empty()) continue;
+      // Labels start at the top-left of their rectangle; boxes centre their text.
+      label({c.rect.x, c.rect.y}, {c.rect.width, c.rect.height}, c.kind == GuiCommand::Kind::Box,
+            static_cast<float>(c.style.fontSize > 0 ? c.style.fontSize : 14), c.style.textColor, c.text);
+    }
+  }
+
+ private:
+  UiItem& points(UiItem::Kind kind, const Color& c) {
+    UiItem& it = out_.ui.emplace_back();
+    it.kind = kind;
+    it.color = c;
+    it.first = static_cast<uint32_t>(out_.uiPoints.size());
+    return it;
+  }
+
+  DrawList& out_;
+};
+
+}  // namespace
+
+void buildUi(const CanvasRegistry* registry, const Gui* gui, const Camera* camera,
+             const std::vector<const WorldLabelSource*>& labelSources, DrawList& out, std::vector<WorldLabel>& labels) {
+  out.ui.clear();
+  out.uiPoints.clear();
+  out.uiRuns.clear();
+  UiBuilder ui(out);
+  const float height = static_cast<float>(out.height);
+
+  // The outermost canvases of the UI trees, in the order they became active.
+  std::vector<const Canvas*> roots;
+  if (registry) {
+    for (const Canvas* c : registry->canvases())
+      if (Canvas::rootOf(c->object()) == c) roots.push_back(c);
+  }
+  auto nearestSelectable = [](const SceneObject& o) { return o.parent() ? o.parent()->getComponentInParent<Selectable>() : nullptr; };
+
+  // World-space canvases (health bars) first, under the screen's own UI.
+  if (camera) {
+    for (const Canvas* c : roots) {
+      if (c->renderMode != RenderMode::WorldSpace) continue;
+      ui.tree({height, &c->transform(), camera}, c->object(), nearestSelectable(c->object()));
+    }
+  }
+  std::stable_sort(roots.begin(), roots.end(),
+                   [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+  for (const Canvas* c : roots) {
+    if (c->renderMode == RenderMode::ScreenSpace) ui.tree({height}, c->object(), nearestSelectable(c->object()));
+  }
+  if (gui) ui.gui(*gui);
+
+  // World labels where they are in the world, smaller further away.
+  if (!camera) return;
+  labels.clear();
+  for (const WorldLabelSource* source : labelSources) source->worldLabels(labels);
+  for (WorldLabel& l : labels) {
+    const Vec3 p = camera->worldToScreenPoint(l.position);
+    if (p.z <= camera->nearClip) continue;
+    ui.label({p.x, height - p.y}, {0, 0}, true, std::clamp(420.0f / p.z, 16.0f, 40.0f), l.color, std::move(l.text));
+  }
+}
+
+}  // namespace engine::render_internal
