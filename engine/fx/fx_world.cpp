@@ -2,16 +2,26 @@
 
 #include <algorithm>
 
+#include "engine/core/scene_object.h"
 #include "engine/fx/camera.h"
+#include "engine/fx/light.h"
+#include "engine/fx/line_renderer.h"
 #include "engine/fx/material.h"
 #include "engine/fx/particle_system.h"
+#include "engine/fx/renderer.h"
 #include "engine/fx/trail_renderer.h"
 
 namespace engine {
 namespace {
+// Lists are kept in the order the components' objects were created (the scene's order for content
+// loaded or copied from a template), so that an effect switched off and on again keeps its place in
+// the drawing order.
 template <class T>
 void addOnce(std::vector<T*>& list, T& item) {
-  if (std::find(list.begin(), list.end(), &item) == list.end()) list.push_back(&item);
+  if (std::find(list.begin(), list.end(), &item) != list.end()) return;
+  const int id = item.object().instanceId();
+  list.insert(std::upper_bound(list.begin(), list.end(), id, [](int i, const T* c) { return i < c->object().instanceId(); }),
+              &item);
 }
 }  // namespace
 

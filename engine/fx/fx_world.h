@@ -1,7 +1,8 @@
 #pragma once
 // The effects service of a runtime: simulates the active particle systems and samples the trails in the
 // systems phase, and keeps the per-renderer material instances. It knows everything of this module that
-// is drawn (active and enabled, in the order it became so), for the render service to draw from.
+// is drawn, for the render service to draw from: the components that are active and enabled, in the
+// order their objects were created (for content loaded or copied from a template, the scene's order).
 #include <memory>
 #include <vector>
 
@@ -22,9 +23,8 @@ class FxWorld : public Service {
   explicit FxWorld(Runtime& rt);
   ~FxWorld() override;
 
-  // Active and enabled cameras, in the order they became active.
   const std::vector<Camera*>& cameras() const { return cameras_; }
-  // The same, in drawing order (increasing depth).
+  // The same, in drawing order (increasing depth; equal depths in the order above).
   std::vector<Camera*> camerasByDepth() const;
   const std::vector<Renderer*>& renderers() const { return renderers_; }
   const std::vector<Light*>& lights() const { return lights_; }

@@ -15,7 +15,7 @@
 namespace engine::render_internal {
 namespace {
 
-// Lights in the order they became active: the first directional one is the sun, the others light by
+// Lights in the effects service's order: the first directional one is the sun, the others light by
 // their position and range.
 void gatherLights(const FxWorld& fx, DrawList& out) {
   out.hasSun = false;
@@ -130,7 +130,7 @@ void fillView(const DrawList& list, const WorldScratch& s, const Camera& cam, bo
   view.fieldOfView = cam.fieldOfView;
   view.farClip = cam.farClip;
 
-  // Opaque shapes in the order they became active, then the see-through ones from far to near.
+  // Opaque shapes in the effects service's order, then the see-through ones from far to near.
   view.opaque.clear();
   view.transparent.clear();
   for (size_t i = 0; i < list.meshes.size(); ++i) {

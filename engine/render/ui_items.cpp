@@ -227,7 +227,7 @@ void buildUi(const CanvasRegistry* registry, const Gui* gui, const Camera* camer
   UiBuilder ui(out);
   const float height = static_cast<float>(out.height);
 
-  // The outermost canvases of the UI trees, in the order they became active.
+  // The outermost canvases of the UI trees, in the registry's order.
   std::vector<const Canvas*> roots;
   if (registry) {
     for (const Canvas* c : registry->canvases())

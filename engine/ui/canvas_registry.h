@@ -1,6 +1,7 @@
 #pragma once
-// The canvases of a runtime that are active and enabled, in the order they became so; nested canvases
-// included. The render service draws the UI trees from the outermost of them.
+// The canvases of a runtime that are active and enabled, nested ones included, in the order their
+// objects were created (for content loaded or copied from a template, the scene's order). The render
+// service draws the UI trees from the outermost of them.
 #include <vector>
 
 #include "engine/core/runtime.h"
