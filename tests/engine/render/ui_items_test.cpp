@@ -1,0 +1,160 @@
+// The UI half of the draw list: world-space canvases, then screen-space canvases by sorting order, then
+// the immediate-mode GUI, then world labels; disabled canvases and inactive objects hide what is under
+// them.
+#include <vector>
+
+#include "engine/core/builder.h"
+#include "engine/render/world_label.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/gui.h"
+#include "engine/ui/image.h"
+#include "engine/ui/texture2d.h"
+#include "engine/ui/ui_rect.h"
+#include "render_fixture.h"
+
+namespace {
+
+using engine::Color;
+using engine::UiItem;
+using engine::Vec2;
+using gwtest::RenderTest;
+
+class UiItemsTest : public RenderTest {
+ protected:
+  engine::SceneObject& canvas(const char* name, int sortingOrder) {
+    auto& o = engine::SceneObject::create(name);
+    o.addComponent<engine::Canvas>().sortingOrder = sortingOrder;
+    return o;
+  }
+  // An image of colour `c` at pixel rectangle (x, y, w, h) of its parent, y up from the bottom-left.
+  engine::SceneObject& image(engine::SceneObject& parent, Color c, float x = 0, float y = 0, float w = 10,
+                             float h = 10) {
+    auto& o = engine::SceneObject::create("Image", &parent);
+    auto& r = o.addComponent<engine::UiRect>();
+    r.anchorMin = r.anchorMax = r.pivot = {0, 0};
+    r.anchoredPosition = {x, y};
+    r.sizeDelta = {w, h};
+    o.addComponent<engine::Image>().color = c;
+    return o;
+  }
+  std::vector<Color> colours() {
+    std::vector<Color> out;
+    for (const UiItem& it : build().ui) out.push_back(it.color);
+    return out;
+  }
+};
+
+constexpr Color kRed{1, 0, 0, 1}, kGreen{0, 1, 0, 1}, kBlue{0, 0, 1, 1};
+
+TEST_F(UiItemsTest, ScreenCanvasesDrawBySortingOrderOverTheWorldSpaceOnes) {
+  image(canvas("Hud", 20), kRed);
+  image(canvas("Controls", 10), kGreen);
+  engine::SceneObject& bar = canvas("HealthBar", 0);
+  bar.getComponent<engine::Canvas>()->renderMode = engine::RenderMode::WorldSpace;
+  bar.transform().setPosition({0, 0, 5});
+  image(bar, kBlue);
+  EXPECT_EQ(colours(), (std::vector<Color>{kBlue, kGreen, kRed}));
+
+  // A world-space canvas is seen through the main camera only, and not from behind.
+  bar.transform().setPosition({0, 0, -5});
+  EXPECT_EQ(colours(), (std::vector<Color>{kGreen, kRed}));
+  bar.transform().setPosition({0, 0, 5});
+  camera->object().setTag("Untagged");
+  EXPECT_EQ(colours(), (std::vector<Color>{kGreen, kRed}));
+}
+
+TEST_F(UiItemsTest, DisabledCanvasesAndInactiveObjectsHideWhatIsUnderThem) {
+  engine::SceneObject& root = canvas("Hud", 0);
+  engine::SceneObject& panel = engine::SceneObject::create("Panel", &root);
+  panel.addComponent<engine::Canvas>().setEnabled(false);
+  image(panel, kRed);
+  image(root, kGreen);
+  image(root, kBlue).setActive(false);
+  EXPECT_EQ(colours(), (std::vector<Color>{kGreen}));
+  panel.getComponent<engine::Canvas>()->setEnabled(true);
+  EXPECT_EQ(colours(), (std::vector<Color>{kRed, kGreen}));
+}
+
+TEST_F(UiItemsTest, ScreenRectanglesBecomeWindowPixelsFromTheTopLeft) {
+  image(canvas("Hud", 0), kRed, 10, 20, 100, 50);
+  const engine::DrawList& l = build();
+  ASSERT_EQ(l.ui.size(), 1u);
+  ASSERT_EQ(l.ui[0].kind, UiItem::Kind::Quad);
+  const std::vector<Vec2> corners(l.uiPoints.begin() + l.ui[0].first, l.uiPoints.begin() + l.ui[0].first + 4);
+  EXPECT_EQ(corners, (std::vector<Vec2>{{10, 700}, {110, 700}, {110, 650}, {10, 650}}));
+}
+
+TEST_F(UiItemsTest, AWidgetThatCannotBeUsedIsDrawnDarker) {
+  engine::SceneObject& button = image(canvas("Menu", 0), {1, 1, 1, 1});
+  button.addComponent<engine::Button>().interactable = false;
+  image(button, {0.5f, 1, 1, 1});  // its label's backdrop
+  EXPECT_EQ(colours(), (std::vector<Color>{{0.6f, 0.6f, 0.6f, 1}, {0.3f, 0.6f, 0.6f, 1}}));
+}
+
+// Draws a crosshair box and an ammo label, the box on a 1x1 texture.
+struct Hud : engine::Component {
+  GW_REFLECT(Hud);
+  engine::Texture2D* backdrop = nullptr;
+  void drawGui(engine::Gui& gui) override {
+    engine::GuiStyle style;
+    style.background = backdrop;
+    gui.box({600, 300, 80, 40}, style);
+    style.background = nullptr;
+    gui.label({20, 680, 100, 30}, "30", style);
+  }
+};
+GW_DEFINE_TYPE(Hud) {}
+
+TEST_F(UiItemsTest, TheImmediateGuiDrawsOverTheCanvases) {
+  engine::Texture2D backdrop;
+  backdrop.setPixel(0, 0, kGreen);
+  backdrop.apply();
+  rt.service<engine::Gui>();
+  image(canvas("Hud", 100), kRed);
+  at("Gui", {}).addComponent<Hud>().backdrop = &backdrop;
+  frames(1);
+  const engine::DrawList& l = build();
+  ASSERT_EQ(l.ui.size(), 3u);
+  EXPECT_EQ(l.ui[0].color, kRed);
+  EXPECT_EQ(l.ui[1].kind, UiItem::Kind::Rect);  // the box's backdrop, no text
+  EXPECT_EQ(l.ui[1].color, kGreen);
+  EXPECT_EQ(l.ui[1].a, (Vec2{600, 300}));
+  EXPECT_EQ(l.ui[1].b, (Vec2{680, 340}));
+  EXPECT_EQ(l.ui[2].kind, UiItem::Kind::Label);
+  EXPECT_EQ(l.ui[2].text, "30");
+  EXPECT_FALSE(l.ui[2].centred);
+  EXPECT_EQ(l.ui[2].a, (Vec2{20, 680}));
+}
+
+struct Labels : engine::WorldLabelSource {
+  std::vector<engine::WorldLabel> labels;
+  void worldLabels(std::vector<engine::WorldLabel>& out) const override {
+    out.insert(out.end(), labels.begin(), labels.end());
+  }
+};
+
+TEST_F(UiItemsTest, WorldLabelsShrinkWithDistanceAndAreLeftOutBehindTheCamera) {
+  Labels source;
+  source.labels = {{{0, 0, 5}, "near", kRed}, {{0, 0, 21}, "mid", kRed}, {{0, 0, 84}, "far", kRed},
+                   {{0, 0, -5}, "behind", kRed}};
+  auto& render = rt.service<engine::RenderWorld>();
+  render.addLabels(source);
+  std::vector<const UiItem*> items;
+  for (const UiItem& it : build().ui) items.push_back(&it);
+  ASSERT_EQ(items.size(), 3u);
+  const float sizes[] = {40, 20, 16};
+  for (size_t i = 0; i < 3; ++i) {
+    EXPECT_EQ(items[i]->kind, UiItem::Kind::Label);
+    EXPECT_TRUE(items[i]->centred);
+    EXPECT_EQ(items[i]->a, (Vec2{640, 360}));  // straight ahead: the middle of the window
+    EXPECT_FLOAT_EQ(items[i]->size, sizes[i]);
+  }
+  camera->object().setTag("Untagged");
+  EXPECT_TRUE(build().ui.empty());
+  camera->object().setTag("MainCamera");
+  render.removeLabels(source);
+  EXPECT_TRUE(build().ui.empty());
+}
+
+}  // namespace
