@@ -110,6 +110,7 @@ TEST_F(RenderTest, AnEffectSwitchedOffAndOnKeepsItsPlaceInTheDrawingOrder) {
 
 TEST_F(RenderTest, WithoutACameraNothingOfTheWorldIsGathered) {
   at("Crate", {0, 0, 5}).addComponent<engine::Renderer>();
+  ASSERT_EQ(build().meshes.size(), 1u);
   camera->setEnabled(false);
   const engine::DrawList& l = build();
   EXPECT_TRUE(l.cameras.empty());
