@@ -18,8 +18,8 @@
 #include "engine/fx/screen.h"
 #include "engine/input/input.h"
 #include "engine/packages/device.h"
-#include "engine/render/render_world.h"
 #include "engine/persist/pso.h"
+#include "engine/render/render_world.h"
 #include "game/game_types.h"
 
 namespace app {

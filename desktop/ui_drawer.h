@@ -9,7 +9,7 @@
 namespace engine {
 class Runtime;
 struct DrawList;
-}
+}  // namespace engine
 
 namespace desktop {
 

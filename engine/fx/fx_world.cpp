@@ -20,8 +20,9 @@ template <class T>
 void addOnce(std::vector<T*>& list, T& item) {
   if (std::find(list.begin(), list.end(), &item) != list.end()) return;
   const int id = item.object().instanceId();
-  list.insert(std::upper_bound(list.begin(), list.end(), id, [](int i, const T* c) { return i < c->object().instanceId(); }),
-              &item);
+  list.insert(
+      std::upper_bound(list.begin(), list.end(), id, [](int i, const T* c) { return i < c->object().instanceId(); }),
+      &item);
 }
 }  // namespace
 

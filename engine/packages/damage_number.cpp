@@ -24,7 +24,8 @@ class DamageNumbers : public Service, public WorldLabelSource {
   }
 
   void worldLabels(std::vector<WorldLabel>& out) const override {
-    for (const DamageNumber* n : live) out.push_back({n->transform().position(), n->text(), withAlpha(n->color, n->color.a * n->alpha())});
+    for (const DamageNumber* n : live)
+      out.push_back({n->transform().position(), n->text(), withAlpha(n->color, n->color.a * n->alpha())});
   }
 
   std::vector<DamageNumber*> live;

@@ -233,7 +233,9 @@ void buildUi(const CanvasRegistry* registry, const Gui* gui, const Camera* camer
     for (const Canvas* c : registry->canvases())
       if (Canvas::rootOf(c->object()) == c) roots.push_back(c);
   }
-  auto nearestSelectable = [](const SceneObject& o) { return o.parent() ? o.parent()->getComponentInParent<Selectable>() : nullptr; };
+  auto nearestSelectable = [](const SceneObject& o) {
+    return o.parent() ? o.parent()->getComponentInParent<Selectable>() : nullptr;
+  };
 
   // World-space canvases (health bars) first, under the screen's own UI.
   if (camera) {

@@ -34,11 +34,11 @@ struct WorldScratch {
 // Lights, meshes, particles and the camera views, in increasing depth.
 void buildWorld(const FxWorld* fx, DrawList& out, WorldScratch& scratch);
 
-// The UI items: world-space canvases and labels through `mainCamera` (none: left out), screen-space
-// canvases, then the immediate-mode GUI's commands.
+// The UI items: world-space canvases, screen-space canvases by sorting order, the immediate-mode GUI's
+// commands, then the world labels. World-space canvases and labels are seen through `mainCamera`
+// (none: they are left out).
 void buildUi(const CanvasRegistry* canvases, const Gui* gui, const Camera* mainCamera,
-             const std::vector<const WorldLabelSource*>& labelSources, DrawList& out,
-             std::vector<WorldLabel>& labels);
+             const std::vector<const WorldLabelSource*>& labelSources, DrawList& out, std::vector<WorldLabel>& labels);
 
 }  // namespace render_internal
 }  // namespace engine

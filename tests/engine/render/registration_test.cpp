@@ -50,52 +50,52 @@ TEST_P(RegistrationTest, DrawnOnlyWhileActiveAndEnabled) {
 
 INSTANTIATE_TEST_SUITE_P(
     Drawables, RegistrationTest,
-    ::testing::Values(
-        Drawable{"Renderer",
-                 [](engine::SceneObject& o, engine::Runtime&) -> engine::Component& {
-                   return o.addComponent<engine::Renderer>();
-                 },
-                 [](const DrawList& l) { return l.meshes.size() == 1 && l.cameras[0].opaque.size() == 1; }},
-        Drawable{"PointLight",
-                 [](engine::SceneObject& o, engine::Runtime&) -> engine::Component& {
-                   return o.addComponent<engine::Light>();
-                 },
-                 [](const DrawList& l) { return l.pointLights.size() == 1; }},
-        Drawable{"Sun",
-                 [](engine::SceneObject& o, engine::Runtime&) -> engine::Component& {
-                   auto& sun = o.addComponent<engine::Light>();
-                   sun.type = engine::LightType::Directional;
-                   return sun;
-                 },
-                 [](const DrawList& l) { return l.hasSun; }},
-        Drawable{"LineRenderer",
-                 [](engine::SceneObject& o, engine::Runtime&) -> engine::Component& {
-                   auto& line = o.addComponent<engine::LineRenderer>();
-                   line.setPositions({{0, 0, 5}, {1, 0, 5}});
-                   return line;
-                 },
-                 [](const DrawList& l) { return l.cameras[0].ribbons.size() == 6; }},
-        Drawable{"TrailRenderer",
-                 [](engine::SceneObject& o, engine::Runtime& rt) -> engine::Component& {
-                   auto& trail = o.addComponent<engine::TrailRenderer>();
-                   rt.frame(0.02f);
-                   o.transform().setPosition({1, 0, 5});
-                   rt.frame(0.02f);
-                   return trail;
-                 },
-                 [](const DrawList& l) { return l.cameras[0].ribbons.size() == 6; }},
-        Drawable{"Camera",
-                 [](engine::SceneObject& o, engine::Runtime&) -> engine::Component& {
-                   return o.addComponent<engine::Camera>();
-                 },
-                 [](const DrawList& l) { return l.cameras.size() == 2; }},
-        Drawable{"Canvas",
-                 [](engine::SceneObject& o, engine::Runtime&) -> engine::Component& {
-                   auto& canvas = o.addComponent<engine::Canvas>();
-                   engine::SceneObject::create("Image", &o).addComponent<engine::Image>();
-                   return canvas;
-                 },
-                 [](const DrawList& l) { return l.ui.size() == 1; }}),
+    ::testing::Values(Drawable{
+                          "Renderer",
+                          [](engine::SceneObject& o, engine::Runtime&) -> engine::Component& {
+                            return o.addComponent<engine::Renderer>();
+                          },
+                          [](const DrawList& l) { return l.meshes.size() == 1 && l.cameras[0].opaque.size() == 1; }},
+                      Drawable{"PointLight",
+                               [](engine::SceneObject& o, engine::Runtime&) -> engine::Component& {
+                                 return o.addComponent<engine::Light>();
+                               },
+                               [](const DrawList& l) { return l.pointLights.size() == 1; }},
+                      Drawable{"Sun",
+                               [](engine::SceneObject& o, engine::Runtime&) -> engine::Component& {
+                                 auto& sun = o.addComponent<engine::Light>();
+                                 sun.type = engine::LightType::Directional;
+                                 return sun;
+                               },
+                               [](const DrawList& l) { return l.hasSun; }},
+                      Drawable{"LineRenderer",
+                               [](engine::SceneObject& o, engine::Runtime&) -> engine::Component& {
+                                 auto& line = o.addComponent<engine::LineRenderer>();
+                                 line.setPositions({{0, 0, 5}, {1, 0, 5}});
+                                 return line;
+                               },
+                               [](const DrawList& l) { return l.cameras[0].ribbons.size() == 6; }},
+                      Drawable{"TrailRenderer",
+                               [](engine::SceneObject& o, engine::Runtime& rt) -> engine::Component& {
+                                 auto& trail = o.addComponent<engine::TrailRenderer>();
+                                 rt.frame(0.02f);
+                                 o.transform().setPosition({1, 0, 5});
+                                 rt.frame(0.02f);
+                                 return trail;
+                               },
+                               [](const DrawList& l) { return l.cameras[0].ribbons.size() == 6; }},
+                      Drawable{"Camera",
+                               [](engine::SceneObject& o, engine::Runtime&) -> engine::Component& {
+                                 return o.addComponent<engine::Camera>();
+                               },
+                               [](const DrawList& l) { return l.cameras.size() == 2; }},
+                      Drawable{"Canvas",
+                               [](engine::SceneObject& o, engine::Runtime&) -> engine::Component& {
+                                 auto& canvas = o.addComponent<engine::Canvas>();
+                                 engine::SceneObject::create("Image", &o).addComponent<engine::Image>();
+                                 return canvas;
+                               },
+                               [](const DrawList& l) { return l.ui.size() == 1; }}),
     [](const auto& info) { return info.param.name; });
 
 }  // namespace

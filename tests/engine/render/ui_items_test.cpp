@@ -136,8 +136,8 @@ struct Labels : engine::WorldLabelSource {
 
 TEST_F(UiItemsTest, WorldLabelsShrinkWithDistanceAndAreLeftOutBehindTheCamera) {
   Labels source;
-  source.labels = {{{0, 0, 5}, "near", kRed}, {{0, 0, 21}, "mid", kRed}, {{0, 0, 84}, "far", kRed},
-                   {{0, 0, -5}, "behind", kRed}};
+  source.labels = {
+      {{0, 0, 5}, "near", kRed}, {{0, 0, 21}, "mid", kRed}, {{0, 0, 84}, "far", kRed}, {{0, 0, -5}, "behind", kRed}};
   auto& render = rt.service<engine::RenderWorld>();
   render.addLabels(source);
   std::vector<const UiItem*> items;
