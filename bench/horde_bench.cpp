@@ -3,8 +3,6 @@
 // its animation controller. Nobody dies, so that N holds for the whole run.
 #include <benchmark/benchmark.h>
 
-#include <string>
-
 #include "bench/horde_level.h"
 #include "engine/core/runtime.h"
 
@@ -12,14 +10,8 @@ namespace {
 
 void BM_HordeFrame(benchmark::State& state) {
   engine::Runtime rt;
-  const int n = static_cast<int>(state.range(0));
-  std::string error;
-  if (!bench::startHordeLevel(rt, n, error)) {
-    state.SkipWithError(error.c_str());
-    return;
-  }
+  if (!bench::startHordeLevel(rt, state)) return;
   for (auto _ : state) rt.frame(1.0f / 60.0f);
-  state.counters["zombies"] = static_cast<double>(n);
 }
 
 BENCHMARK(BM_HordeFrame)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);

@@ -1,5 +1,7 @@
 #include "bench/horde_level.h"
 
+#include <benchmark/benchmark.h>
+
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -37,7 +39,9 @@ engine::ContentLibrary& gameContent() {
 
 }  // namespace
 
-bool startHordeLevel(engine::Runtime& rt, int n, std::string& error) {
+bool startHordeLevel(engine::Runtime& rt, benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  state.counters["zombies"] = static_cast<double>(n);
   registerAllTypes();
   engine::log::setEcho(false);
   engine::statics::resetAll();
@@ -53,7 +57,7 @@ bool startHordeLevel(engine::Runtime& rt, int n, std::string& error) {
   engine::random::seed(1);
   auto& input = rt.service<engine::Input>().emplaceSource<engine::ScriptedInput>();
   if (!zombie || !rt.service<engine::SceneManager>().loadScene("Level1") || !rt.service<engine::NavWorld>().hasMesh()) {
-    error = "Level1, its navigation mesh or the zombie template is missing";
+    state.SkipWithError("Level1, its navigation mesh or the zombie template is missing");
     return false;
   }
   engine::findObject("GameMaster")->getComponent<WaveSpawner>()->setEnabled(false);

@@ -2,15 +2,17 @@
 // Level1 from the shipped content with a horde of N zombies from the shipped template on a grid over
 // the arena, chasing the player, who holds fire with the assault rifle (its reserve never runs out);
 // nobody dies, so that N holds for the whole run. The scene has played two seconds when this returns.
-#include <string>
-
+namespace benchmark {
+class State;
+}
 namespace engine {
 class Runtime;
 }
 
 namespace bench {
 
-// False (with `error`) when Level1, its navigation mesh or the zombie template is missing.
-bool startHordeLevel(engine::Runtime& rt, int zombies, std::string& error);
+// The horde has state.range(0) zombies (the "zombies" counter says so). False, and the benchmark
+// skipped with the reason, when Level1, its navigation mesh or the zombie template is missing.
+bool startHordeLevel(engine::Runtime& rt, benchmark::State& state);
 
 }  // namespace bench

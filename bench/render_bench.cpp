@@ -2,8 +2,6 @@
 // its health bar's world-space canvas): what the window pays each frame before it draws.
 #include <benchmark/benchmark.h>
 
-#include <string>
-
 #include "bench/horde_level.h"
 #include "engine/core/runtime.h"
 #include "engine/render/render_world.h"
@@ -12,12 +10,7 @@ namespace {
 
 void BM_DrawListBuild(benchmark::State& state) {
   engine::Runtime rt;
-  const int n = static_cast<int>(state.range(0));
-  std::string error;
-  if (!bench::startHordeLevel(rt, n, error)) {
-    state.SkipWithError(error.c_str());
-    return;
-  }
+  if (!bench::startHordeLevel(rt, state)) return;
   auto& render = rt.service<engine::RenderWorld>();
   size_t meshes = 0, ui = 0;
   for (auto _ : state) {
@@ -26,7 +19,6 @@ void BM_DrawListBuild(benchmark::State& state) {
     ui = list.ui.size();
     benchmark::DoNotOptimize(&list);
   }
-  state.counters["zombies"] = static_cast<double>(n);
   state.counters["meshes"] = static_cast<double>(meshes);
   state.counters["ui_items"] = static_cast<double>(ui);
 }
