@@ -23,25 +23,24 @@ void Transform::setParent(Transform* parent, bool keepWorldPose) {
 bool Transform::isChildOf(const Transform& ancestor) const { return object_->isDescendantOf(ancestor.object()); }
 
 void Transform::markDirty() {
-  // A dirty transform's descendants are dirty too, so the walk stops at the first dirty one.
-  if (dirty_) return;
+  // A transform that is dirty and stamped with this epoch has descendants that are too (reading a
+  // child's pose cleans its ancestors first), so the walk stops there.
+  if (dirty_ && changed_ == epoch_) return;
   dirty_ = true;
+  changed_ = epoch_;
   for (const auto& c : object_->children()) c->transform().markDirty();
 }
 
 void Transform::setLocalPosition(const Vec3& p) {
   localPosition_ = p;
-  dirty_ = false;
   markDirty();
 }
 void Transform::setLocalRotation(const Quat& r) {
   localRotation_ = glm::normalize(r);
-  dirty_ = false;
   markDirty();
 }
 void Transform::setLocalScale(const Vec3& s) {
   localScale_ = s;
-  dirty_ = false;
   markDirty();
 }
 Vec3 Transform::localEulerAngles() const { return quatToEuler(localRotation_); }

@@ -1,6 +1,9 @@
 #pragma once
 // The pose of a scene object relative to its parent. World values are cached and recomputed when the
-// object or one of its ancestors moves.
+// object or one of its ancestors moves. Every such move also stamps the transform with the current
+// change epoch, so that a system following many transforms visits only those that moved.
+#include <cstdint>
+
 #include "engine/core/handle.h"
 #include "engine/math/math.h"
 
@@ -12,7 +15,7 @@ enum class Space { Self, World };
 
 class Transform : public Tracked {
  public:
-  explicit Transform(SceneObject& owner) : object_(&owner) {}
+  explicit Transform(SceneObject& owner) : object_(&owner), changed_(epoch_) {}
 
   SceneObject& object() const { return *object_; }
   Transform* parent() const;
@@ -60,9 +63,18 @@ class Transform : public Tracked {
   const Mat4& localToWorld() const;
   Mat4 worldToLocal() const;
 
+  // Change stamps. A follower takes `startChangeEpoch()` each time it reads the transforms it follows;
+  // at its next read, `changedSince(that epoch)` is true for every one whose world pose changed in
+  // between (moved, turned, scaled, re-parented, or under an ancestor that was), and for new ones.
+  static uint64_t startChangeEpoch() { return ++epoch_; }
+  bool changedSince(uint64_t epoch) const { return changed_ >= epoch; }
+
  private:
   friend class SceneObject;
   void markDirty();
+
+  // Only ever grows, shared by every runtime: followers compare against epochs they took themselves.
+  inline static uint64_t epoch_ = 1;
 
   SceneObject* object_;
   Vec3 localPosition_{0, 0, 0};
@@ -71,6 +83,7 @@ class Transform : public Tracked {
   mutable Mat4 world_{1.0f};
   mutable Quat worldRotation_{1, 0, 0, 0};
   mutable bool dirty_ = true;
+  uint64_t changed_;  // the epoch of the last change of the world pose
 };
 
 }  // namespace engine

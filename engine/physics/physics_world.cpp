@@ -15,6 +15,7 @@ PhysicsWorld::Impl::Impl(Runtime& r) : rt(r) {
   world.getDispatchInfo().m_useContinuous = true;
   gravity = physicsSettings().gravity;
   world.setGravity(bt(gravity));
+  matrix = physicsSettings().collisionMatrix;
   gCompoundChildShapePairCallback = &childPairCollides;
   gCompoundCompoundChildShapePairCallback = &childPairCollides;
 }
@@ -63,5 +64,9 @@ void PhysicsWorld::step(float dt) { impl_->step(dt); }
 void PhysicsWorld::prepare(bool force) { impl_->prepare(force); }
 size_t PhysicsWorld::colliderCount() const { return impl_->colliders.size(); }
 size_t PhysicsWorld::bodyCount() const { return impl_->bodies.size(); }
+size_t PhysicsWorld::pairCount() const {
+  return static_cast<size_t>(impl_->broadphase.getOverlappingPairCache()->getNumOverlappingPairs());
+}
+size_t PhysicsWorld::followedLastSync() const { return impl_->followed; }
 
 }  // namespace engine

@@ -86,6 +86,10 @@ class PhysicsWorld : public Service {
   // Counts, for tests and benchmarks.
   size_t colliderCount() const;
   size_t bodyCount() const;
+  // Pairs of collision objects the broadphase keeps (those the collision matrix rules out are none).
+  size_t pairCount() const;
+  // Colliders and bodies whose transforms the last sync looked at: only those that moved.
+  size_t followedLastSync() const;
 
  private:
   struct Impl;

@@ -197,7 +197,8 @@ void PhysicsWorld::Impl::place(ColliderEntry& e) {
   obj->setUserPointer(&e.tag);
   e.object = std::move(obj);
   ++placedSinceOptimize;
-  world.addCollisionObject(e.object.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+  const int group = layerGroup(e.layer);
+  world.addCollisionObject(e.object.get(), group, maskOf(group));
 }
 
 void PhysicsWorld::Impl::rebuildChildren(BodyEntry& b) {
@@ -230,7 +231,8 @@ void PhysicsWorld::Impl::rebuildBody(BodyEntry& b) {
     b.written = m;
     b.hasWritten = true;
   }
-  world.addRigidBody(&rb, btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+  const int group = groupOf(b);
+  world.addRigidBody(&rb, group, maskOf(group));
   b.inWorld = true;
   b.dirty = false;
   writeOrderStale = true;
@@ -296,12 +298,41 @@ void PhysicsWorld::Impl::applySettings(BodyEntry& b, bool full) {
   }
 }
 
+int PhysicsWorld::Impl::maskOf(int group) const {
+  uint32_t mask = 0;
+  for (int layer = 0; layer < kLayerCount; ++layer)
+    if (static_cast<uint32_t>(group) >> layer & 1u) mask |= matrix[static_cast<size_t>(layer)];
+  return static_cast<int>(mask);
+}
+
+int PhysicsWorld::Impl::groupOf(const BodyEntry& b) const {
+  int group = 0;
+  for (const ColliderEntry* e : b.solids) group |= layerGroup(e->layer);
+  return group;
+}
+
+void PhysicsWorld::Impl::refilter() {
+  if (matrix == physicsSettings().collisionMatrix) return;
+  matrix = physicsSettings().collisionMatrix;
+  for (auto& c : colliders)
+    if (c->object && c->placed) {
+      btBroadphaseProxy* proxy = c->object->getBroadphaseHandle();
+      proxy->m_collisionFilterMask = maskOf(proxy->m_collisionFilterGroup);
+    }
+  for (auto& b : bodies)
+    if (b->inWorld) {
+      btBroadphaseProxy* proxy = b->rb->getBroadphaseHandle();
+      proxy->m_collisionFilterMask = maskOf(proxy->m_collisionFilterGroup);
+    }
+}
+
 // ---- the service's membership calls ----
 
 void PhysicsWorld::addCollider(Collider& c) {
   if (c.entry_) return;
   auto e = std::make_unique<ColliderEntry>();
   e->collider = &c;
+  e->transform = &c.transform();
   e->index = impl_->colliders.size();
   c.entry_ = e.get();
   c.world_ = this;

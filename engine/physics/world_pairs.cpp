@@ -54,13 +54,15 @@ PairFilter::Side PairFilter::sideOf(const ObjectTag& t) {
 }
 
 bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const {
+  if (!(p0->m_collisionFilterGroup & p1->m_collisionFilterMask) ||
+      !(p1->m_collisionFilterGroup & p0->m_collisionFilterMask))
+    return false;
   const ObjectTag* t0 = tagOf(static_cast<btCollisionObject*>(p0->m_clientObject));
   const ObjectTag* t1 = tagOf(static_cast<btCollisionObject*>(p1->m_clientObject));
   if (!t0 || !t1) return false;
   const Side a = sideOf(*t0), b = sideOf(*t1);
   if (a.empty || b.empty) return false;
   if (a.owner && a.owner == b.owner) return false;  // parts of one body
-  if (a.collider && b.collider && !physicsSettings().layersCollide(a.collider->layer, b.collider->layer)) return false;
   if (a.dynamic || b.dynamic) return true;
   return (a.trigger || b.trigger) && (a.moving || b.moving);
 }

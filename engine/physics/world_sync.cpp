@@ -60,11 +60,12 @@ void rebalance(btDbvt& set) {
 }  // namespace
 
 void PhysicsWorld::Impl::readPose(ColliderEntry& e) {
-  e.matrix = e.collider->transform().localToWorld();
+  e.matrix = e.transform->localToWorld();
   e.frame = shapeFrameOf(*e.collider, e.desc);
 }
 
 void PhysicsWorld::Impl::flush() {
+  refilter();
   if (!rehome.empty()) {
     auto roots = std::move(rehome);
     rehome.clear();
@@ -107,8 +108,11 @@ void PhysicsWorld::Impl::flush() {
   }
 }
 
-// Follows moved transforms and changed fields.
+// Follows changed fields, and the transforms that moved since the last sync.
 void PhysicsWorld::Impl::sync() {
+  const uint64_t since = syncEpoch;
+  syncEpoch = Transform::startChangeEpoch();
+  followed = 0;
   for (auto& ptr : bodies) {
     BodyEntry& b = *ptr;
     const RigidBody& src = *b.body;
@@ -117,6 +121,8 @@ void PhysicsWorld::Impl::sync() {
     } else {
       applySettings(b, false);
     }
+    if (b.hasWritten && !src.transform().changedSince(since)) continue;
+    ++followed;
     const Mat4& m = src.transform().localToWorld();
     if (!b.hasWritten || !sameMatrix(m, b.written)) {
       const btTransform pose = bodyPoseFromTransform(b);
@@ -140,7 +146,9 @@ void PhysicsWorld::Impl::sync() {
       place(e);
       continue;
     }
-    const Mat4& m = c.transform().localToWorld();
+    if (!e.transform->changedSince(since)) continue;
+    ++followed;
+    const Mat4& m = e.transform->localToWorld();
     if (sameMatrix(m, e.matrix)) continue;
     const Vec3 oldScale = e.frame.scale;
     readPose(e);
@@ -212,10 +220,10 @@ void PhysicsWorld::Impl::writeBack(bool afterStep) {
     b.written = t.localToWorld();
   }
   if (!afterStep) return;
-  // Triggers riding on bodies follow at once.
+  // Triggers riding on bodies that moved follow at once.
   for (auto& ptr : bodies) {
     for (ColliderEntry* e : ptr->members) {
-      if (!e->object || !e->placed) continue;
+      if (!e->object || !e->placed || !e->transform->changedSince(syncEpoch)) continue;
       readPose(*e);
       e->object->setWorldTransform(bt(e->frame.position, e->frame.rotation));
       world.updateSingleAabb(e->object.get());
@@ -226,6 +234,7 @@ void PhysicsWorld::Impl::writeBack(bool afterStep) {
 void PhysicsWorld::controllerMoved(CharacterController& c) {
   ColliderEntry* e = c.entry_;
   if (!e || !e->placed || !e->object) return;
+  impl_->refilter();
   impl_->readPose(*e);
   e->object->setWorldTransform(bt(e->frame.position, e->frame.rotation));
   impl_->world.updateSingleAabb(e->object.get());

@@ -6,6 +6,7 @@
 // world_queries.cpp (rays, sweeps, overlaps).
 #include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -16,7 +17,9 @@
 
 namespace engine {
 
-// Which pairs of collision objects Bullet considers at all.
+// Which pairs of collision objects Bullet considers at all. Every broadphase proxy carries the layer
+// bits of its colliders as its group and the layers they collide with as its mask, so that pairs the
+// collision matrix excludes are turned down at once, before anything else is looked at.
 struct PairFilter : btOverlapFilterCallback {
   struct Side {
     BodyEntry* owner = nullptr;
@@ -72,6 +75,9 @@ struct PhysicsWorld::Impl {
   std::vector<BodyEntry*> dirtyBodies;
   std::vector<Ref<SceneObject>> rehome;  // subtrees whose colliders may have a new owner
   uint64_t syncedFrame = ~uint64_t{0};
+  uint64_t syncEpoch = 0;                      // the transforms' change epoch taken at the last sync
+  size_t followed = 0;                         // transforms the last sync looked at
+  std::array<uint32_t, kLayerCount> matrix{};  // the collision matrix the proxies' masks come from
   size_t placedSinceOptimize = 0;
 
   std::vector<PairTouch> triggerPairs;  // overlapping in the last step
@@ -98,6 +104,11 @@ struct PhysicsWorld::Impl {
   void rebuildBody(BodyEntry& b);
   // Applies the body's settings; `full` also redoes mass and flags.
   void applySettings(BodyEntry& b, bool full);
+  // The broadphase group and mask of a standalone collider, or of a body from its compound's children.
+  int maskOf(int group) const;
+  int groupOf(const BodyEntry& b) const;
+  // Gives every proxy the masks of a collision matrix that changed since they were set.
+  void refilter();
 
   // Keeping up with the scene (world_sync.cpp).
   void readPose(ColliderEntry& e);

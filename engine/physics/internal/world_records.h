@@ -9,6 +9,7 @@
 
 #include "engine/physics/collider.h"
 #include "engine/physics/rigid_body.h"
+#include "engine/physics/settings.h"
 
 namespace engine {
 
@@ -23,7 +24,8 @@ struct ObjectTag {
 
 struct ColliderEntry {
   Collider* collider = nullptr;
-  size_t index = 0;  // in PhysicsWorld::Impl::colliders
+  const Transform* transform = nullptr;  // the collider's own
+  size_t index = 0;                      // in PhysicsWorld::Impl::colliders
   BodyEntry* owner = nullptr;
   bool ownerKnown = false;
   bool placed = false;
@@ -69,6 +71,9 @@ inline Vec3 gv(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
 inline btQuaternion bt(const Quat& q) { return {q.x, q.y, q.z, q.w}; }
 inline Quat gq(const btQuaternion& q) { return {q.w(), q.x(), q.y(), q.z()}; }
 inline btTransform bt(const Vec3& p, const Quat& q) { return btTransform(bt(q), bt(p)); }
+
+// The broadphase group of a layer (none for a layer out of range).
+inline int layerGroup(int layer) { return layer >= 0 && layer < kLayerCount ? static_cast<int>(1u << layer) : 0; }
 
 inline bool sameMatrix(const Mat4& a, const Mat4& b) { return std::memcmp(&a, &b, sizeof(Mat4)) == 0; }
 

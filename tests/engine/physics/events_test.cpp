@@ -103,6 +103,44 @@ TEST_F(Events, TriggerEventsReachBothSidesAndStayEveryStep) {
   }
 }
 
+// Layers 8 and 9 do not collide: a mover on layer 8 passing through a volume on layer 9 meets nothing
+// and leaves no pair in the broadphase, whether the matrix said so before or after it was placed.
+TEST_F(Events, PairsTheMatrixExcludesRaiseNothingAndCostNoPair) {
+  struct Case {
+    const char* kind;
+    bool excluded;
+    bool excludedAfterPlacing;
+  };
+  const Case cases[] = {
+      {"dynamic body", true, false},  {"kinematic body", true, false},
+      {"controller", true, false},    {"body with a child collider", true, false},
+      {"kinematic body", true, true}, {"static collider", true, false},
+      {"dynamic body", false, false},  // the control: the same pair on layers that collide
+  };
+  volume.setLayer(9);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.kind) +
+                 (c.excluded ? c.excludedAfterPlacing ? ", excluded after placing" : ", excluded" : ""));
+    volumeLog->clear();
+    engine::physicsSettings().setLayersCollide(8, 9, !c.excluded || c.excludedAfterPlacing);
+    Mover m = makeMover(c.kind);
+    m.object->setLayer(8);
+    if (m.owner) m.owner->setLayer(8);
+    auto& mine = m.object->addComponent<Recorder>();
+    frames(2, kStep);
+    if (c.excludedAfterPlacing) engine::physicsSettings().setLayersCollide(8, 9, false);
+    m.moveTo({0.5f, 0, 0});
+    frames(3, kStep);
+    const bool meets = !c.excluded && std::string(c.kind) != "static collider";
+    EXPECT_EQ(world().pairCount(), meets ? 1u : 0u);
+    EXPECT_EQ(volumeLog->log.empty(), !meets);
+    EXPECT_EQ(mine.log.empty(), !meets);
+    EXPECT_EQ(volumeLog->stays > 0, meets);
+    engine::destroyImmediate(m.owner ? *m.owner : *m.object);
+    frames(1, kStep);
+  }
+}
+
 TEST_F(Events, StayComesOncePerPhysicsStepWhateverTheFrameRate) {
   Mover m = makeMover("kinematic body");
   m.moveTo({0, 0, 0});
