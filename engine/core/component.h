@@ -27,6 +27,10 @@ enum Hook : uint32_t {
   kHookPhysicsStep = 1u << 2,
   kHookAfterFrame = 1u << 3,
   kHookGui = 1u << 4,
+  kHookTriggerEntered = 1u << 5,
+  kHookTriggerStayed = 1u << 6,
+  kHookTriggerExited = 1u << 7,
+  kHookContactBegan = 1u << 8,
 };
 
 class Component : public Tracked {
@@ -43,6 +47,8 @@ class Component : public Tracked {
   // Enabled and on an object that is active in the hierarchy of a live scene.
   bool isActiveAndEnabled() const { return active_; }
   const TypeInfo* type() const { return type_; }
+  // Whether the component's type defines the hook (a Hook bit).
+  bool definesHook(uint32_t hook) const { return (hooks_ & hook) != 0; }
 
   // Hooks.
   virtual void created() {}
@@ -105,6 +111,12 @@ constexpr uint32_t hookMaskOf() {
   if constexpr (!std::is_same_v<decltype(&T::physicsStep), void (Component::*)()>) m |= kHookPhysicsStep;
   if constexpr (!std::is_same_v<decltype(&T::afterFrame), void (Component::*)()>) m |= kHookAfterFrame;
   if constexpr (!std::is_same_v<decltype(&T::drawGui), void (Component::*)(Gui&)>) m |= kHookGui;
+  using TriggerHook = void (Component::*)(Collider&);
+  if constexpr (!std::is_same_v<decltype(&T::triggerEntered), TriggerHook>) m |= kHookTriggerEntered;
+  if constexpr (!std::is_same_v<decltype(&T::triggerStayed), TriggerHook>) m |= kHookTriggerStayed;
+  if constexpr (!std::is_same_v<decltype(&T::triggerExited), TriggerHook>) m |= kHookTriggerExited;
+  if constexpr (!std::is_same_v<decltype(&T::contactBegan), void (Component::*)(const Contact&)>)
+    m |= kHookContactBegan;
   return m;
 }
 

@@ -7,12 +7,16 @@
 //    that is not on the mesh.
 //  - It slows down so as to stop `stoppingDistance` short of the destination; speed 0 halts it.
 //  - It turns its object towards the direction it walks at `angularSpeed`.
+#include <vector>
+
 #include "engine/core/component.h"
+#include "engine/core/handle.h"
 #include "engine/core/reflect.h"
 #include "engine/math/math.h"
 
 namespace engine {
 
+class NavObstacle;
 class NavWorld;
 
 class NavAgent : public Component {
@@ -51,8 +55,10 @@ class NavAgent : public Component {
   friend class NavWorld;
 
   NavWorld* world_ = nullptr;
-  int slot_ = -1;       // index in the crowd, -1 while not on the mesh
-  Vec3 written_{0.0f};  // the position this agent last gave its transform
+  int slot_ = -1;                            // index in the crowd, -1 while not on the mesh
+  size_t listIndex_ = 0;                     // in the world's list of agents
+  std::vector<Ref<NavObstacle>> obstacles_;  // on its object, standing aside while it takes part
+  Vec3 written_{0.0f};                       // the position this agent last gave its transform
   Vec3 destination_{0.0f};
   Vec3 velocity_{0.0f};
   float remaining_ = 0;

@@ -24,9 +24,11 @@ class NavObstacle : public Component {
   friend class NavWorld;
 
   NavWorld* world_ = nullptr;
-  int slot_ = -1;      // index in the crowd, -1 while not taking part
-  Vec3 placed_{0.0f};  // the mesh point the obstacle stands on
-  Vec3 source_{0.0f};  // the transform position `placed_` was found for
+  int slot_ = -1;         // index in the crowd, -1 while not taking part
+  size_t listIndex_ = 0;  // in the world's list of obstacles
+  int ownAgents_ = 0;     // enabled agents on its object: while there are any, it stands aside
+  Vec3 placed_{0.0f};     // the mesh point the obstacle stands on
+  Vec3 source_{0.0f};     // the transform position `placed_` was found for
 };
 
 }  // namespace engine

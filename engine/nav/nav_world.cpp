@@ -1,7 +1,6 @@
 #include "engine/nav/nav_world.h"
 
 #include <DetourCommon.h>
-#include <DetourCrowd.h>
 #include <DetourNavMesh.h>
 #include <DetourNavMeshBuilder.h>
 #include <DetourNavMeshQuery.h>
@@ -16,6 +15,8 @@
 #include "engine/core/log.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/transform.h"
+#include "engine/nav/internal/crowd.h"
+#include "engine/nav/internal/walk_grid.h"
 #include "engine/nav/nav_agent.h"
 #include "engine/nav/nav_geometry.h"
 #include "engine/nav/nav_obstacle.h"
@@ -33,7 +34,6 @@ constexpr float kMovedFromOutside = 1e-3f;
 
 const float* raw(const Vec3& v) { return &v.x; }
 Vec3 vec(const float* p) { return {p[0], p[1], p[2]}; }
-float horizontalDistance(const Vec3& a, const Vec3& b) { return glm::length(Vec2(a.x - b.x, a.z - b.z)); }
 
 // Walkable source triangles bucketed on a horizontal grid. The mesh itself floats up to one voxel
 // above the surface it was built from; this gives the exact height of that surface under an agent.
@@ -128,21 +128,27 @@ using RecastPtr = std::unique_ptr<T, RecastDeleter<T, Free>>;
 struct NavWorld::Impl {
   dtNavMesh* mesh = nullptr;
   dtNavMeshQuery* query = nullptr;
-  dtCrowd* crowd = nullptr;
   dtQueryFilter filter;
   GroundGrid ground;
+  WalkGrid walk;
+  Crowd crowd;
   int polygons = 0;
   float cellHeight = 0.2f;
   bool reportedFull = false;  // the crowd-full error is logged once per mesh
+  // The last point looked up on the mesh: a horde sends every agent to the same point each frame.
+  mutable bool remembered = false, rememberedFound = false;
+  mutable Vec3 rememberedPoint{0.0f}, rememberedResult{0.0f};
 
   ~Impl() { release(); }
   void release() {
-    dtFreeCrowd(crowd);
+    crowd.reset(nullptr, 0);
+    walk.clear();
     dtFreeNavMeshQuery(query);
     dtFreeNavMesh(mesh);
-    crowd = nullptr, query = nullptr, mesh = nullptr;
+    query = nullptr, mesh = nullptr;
     polygons = 0;
     reportedFull = false;
+    remembered = false;
     ground.clear();
   }
 
@@ -159,6 +165,16 @@ struct NavWorld::Impl {
     *out = vec(pt);
     return true;
   }
+  bool nearest(const Vec3& p, Vec3* out) const {
+    if (!remembered || p != rememberedPoint) {
+      dtPolyRef ref;
+      rememberedFound = nearest(p, &ref, &rememberedResult);
+      rememberedPoint = p;
+      remembered = true;
+    }
+    if (rememberedFound) *out = rememberedResult;
+    return rememberedFound;
+  }
 };
 
 NavWorld::NavWorld(Runtime& rt) : impl_(std::make_unique<Impl>()) {
@@ -172,6 +188,8 @@ NavWorld::~NavWorld() {
 
 bool NavWorld::hasMesh() const { return impl_->mesh != nullptr; }
 int NavWorld::polygonCount() const { return impl_->polygons; }
+
+size_t NavWorld::wayCount() const { return impl_->crowd.fieldsInUse(); }
 
 bool NavWorld::samplePosition(const Vec3& point, Vec3* onMesh) const {
   dtPolyRef ref;
@@ -301,12 +319,13 @@ bool NavWorld::build(const NavGeometry& geometry) {
     return fail("loading the mesh");
   }
   m.query = dtAllocNavMeshQuery();
-  m.crowd = dtAllocCrowd();
-  if (!m.query || dtStatusFailed(m.query->init(m.mesh, 2048)) || !m.crowd ||
-      !m.crowd->init(s.maxAgents, s.maxAgentRadius, m.mesh)) {
+  if (!m.query || dtStatusFailed(m.query->init(m.mesh, 2048))) {
     m.release();
     return fail("the path finder");
   }
+  // The crowd steers on cells as wide as the agent the mesh is kept clear for.
+  m.walk.build(*m.mesh, *m.query, std::clamp(s.agentRadius, 0.25f, 1.0f));
+  m.crowd.reset(&m.walk, s.maxAgents);
   m.polygons = pmesh->npolys;
   m.cellHeight = cfg.ch;
 
@@ -325,32 +344,36 @@ bool NavWorld::build(const NavGeometry& geometry) {
 
 void NavWorld::add(NavAgent& agent) {
   agent.world_ = this;
+  agent.listIndex_ = agents_.size();
   agents_.push_back(&agent);
+  // The obstacles on its object stand aside while it takes part.
+  agent.obstacles_.clear();
+  for (const auto& c : agent.object().components())
+    if (auto* o = dynamic_cast<NavObstacle*>(c.get())) {
+      ++o->ownAgents_;
+      agent.obstacles_.emplace_back(o);
+    }
   place(agent, agent.transform().position());
 }
 
 void NavWorld::remove(NavAgent& agent) {
   unplace(agent);
-  agents_.erase(std::remove(agents_.begin(), agents_.end(), &agent), agents_.end());
+  agents_[agent.listIndex_] = agents_.back();
+  agents_[agent.listIndex_]->listIndex_ = agent.listIndex_;
+  agents_.pop_back();
   agent.world_ = nullptr;
+  // Its object may be mid-teardown: only obstacles still alive are told.
+  for (const Ref<NavObstacle>& o : agent.obstacles_)
+    if (NavObstacle* obstacle = o.get()) --obstacle->ownAgents_;
+  agent.obstacles_.clear();
 }
 
 bool NavWorld::place(NavAgent& agent, const Vec3& position) {
   unplace(agent);
   dtPolyRef ref;
   Vec3 onMesh;
-  if (!impl_->crowd || !impl_->nearest(position, &ref, &onMesh)) return false;
-  dtCrowdAgentParams params{};
-  params.radius = agent.radius;
-  params.height = agent.height;
-  params.maxAcceleration = agent.acceleration;
-  params.maxSpeed = agent.speed;
-  params.collisionQueryRange = agent.radius * 12 + navSettings().maxAgentRadius;
-  params.pathOptimizationRange = agent.radius * 30;
-  params.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO |
-                       DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION;
-  params.separationWeight = 2;
-  const int slot = impl_->crowd->addAgent(raw(onMesh), &params);
+  if (!impl_->mesh || !impl_->nearest(position, &ref, &onMesh)) return false;
+  const int slot = impl_->crowd.add(onMesh, agent.radius, CrowdMember::Kind::Agent);
   if (slot < 0) {
     reportFull();
     return false;
@@ -363,7 +386,7 @@ bool NavWorld::place(NavAgent& agent, const Vec3& position) {
 }
 
 void NavWorld::unplace(NavAgent& agent) {
-  if (agent.slot_ >= 0 && impl_->crowd) impl_->crowd->removeAgent(agent.slot_);
+  if (agent.slot_ >= 0 && impl_->mesh) impl_->crowd.remove(agent.slot_);
   agent.slot_ = -1;
   agent.hasPath_ = false;
   agent.velocity_ = Vec3(0.0f);
@@ -377,60 +400,25 @@ void NavWorld::reportFull() {
 }
 
 bool NavWorld::requestDestination(NavAgent& agent, const Vec3& target) {
-  dtPolyRef ref;
   Vec3 onMesh;
-  if (agent.slot_ < 0 || !impl_->nearest(target, &ref, &onMesh)) return false;
-  dtCrowd& crowd = *impl_->crowd;
-  dtCrowdAgent* ag = crowd.getEditableAgent(agent.slot_);
+  if (agent.slot_ < 0 || !impl_->nearest(target, &onMesh)) return false;
+  Crowd& crowd = impl_->crowd;
   // The game asks every frame; a destination that stays put needs nothing new.
-  if (agent.hasPath_ && ag->targetState != DT_CROWDAGENT_TARGET_FAILED && ag->targetRef == ref &&
-      glm::distance(agent.destination_, onMesh) < 1e-4f) {
-    return true;
-  }
-  bool requested = false;
-  switch (ag->targetState) {
-    case DT_CROWDAGENT_TARGET_VALID: {
-      // A chased target mostly moves a little: slide the end of the path instead of planning anew.
-      if (ag->corridor.moveTargetPosition(raw(onMesh), impl_->query, &impl_->filter) &&
-          horizontalDistance(vec(ag->corridor.getTarget()), onMesh) < 0.01f) {
-        ag->targetRef = ag->corridor.getLastPoly();
-        dtVcopy(ag->targetPos, ag->corridor.getTarget());
-        requested = true;
-      }
-      break;
-    }
-    case DT_CROWDAGENT_TARGET_REQUESTING:
-    case DT_CROWDAGENT_TARGET_WAITING_FOR_QUEUE:
-      // Not yet searched: the search will start from the newest target.
-      ag->targetRef = ref;
-      dtVcopy(ag->targetPos, raw(onMesh));
-      requested = true;
-      break;
-    case DT_CROWDAGENT_TARGET_WAITING_FOR_PATH:
-      // Being searched towards this polygon: only the end point changes.
-      if (ag->targetRef == ref) {
-        dtVcopy(ag->targetPos, raw(onMesh));
-        requested = true;
-      }
-      break;
-    default:
-      break;
-  }
-  if (!requested && !crowd.requestMoveTarget(agent.slot_, ref, raw(onMesh))) return false;
-  if (!agent.hasPath_) agent.remaining_ = glm::distance(vec(ag->npos), onMesh);
+  if (!(agent.hasPath_ && glm::distance(agent.destination_, onMesh) < 1e-4f)) crowd.setTarget(agent.slot_, onMesh);
+  if (!agent.hasPath_) agent.remaining_ = crowd.member(agent.slot_).remaining;
   agent.destination_ = onMesh;
   agent.hasPath_ = true;
   return true;
 }
 
 void NavWorld::resetPath(NavAgent& agent) {
-  if (agent.slot_ >= 0) impl_->crowd->resetMoveTarget(agent.slot_);
+  if (agent.slot_ >= 0) impl_->crowd.clearTarget(agent.slot_);
   agent.hasPath_ = false;
   agent.remaining_ = 0;
 }
 
 bool NavWorld::pathFailed(const NavAgent& agent) const {
-  return agent.slot_ >= 0 && impl_->crowd->getAgent(agent.slot_)->targetState == DT_CROWDAGENT_TARGET_FAILED;
+  return agent.slot_ >= 0 && impl_->crowd.member(agent.slot_).failed;
 }
 
 float NavWorld::groundHeight(const Vec3& onMesh) const {
@@ -448,65 +436,64 @@ float NavWorld::groundHeight(const Vec3& onMesh) const {
 
 void NavWorld::add(NavObstacle& obstacle) {
   obstacle.world_ = this;
+  obstacle.listIndex_ = obstacles_.size();
   obstacles_.push_back(&obstacle);
+  obstacle.ownAgents_ = 0;
+  for (const auto& c : obstacle.object().components())
+    if (auto* a = dynamic_cast<NavAgent*>(c.get()); a && a->world_ == this) {
+      ++obstacle.ownAgents_;
+      const bool known = std::any_of(a->obstacles_.begin(), a->obstacles_.end(),
+                                     [&](const Ref<NavObstacle>& o) { return o.get() == &obstacle; });
+      if (!known) a->obstacles_.emplace_back(&obstacle);
+    }
 }
 
 void NavWorld::remove(NavObstacle& obstacle) {
-  if (obstacle.slot_ >= 0 && impl_->crowd) impl_->crowd->removeAgent(obstacle.slot_);
+  if (obstacle.slot_ >= 0 && impl_->mesh) impl_->crowd.remove(obstacle.slot_);
   obstacle.slot_ = -1;
-  obstacles_.erase(std::remove(obstacles_.begin(), obstacles_.end(), &obstacle), obstacles_.end());
+  obstacles_[obstacle.listIndex_] = obstacles_.back();
+  obstacles_[obstacle.listIndex_]->listIndex_ = obstacle.listIndex_;
+  obstacles_.pop_back();
   obstacle.world_ = nullptr;
 }
 
 void NavWorld::syncObstacle(NavObstacle& o) {
-  dtCrowd& crowd = *impl_->crowd;
-  const NavAgent* own = o.getComponent<NavAgent>();
-  const bool wanted = !(own && own->isActiveAndEnabled());
+  Crowd& crowd = impl_->crowd;
+  const bool wanted = o.ownAgents_ == 0;
+  if (!wanted && o.slot_ < 0) return;
   const Vec3 position = o.transform().position();
   if (wanted && (o.slot_ < 0 || glm::distance(position, o.source_) > kMovedFromOutside)) {
     dtPolyRef ref;
     Vec3 onMesh;
     if (!impl_->nearest(position, &ref, &onMesh)) {
-      if (o.slot_ >= 0) crowd.removeAgent(o.slot_);
+      if (o.slot_ >= 0) crowd.remove(o.slot_);
       o.slot_ = -1;
       return;
     }
     if (o.slot_ < 0) {
-      // A still crowd member that others avoid and that never steers itself.
-      dtCrowdAgentParams params{};
-      params.radius = o.radius;
-      params.height = o.height;
-      params.collisionQueryRange = o.radius * 2;
-      params.pathOptimizationRange = o.radius * 2;
-      o.slot_ = crowd.addAgent(raw(onMesh), &params);
+      // A still crowd member that agents steer round and that never moves.
+      o.slot_ = crowd.add(onMesh, o.radius, CrowdMember::Kind::Obstacle);
       if (o.slot_ < 0) {
         reportFull();
         return;
       }
-    } else {
-      crowd.getEditableAgent(o.slot_)->corridor.reset(ref, raw(onMesh));
     }
     o.placed_ = onMesh;
     o.source_ = position;
   } else if (!wanted) {
-    if (o.slot_ >= 0) crowd.removeAgent(o.slot_);
+    if (o.slot_ >= 0) crowd.remove(o.slot_);
     o.slot_ = -1;
     return;
   }
-  // Agents that run into the obstacle push it; it goes back to where it stands.
-  dtCrowdAgent* ag = crowd.getEditableAgent(o.slot_);
-  dtVcopy(ag->npos, raw(o.placed_));
-  dtVset(ag->vel, 0, 0, 0);
-  dtVset(ag->nvel, 0, 0, 0);
-  dtVset(ag->dvel, 0, 0, 0);
-  ag->params.radius = o.radius;
-  ag->params.height = o.height;
+  CrowdMember& member = crowd.member(o.slot_);
+  member.position = o.placed_;
+  member.radius = o.radius;
 }
 
 // ---- the frame -----------------------------------------------------------------------------------------
 
 void NavWorld::update() {
-  if (!impl_->crowd) return;
+  if (!impl_->mesh) return;
   const float dt = deltaTime();
   for (NavAgent* a : agents_) {
     if (a->slot_ < 0 || glm::distance(a->transform().position(), a->written_) > kMovedFromOutside) {
@@ -516,54 +503,40 @@ void NavWorld::update() {
   }
   for (NavObstacle* o : obstacles_) syncObstacle(*o);
   if (dt <= 0) return;
-  impl_->crowd->update(dt, nullptr);
+  impl_->crowd.update(dt);
   for (NavAgent* a : agents_) {
     if (a->slot_ >= 0) pullAgent(*a, dt);
   }
 }
 
 void NavWorld::pushAgent(NavAgent& a) {
-  dtCrowdAgent* ag = impl_->crowd->getEditableAgent(a.slot_);
-  dtCrowdAgentParams& p = ag->params;
-  p.radius = a.radius;
-  p.height = a.height;
-  p.maxAcceleration = std::max(a.acceleration, 0.0f);
-  p.collisionQueryRange = a.radius * 12 + navSettings().maxAgentRadius;
-  p.pathOptimizationRange = a.radius * 30;
+  CrowdMember& m = impl_->crowd.member(a.slot_);
+  m.radius = a.radius;
+  m.maxAcceleration = std::max(a.acceleration, 0.0f);
+  m.keepOff = a.hasPath_ ? std::max(a.stoppingDistance, 0.0f) : 0.0f;
   // Brake so as to come to rest at the stopping distance: v^2 = 2 a d.
   float speed = a.isStopped ? 0.0f : std::max(a.speed, 0.0f);
   if (a.hasPath_) {
     const float left = std::max(a.remaining_ - a.stoppingDistance, 0.0f);
-    speed = std::min(speed, std::sqrt(2 * p.maxAcceleration * left));
+    speed = std::min(speed, std::sqrt(2 * m.maxAcceleration * left));
   }
-  p.maxSpeed = speed;
+  m.maxSpeed = speed;
 }
 
 void NavWorld::pullAgent(NavAgent& a, float dt) {
-  const dtCrowdAgent* ag = impl_->crowd->getAgent(a.slot_);
-  const Vec3 onMesh = vec(ag->npos);
-  a.velocity_ = vec(ag->vel);
-  if (a.hasPath_ && ag->targetState == DT_CROWDAGENT_TARGET_FAILED) a.hasPath_ = false;
-  if (a.hasPath_) {
-    // Along the next corners of the path; past the last one known, straight to the destination.
-    float left = 0;
-    Vec3 from = onMesh;
-    for (int i = 0; i < ag->ncorners; ++i) {
-      const Vec3 corner = vec(&ag->cornerVerts[i * 3]);
-      left += glm::distance(from, corner);
-      from = corner;
-    }
-    const bool reachesEnd = ag->ncorners > 0 && (ag->cornerFlags[ag->ncorners - 1] & DT_STRAIGHTPATH_END);
-    if (!reachesEnd) left += glm::distance(from, a.destination_);
-    a.remaining_ = left;
-  }
+  const CrowdMember& m = impl_->crowd.member(a.slot_);
+  const Vec3 onMesh = m.position;
+  a.velocity_ = m.velocity;
+  if (a.hasPath_ && m.failed) a.hasPath_ = false;
+  if (a.hasPath_) a.remaining_ = m.remaining;
   Transform& t = a.transform();
+  const Quat facing = t.rotation();  // read before the move makes the pose stale
   const Vec3 ground(onMesh.x, groundHeight(onMesh), onMesh.z);
   t.setPosition(ground);
   a.written_ = ground;
   const Vec3 heading(a.velocity_.x, 0, a.velocity_.z);
   if (glm::length(heading) > 0.1f) {
-    t.setRotation(rotateTowards(t.rotation(), lookRotation(glm::normalize(heading)), a.angularSpeed * dt));
+    t.setRotation(rotateTowards(facing, lookRotation(glm::normalize(heading)), a.angularSpeed * dt));
   }
 }
 

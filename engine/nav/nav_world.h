@@ -1,7 +1,8 @@
 #pragma once
 // The navigation of one runtime: one navigation mesh and one crowd that moves every agent on it.
 // The mesh is built on request (the scene manager asks after a scene loads); agents and obstacles
-// then move through the crowd once per frame in the Systems phase.
+// then move through the crowd once per frame in the Systems phase. Agents bound for the same place
+// share one way there (a flow field over the mesh), so a horde chasing the player costs one search.
 #include <memory>
 #include <vector>
 
@@ -31,6 +32,8 @@ class NavWorld : public Service {
   int polygonCount() const;
   // The point of the mesh nearest `point` within navSettings().queryExtents.
   bool samplePosition(const Vec3& point, Vec3* onMesh) const;
+  // Ways in use: agents whose destinations lie within a metre of each other share one.
+  size_t wayCount() const;
 
  private:
   friend class NavAgent;

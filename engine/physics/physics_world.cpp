@@ -12,10 +12,15 @@ namespace engine {
 PhysicsWorld::Impl::Impl(Runtime& r) : rt(r) {
   broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&filter);
   world.setForceUpdateAllAabbs(false);
+  // A moving object's broadphase box reaches a size of itself ahead along its motion, so that walking
+  // zombies refit the tree (and look for new neighbours) every few dozen steps instead of every other.
+  broadphase.setVelocityPrediction(1.0f);
   world.getDispatchInfo().m_useContinuous = true;
   gravity = physicsSettings().gravity;
   world.setGravity(bt(gravity));
   matrix = physicsSettings().collisionMatrix;
+  dispatcher.registerCollisionCreateFunc(SPHERE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, &sphereBox);
+  dispatcher.registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, SPHERE_SHAPE_PROXYTYPE, &boxSphere);
   gCompoundChildShapePairCallback = &childPairCollides;
   gCompoundCompoundChildShapePairCallback = &childPairCollides;
 }
@@ -29,7 +34,7 @@ PhysicsWorld::Impl::~Impl() {
 
 void PhysicsWorld::Impl::step(float dt) {
   if (colliders.empty() && bodies.empty()) return;
-  prepare(true);
+  prepare(true, true);
   const Vec3 g = physicsSettings().gravity;
   if (g != gravity) {
     gravity = g;
@@ -39,7 +44,8 @@ void PhysicsWorld::Impl::step(float dt) {
     if (b->inWorld && !b->kinematic) b->previous = b->rb->getWorldTransform();
   world.stepSimulation(dt, 0, dt);
   writeBack(true);
-  deliver(collectEvents());
+  collectEvents();
+  deliver(events);
 }
 
 // ---- the service --------------------------------------------------------------------------------

@@ -1,4 +1,5 @@
-#include <unordered_map>
+#include <algorithm>
+#include <cstdint>
 
 #include "engine/core/scene_object.h"
 #include "engine/physics/collider.h"
@@ -15,19 +16,63 @@ namespace {
 // Contacts closer than this count as touching for contact events.
 constexpr float kTouching = 0.005f;
 
-struct PairKey {
-  const ColliderEntry* a;
-  const ColliderEntry* b;
-  friend bool operator==(const PairKey&, const PairKey&) = default;
-};
-struct PairKeyHash {
-  size_t operator()(const PairKey& k) const {
-    return std::hash<const void*>()(k.a) * 31u ^ std::hash<const void*>()(k.b);
-  }
-};
-PairKey keyOf(const ColliderEntry* x, const ColliderEntry* y) { return x < y ? PairKey{x, y} : PairKey{y, x}; }
-
 }  // namespace
+
+void PairIndex::clear() {
+  if (used_ == 0) return;
+  std::fill(slots_.begin(), slots_.end(), Slot{});
+  used_ = 0;
+}
+
+size_t PairIndex::home(const ColliderEntry* a, const ColliderEntry* b) const {
+  const auto x = reinterpret_cast<uintptr_t>(a), y = reinterpret_cast<uintptr_t>(b);
+  const uint64_t h =
+      (static_cast<uint64_t>(x) * 0x9E3779B97F4A7C15ull) ^ (static_cast<uint64_t>(y) * 0xC2B2AE3D27D4EB4Full);
+  return static_cast<size_t>(h ^ (h >> 29)) & (slots_.size() - 1);
+}
+
+void PairIndex::grow() {
+  std::vector<Slot> old = std::move(slots_);
+  slots_.assign(std::max<size_t>(64, old.size() * 2), Slot{});
+  used_ = 0;
+  for (const Slot& s : old)
+    if (s.a) findOrAdd(s.a, s.b, s.value);
+}
+
+size_t PairIndex::findOrAdd(const ColliderEntry* a, const ColliderEntry* b, size_t value) {
+  if (a > b) std::swap(a, b);
+  if ((used_ + 1) * 2 > slots_.size()) grow();
+  for (size_t i = home(a, b);; i = (i + 1) & (slots_.size() - 1)) {
+    Slot& s = slots_[i];
+    if (s.a == a && s.b == b) return s.value;
+    if (!s.a) {
+      s = Slot{a, b, value};
+      ++used_;
+      return value;
+    }
+  }
+}
+
+bool PairIndex::contains(const ColliderEntry* a, const ColliderEntry* b) const {
+  if (slots_.empty()) return false;
+  if (a > b) std::swap(a, b);
+  for (size_t i = home(a, b);; i = (i + 1) & (slots_.size() - 1)) {
+    const Slot& s = slots_[i];
+    if (s.a == a && s.b == b) return true;
+    if (!s.a) return false;
+  }
+}
+
+SphereBoxPairs::SphereBoxPairs(btCollisionAlgorithmCreateFunc* generalTest, bool boxFirst) : general(generalTest) {
+  overlap.m_swapped = boxFirst;
+}
+
+btCollisionAlgorithm* SphereBoxPairs::CreateCollisionAlgorithm(btCollisionAlgorithmConstructionInfo& ci,
+                                                               const btCollisionObjectWrapper* a,
+                                                               const btCollisionObjectWrapper* b) {
+  const bool trigger = !a->getCollisionObject()->hasContactResponse() || !b->getCollisionObject()->hasContactResponse();
+  return trigger ? overlap.CreateCollisionAlgorithm(ci, a, b) : general->CreateCollisionAlgorithm(ci, a, b);
+}
 
 // Per-child layer filtering inside compounds (a body's child colliders may sit on other layers).
 bool childPairCollides(const btCollisionShape* a, const btCollisionShape* b) {
@@ -73,9 +118,13 @@ void PhysicsWorld::Impl::forgetPairs(const ColliderEntry& e) {
   std::erase_if(contactPairs, involves);
 }
 
-std::vector<PairEvent> PhysicsWorld::Impl::collectEvents() {
-  std::vector<PairTouch> triggers, contacts;
-  std::unordered_map<PairKey, size_t, PairKeyHash> triggerIndex, contactIndex;
+void PhysicsWorld::Impl::collectEvents() {
+  std::vector<PairTouch>& triggers = triggersNow;
+  std::vector<PairTouch>& contacts = contactsNow;
+  triggers.clear();
+  contacts.clear();
+  triggerIndex.clear();
+  contactIndex.clear();
   const int n = dispatcher.getNumManifolds();
   for (int i = 0; i < n; ++i) {
     const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
@@ -90,40 +139,39 @@ std::vector<PairEvent> PhysicsWorld::Impl::collectEvents() {
       if (!a || !b || a == b || !a->placed || !b->placed) continue;
       if (a->trigger || b->trigger) {
         if (p.getDistance() > 0) continue;
-        if (triggerIndex.emplace(keyOf(a, b), triggers.size()).second) triggers.push_back({a, b});
+        if (triggerIndex.findOrAdd(a, b, triggers.size()) == triggers.size()) triggers.push_back({a, b});
         continue;
       }
       if (!dynamic || p.getDistance() > kTouching) continue;
-      auto [it, fresh] = contactIndex.emplace(keyOf(a, b), contacts.size());
-      if (fresh) {
+      const size_t at = contactIndex.findOrAdd(a, b, contacts.size());
+      if (at == contacts.size()) {
         contacts.push_back({a, b, gv(p.getPositionWorldOnA()), gv(p.getPositionWorldOnB()), gv(p.m_normalWorldOnB), 0});
       }
-      PairTouch& t = contacts[it->second];
-      t.impulse += p.getAppliedImpulse();  // always pushes the two apart, whichever way the manifold runs
+      contacts[at].impulse += p.getAppliedImpulse();  // always pushes the two apart, whichever way the manifold runs
     }
   }
 
-  std::vector<PairEvent> events;
+  events.clear();
   auto side = [](PairEventKind k, const ColliderEntry* self, const ColliderEntry* other) {
     PairEvent e{k, self->collider, other->collider, other->owner ? other->owner->body : nullptr};
     return e;
   };
-  std::unordered_map<PairKey, size_t, PairKeyHash> before;
-  for (size_t i = 0; i < triggerPairs.size(); ++i) before.emplace(keyOf(triggerPairs[i].a, triggerPairs[i].b), i);
+  before.clear();
+  for (const PairTouch& t : triggerPairs) before.findOrAdd(t.a, t.b, 0);
   for (const PairTouch& t : triggerPairs) {
-    if (triggerIndex.count(keyOf(t.a, t.b))) continue;
+    if (triggerIndex.contains(t.a, t.b)) continue;
     events.push_back(side(PairEventKind::Exit, t.a, t.b));
     events.push_back(side(PairEventKind::Exit, t.b, t.a));
   }
   for (const PairTouch& t : triggers) {
-    const PairEventKind k = before.count(keyOf(t.a, t.b)) ? PairEventKind::Stay : PairEventKind::Enter;
+    const PairEventKind k = before.contains(t.a, t.b) ? PairEventKind::Stay : PairEventKind::Enter;
     events.push_back(side(k, t.a, t.b));
     events.push_back(side(k, t.b, t.a));
   }
   before.clear();
-  for (const PairTouch& t : contactPairs) before.emplace(keyOf(t.a, t.b), 0);
+  for (const PairTouch& t : contactPairs) before.findOrAdd(t.a, t.b, 0);
   for (const PairTouch& t : contacts) {
-    if (before.count(keyOf(t.a, t.b))) continue;
+    if (before.contains(t.a, t.b)) continue;
     PairEvent ea = side(PairEventKind::Contact, t.a, t.b);
     ea.point = t.pointOnB;
     ea.normal = t.normalOnB;
@@ -135,13 +183,13 @@ std::vector<PairEvent> PhysicsWorld::Impl::collectEvents() {
     events.push_back(std::move(ea));
     events.push_back(std::move(eb));
   }
-  triggerPairs = std::move(triggers);
-  contactPairs = std::move(contacts);
-  return events;
+  std::swap(triggerPairs, triggersNow);
+  std::swap(contactPairs, contactsNow);
 }
 
 // Hooks go to the enabled components of the collider's object and of its body's object.
 void PhysicsWorld::Impl::deliver(const std::vector<PairEvent>& events) {
+  static constexpr uint32_t kHooks[] = {kHookTriggerEntered, kHookTriggerStayed, kHookTriggerExited, kHookContactBegan};
   std::vector<Ref<Component>> targets;
   for (const PairEvent& ev : events) {
     Collider* self = ev.self.get();
@@ -149,9 +197,12 @@ void PhysicsWorld::Impl::deliver(const std::vector<PairEvent>& events) {
     targets.clear();
     SceneObject* owners[2] = {&self->object(), nullptr};
     if (BodyEntry* b = self->entry_->owner; b && &b->body->object() != owners[0]) owners[1] = &b->body->object();
+    // Only components whose type defines the event's hook hear it.
+    const uint32_t hook = kHooks[static_cast<int>(ev.kind)];
     for (SceneObject* o : owners)
       if (o)
-        for (const auto& c : o->components()) targets.emplace_back(c.get());
+        for (const auto& c : o->components())
+          if (c->definesHook(hook)) targets.emplace_back(c.get());
     for (const Ref<Component>& ref : targets) {
       // An earlier hook may have disabled or destroyed either collider: the event is then void.
       Collider* other = ev.other.get();

@@ -109,7 +109,7 @@ void PhysicsWorld::Impl::flush() {
 }
 
 // Follows changed fields, and the transforms that moved since the last sync.
-void PhysicsWorld::Impl::sync() {
+void PhysicsWorld::Impl::sync(bool beforeStep) {
   const uint64_t since = syncEpoch;
   syncEpoch = Transform::startChangeEpoch();
   followed = 0;
@@ -132,7 +132,7 @@ void PhysicsWorld::Impl::sync() {
         b.previous = pose;
         b.rb->activate(true);
       }
-      world.updateSingleAabb(b.rb.get());
+      refreshBounds(*b.rb, beforeStep);
       b.written = m;
       b.hasWritten = true;
     }
@@ -159,24 +159,28 @@ void PhysicsWorld::Impl::sync() {
     } else if (e.object) {
       if (!e.trigger) wakeAround(*e.object);
       e.object->setWorldTransform(bt(e.frame.position, e.frame.rotation));
-      world.updateSingleAabb(e.object.get());
+      refreshBounds(*e.object, beforeStep);
       if (!e.trigger) wakeAround(*e.object);
     } else if (e.owner && &c.object() != &e.owner->body->object()) {
       // A child collider moved relative to its body.
       const auto it = std::find(e.owner->solids.begin(), e.owner->solids.end(), &e);
       const int child = static_cast<int>(it - e.owner->solids.begin());
       e.owner->compound->updateChildTransform(child, relativeTo(bodyPoseFromTransform(*e.owner), e.frame));
-      if (e.owner->inWorld) world.updateSingleAabb(e.owner->rb.get());
+      if (e.owner->inWorld) refreshBounds(*e.owner->rb, beforeStep);
     }
   }
 }
 
-void PhysicsWorld::Impl::prepare(bool force) {
+void PhysicsWorld::Impl::refreshBounds(btCollisionObject& object, bool beforeStep) {
+  if (!beforeStep || !object.isActive()) world.updateSingleAabb(&object);
+}
+
+void PhysicsWorld::Impl::prepare(bool force, bool beforeStep) {
   flush();
   const uint64_t frame = rt.clock().frameCount;
   if (force || frame != syncedFrame) {
     syncedFrame = frame;
-    sync();
+    sync(beforeStep);
     flush();
   }
 }

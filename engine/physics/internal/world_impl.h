@@ -5,6 +5,7 @@
 // scene, writing bodies back), world_pairs.cpp (pair filtering, trigger and contact events) and
 // world_queries.cpp (rays, sweeps, overlaps).
 #include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
+#include <BulletCollision/CollisionDispatch/btSphereBoxCollisionAlgorithm.h>
 
 #include <array>
 #include <cstdint>
@@ -30,6 +31,18 @@ struct PairFilter : btOverlapFilterCallback {
   bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override;
 };
 
+// Sphere and box pairs where one side is a trigger only need to know whether the two overlap: Bullet's
+// own sphere-box test answers that for a fraction of the general convex test. Pairs that collide for
+// real keep the general test, whose contacts the solver relies on.
+struct SphereBoxPairs : btCollisionAlgorithmCreateFunc {
+  SphereBoxPairs(btCollisionAlgorithmCreateFunc* generalTest, bool boxFirst);
+  btCollisionAlgorithm* CreateCollisionAlgorithm(btCollisionAlgorithmConstructionInfo& ci,
+                                                 const btCollisionObjectWrapper* a,
+                                                 const btCollisionObjectWrapper* b) override;
+  btCollisionAlgorithmCreateFunc* general;
+  btSphereBoxCollisionAlgorithm::CreateFunc overlap;
+};
+
 // Per-child layer filtering inside compounds (a body's child colliders may sit on other layers).
 bool childPairCollides(const btCollisionShape* a, const btCollisionShape* b);
 
@@ -41,6 +54,27 @@ struct PairTouch {
   Vec3 pointOnB{0, 0, 0};
   Vec3 normalOnB{0, 0, 0};  // from b towards a
   float impulse = 0;
+};
+
+// Pairs of colliders (either order) to numbers: open addressing in a table kept from step to step, so
+// that finding the touching pairs of a step allocates nothing once the table has grown.
+class PairIndex {
+ public:
+  void clear();
+  // The number stored for the pair; the pair is stored with `value` when it is new.
+  size_t findOrAdd(const ColliderEntry* a, const ColliderEntry* b, size_t value);
+  bool contains(const ColliderEntry* a, const ColliderEntry* b) const;
+
+ private:
+  struct Slot {
+    const ColliderEntry* a = nullptr;
+    const ColliderEntry* b = nullptr;
+    size_t value = 0;
+  };
+  size_t home(const ColliderEntry* a, const ColliderEntry* b) const;
+  void grow();
+  std::vector<Slot> slots_;
+  size_t used_ = 0;
 };
 
 enum class PairEventKind { Enter, Stay, Exit, Contact };
@@ -62,6 +96,8 @@ struct PhysicsWorld::Impl {
   PairFilter filter;
   btDefaultCollisionConfiguration config;
   btCollisionDispatcher dispatcher{&config};
+  SphereBoxPairs sphereBox{config.getCollisionAlgorithmCreateFunc(SPHERE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE), false};
+  SphereBoxPairs boxSphere{config.getCollisionAlgorithmCreateFunc(BOX_SHAPE_PROXYTYPE, SPHERE_SHAPE_PROXYTYPE), true};
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
   btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
@@ -82,6 +118,10 @@ struct PhysicsWorld::Impl {
 
   std::vector<PairTouch> triggerPairs;  // overlapping in the last step
   std::vector<PairTouch> contactPairs;  // touching in the last step
+  // Scratch of collectEvents, kept so that a step allocates nothing.
+  std::vector<PairTouch> triggersNow, contactsNow;
+  PairIndex triggerIndex, contactIndex, before;
+  std::vector<PairEvent> events;
 
   // Membership (world_bodies.cpp).
   void queue(ColliderEntry& e);
@@ -115,8 +155,11 @@ struct PhysicsWorld::Impl {
   // Places what is waiting: new colliders, colliders with a new owner, changed bodies.
   void flush();
   // Follows moved transforms and changed fields.
-  void sync();
-  void prepare(bool force);
+  // `beforeStep`: the step follows at once and refreshes the bounds of every awake object itself.
+  void sync(bool beforeStep);
+  void prepare(bool force, bool beforeStep = false);
+  // Brings an object's broadphase bounds up to date, unless the step about to run does it anyway.
+  void refreshBounds(btCollisionObject& object, bool beforeStep);
   // Writes dynamic bodies back to their transforms: after a step, or interpolated each frame.
   void writeBack(bool afterStep);
 
@@ -125,7 +168,8 @@ struct PhysicsWorld::Impl {
 
   // Pairs and events (world_pairs.cpp).
   void forgetPairs(const ColliderEntry& e);
-  std::vector<PairEvent> collectEvents();
+  // The events of the step just taken, into `events`.
+  void collectEvents();
   // Hooks go to the enabled components of the collider's object and of its body's object.
   static void deliver(const std::vector<PairEvent>& events);
 };

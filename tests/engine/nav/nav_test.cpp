@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "engine/core/log.h"
 #include "engine/core/scene_object.h"
@@ -297,6 +298,48 @@ TEST_F(NavTest, AgentsSteerRoundObstacles) {
     if (post) engine::destroy(*post);
     frames(1);
   }
+}
+
+// A horde behind a wall chases one point beyond it: every agent goes round the wall, they share one
+// way there, keep apart from each other, stop short of the point instead of crowding onto it, and all
+// get near it.
+TEST_F(NavTest, AHordeGoesRoundAWallKeepsApartAndGathersShortOfItsTarget) {
+  engine::NavGeometry g;
+  g.addBox({0, -0.5f, 0}, {10, 0.5f, 10});
+  g.addBox({0, 1, 0}, {6, 1, 0.5f});  // a wall across the middle, open at both ends
+  ASSERT_TRUE(nav.build(g));
+  std::vector<engine::NavAgent*> horde;
+  for (int i = 0; i < 40; ++i) {
+    engine::NavAgent& a = spawnAgent({-4.5f + static_cast<float>(i % 10), 0, -6.0f - static_cast<float>(i / 10)}, 1.0f);
+    a.speed = 3;
+    horde.push_back(&a);
+  }
+  const Vec3 target{0, 0, 6};
+  for (engine::NavAgent* a : horde) ASSERT_TRUE(a->setDestination(target));
+  EXPECT_EQ(nav.wayCount(), 1u);
+
+  const float body = 2 * horde[0]->radius;
+  float closestPair = 1e9f, closestToTarget = 1e9f;
+  for (int frame = 0; frame < 60 * 25; ++frame) {
+    for (engine::NavAgent* a : horde) a->setDestination(target);  // as the game does, every frame
+    frames(1);
+    for (size_t i = 0; i < horde.size(); ++i) {
+      const Vec3 p = horde[i]->transform().position();
+      ASSERT_FALSE(std::abs(p.x) < 6 && std::abs(p.z) < 0.5f + horde[i]->radius * 0.5f)
+          << "walked through the wall at " << p.x << "," << p.z;
+      closestToTarget = std::min(closestToTarget, flatDistance(p, target));
+      if (frame > 60)  // once the starting rows have spread out
+        for (size_t j = i + 1; j < horde.size(); ++j)
+          closestPair = std::min(closestPair, flatDistance(p, horde[j]->transform().position()));
+    }
+  }
+  EXPECT_GE(closestPair, body * 0.7f) << "agents keep apart";
+  EXPECT_GE(closestToTarget, horde[0]->stoppingDistance - 0.1f) << "nobody crowds onto the target";
+  for (engine::NavAgent* a : horde) EXPECT_LT(flatDistance(a->transform().position(), target), 5.0f);
+
+  // A second destination far from the first is a second way.
+  horde[0]->setDestination({0, 0, -8});
+  EXPECT_EQ(nav.wayCount(), 2u);
 }
 
 }  // namespace

@@ -1,0 +1,399 @@
+#include "engine/nav/internal/crowd.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine {
+namespace {
+
+// Agents bound within this distance of a field's destination read that field.
+constexpr float kFieldSlack = 1.0f;
+// How many cells ahead along its field an agent looks for a point it can walk to straight, and how
+// many cells away a destination in plain sight is walked to straight.
+constexpr int kLookAhead = 16;
+constexpr float kSightCells = 64;
+// Frames between two choices of that point (staggered over the agents).
+constexpr int kRefreshFrames = 4;
+// Neighbours nearer than their radii plus this push each other apart while walking.
+constexpr float kSeparationMargin = 0.4f;
+constexpr float kSeparationWeight = 2.0f;
+// Overlaps are pushed apart in this many passes, each resolving this share of every overlap (an agent
+// takes half of one with another agent, all of one with an obstacle).
+constexpr int kResolvePasses = 3;
+constexpr float kResolveShare = 0.7f;
+// How far ahead (in seconds of walking) an agent looks for obstacles in its way, and how far round it
+// an obstacle may stand to count.
+constexpr float kObstacleHorizon = 1.0f;
+constexpr float kObstacleRange = 4.0f;
+
+float flatLength(const Vec3& v) { return std::sqrt(v.x * v.x + v.z * v.z); }
+Vec3 flat(const Vec3& v) { return {v.x, 0, v.z}; }
+
+}  // namespace
+
+Crowd::Crowd() = default;
+Crowd::~Crowd() = default;
+
+void Crowd::reset(const WalkGrid* grid, int capacity) {
+  grid_ = grid && !grid->empty() ? grid : nullptr;
+  members_.assign(static_cast<size_t>(std::max(capacity, 0)), CrowdMember{});
+  free_.clear();
+  for (int i = capacity - 1; i >= 0; --i) free_.push_back(i);
+  fields_.clear();
+}
+
+int Crowd::add(const Vec3& position, float radius, CrowdMember::Kind kind) {
+  if (!grid_ || free_.empty()) return -1;
+  const int slot = free_.back();
+  free_.pop_back();
+  CrowdMember& m = members_[static_cast<size_t>(slot)];
+  m = CrowdMember{};
+  m.kind = kind;
+  m.position = position;
+  m.radius = radius;
+  m.refreshIn = slot % kRefreshFrames;
+  return slot;
+}
+
+void Crowd::remove(int slot) {
+  CrowdMember& m = member(slot);
+  if (m.kind == CrowdMember::Kind::Free) return;
+  release(m.field);
+  m = CrowdMember{};
+  free_.push_back(slot);
+}
+
+void Crowd::release(int field) {
+  if (field >= 0) --fields_[static_cast<size_t>(field)]->users;
+}
+
+size_t Crowd::fieldsInUse() const {
+  return static_cast<size_t>(std::count_if(fields_.begin(), fields_.end(), [](const auto& f) { return f->users > 0; }));
+}
+
+void Crowd::setTarget(int slot, const Vec3& target) {
+  CrowdMember& m = member(slot);
+  const bool moved = !m.hasTarget || flatLength(target - m.target) > 1e-4f;
+  m.target = target;
+  m.hasTarget = true;
+  auto near = [&](const Field& f) { return flatLength(f.flow.destination() - target) <= kFieldSlack; };
+  if (m.field >= 0 && near(*fields_[static_cast<size_t>(m.field)])) {
+    if (moved && m.direct) m.steer = target;
+    return;
+  }
+  release(m.field);
+  m.field = -1;
+  int spare = -1;
+  for (size_t i = 0; i < fields_.size() && m.field < 0; ++i) {
+    if (fields_[i]->users > 0 && near(*fields_[i])) m.field = static_cast<int>(i);
+    if (fields_[i]->users == 0 && spare < 0) spare = static_cast<int>(i);
+  }
+  if (m.field < 0) {
+    if (spare < 0) {
+      spare = static_cast<int>(fields_.size());
+      fields_.push_back(std::make_unique<Field>());
+    }
+    fields_[static_cast<size_t>(spare)]->flow.build(*grid_, target);
+    m.field = spare;
+  }
+  ++fields_[static_cast<size_t>(m.field)]->users;
+  m.refreshIn = 0;
+  chooseSteer(m);
+}
+
+void Crowd::clearTarget(int slot) {
+  CrowdMember& m = member(slot);
+  release(m.field);
+  m.field = -1;
+  m.hasTarget = false;
+  m.failed = false;
+  m.direct = false;
+  m.remaining = 0;
+}
+
+// Walks straight at a destination in plain sight; else follows the field from the agent's cell up to
+// kLookAhead cells and takes the farthest of them it can walk to in a straight line.
+void Crowd::chooseSteer(CrowdMember& m) {
+  m.refreshIn = kRefreshFrames;
+  const FlowField& flow = fields_[static_cast<size_t>(m.field)]->flow;
+  int cell = grid_->cellAt(m.position);
+  if (!flow.reaches(cell)) {
+    // Standing at the mesh's edge in a cell whose centre is off it: start from the best neighbour.
+    const int x = grid_->cellX(std::max(cell, 0)), z = grid_->cellZ(std::max(cell, 0));
+    int best = -1;
+    for (int dz = -1; dz <= 1; ++dz)
+      for (int dx = -1; dx <= 1; ++dx) {
+        const int c = grid_->cellOf(x + dx, z + dz);
+        if (flow.reaches(c) && (best < 0 || flow.distance(c) < flow.distance(best))) best = c;
+      }
+    if (cell < 0 || best < 0) {
+      m.failed = cell != flow.target();
+      m.direct = !m.failed;
+      m.steer = m.target;
+      m.beyond = 0;
+      m.remaining = flatLength(m.target - m.position);
+      return;
+    }
+    cell = best;
+  }
+  m.failed = false;
+  int chain[kLookAhead];
+  int n = 0;
+  for (int c = cell; n < kLookAhead && c != flow.target();) {
+    c = flow.next(c);
+    if (c < 0) break;
+    chain[n++] = c;
+  }
+  const bool reachesEnd = (n == 0 ? cell : chain[n - 1]) == flow.target();
+  const bool inSight = reachesEnd || flatLength(m.target - m.position) < kSightCells * grid_->cellSize();
+  if (inSight && grid_->clearLine(m.position, m.target)) {
+    m.direct = true;
+    m.steer = m.target;
+    m.beyond = 0;
+    m.remaining = flatLength(m.target - m.position);
+    return;
+  }
+  m.direct = false;
+  int pick = n > 0 ? chain[0] : cell;
+  for (int k = n; k >= 1; k /= 2) {
+    if (grid_->clearLine(m.position, grid_->centre(chain[k - 1]))) {
+      pick = chain[k - 1];
+      break;
+    }
+  }
+  m.steer = grid_->centre(pick);
+  m.beyond = flow.distance(pick) + flatLength(m.target - flow.destination());
+  m.remaining = flatLength(m.steer - m.position) + m.beyond;
+}
+
+// ---- buckets ---------------------------------------------------------------------------------------
+
+void Crowd::Buckets::build(const std::vector<CrowdMember>& members, CrowdMember::Kind kind, const Vec3& lo,
+                           const Vec3& hi, float cellSize) {
+  cell = cellSize;
+  origin = lo;
+  nx = std::max(1, static_cast<int>(std::ceil((hi.x - lo.x) / cell)));
+  nz = std::max(1, static_cast<int>(std::ceil((hi.z - lo.z) / cell)));
+  start.assign(static_cast<size_t>(nx) * nz + 1, 0);
+  auto bucketOf = [&](const Vec3& p) {
+    const int x = std::clamp(static_cast<int>((p.x - origin.x) / cell), 0, nx - 1);
+    const int z = std::clamp(static_cast<int>((p.z - origin.z) / cell), 0, nz - 1);
+    return static_cast<size_t>(z) * nx + x;
+  };
+  for (const CrowdMember& m : members)
+    if (m.kind == kind) ++start[bucketOf(m.position) + 1];
+  for (size_t i = 1; i < start.size(); ++i) start[i] += start[i - 1];
+  items.resize(static_cast<size_t>(start.back()));
+  std::vector<int> fill(start.begin(), start.end() - 1);
+  for (size_t i = 0; i < members.size(); ++i)
+    if (members[i].kind == kind) items[static_cast<size_t>(fill[bucketOf(members[i].position)]++)] = static_cast<int>(i);
+}
+
+template <class F>
+void Crowd::Buckets::near(const Vec3& p, float range, F&& f) const {
+  if (items.empty()) return;
+  const int x0 = std::clamp(static_cast<int>((p.x - range - origin.x) / cell), 0, nx - 1);
+  const int x1 = std::clamp(static_cast<int>((p.x + range - origin.x) / cell), 0, nx - 1);
+  const int z0 = std::clamp(static_cast<int>((p.z - range - origin.z) / cell), 0, nz - 1);
+  const int z1 = std::clamp(static_cast<int>((p.z + range - origin.z) / cell), 0, nz - 1);
+  for (int z = z0; z <= z1; ++z) {
+    const size_t row = static_cast<size_t>(z) * nx;
+    for (int i = start[row + x0]; i < start[row + x1 + 1]; ++i) f(items[static_cast<size_t>(i)]);
+  }
+}
+
+// ---- the frame ---------------------------------------------------------------------------------------
+
+void Crowd::findNeighbours(int slot, const CrowdMember& m, Neighbours& out) const {
+  // Keeps the nearest kMaxNeighbours of each kind, nearest first (insertion into a short list).
+  float agentDist[kMaxNeighbours], obstacleDist[kMaxNeighbours];
+  auto keep = [](int* list, float* dist, int& count, int j, float d) {
+    if (count == kMaxNeighbours && d >= dist[count - 1]) return;
+    int k = count < kMaxNeighbours ? count++ : count - 1;
+    for (; k > 0 && dist[k - 1] > d; --k) list[k] = list[k - 1], dist[k] = dist[k - 1];
+    list[k] = j, dist[k] = d;
+  };
+  out.agentCount = out.obstacleCount = 0;
+  agents_.near(m.position, m.radius * 2 + kSeparationMargin, [&](int j) {
+    if (j == slot) return;
+    const CrowdMember& o = members_[static_cast<size_t>(j)];
+    const Vec3 diff = flat(m.position - o.position);
+    const float range = m.radius + o.radius + kSeparationMargin, d2 = glm::dot(diff, diff);
+    if (d2 <= range * range) keep(out.agents, agentDist, out.agentCount, j, d2);
+  });
+  obstacles_.near(m.position, kObstacleRange, [&](int j) {
+    const CrowdMember& o = members_[static_cast<size_t>(j)];
+    const Vec3 diff = flat(m.position - o.position);
+    const float d = flatLength(diff) - o.radius;
+    if (d <= kObstacleRange) keep(out.obstacles, obstacleDist, out.obstacleCount, j, d);
+  });
+}
+
+Vec3 Crowd::desiredVelocity(const CrowdMember& m, const Neighbours& around, float dt) const {
+  Vec3 desired(0.0f);
+  if (m.hasTarget && !m.failed && m.maxSpeed > 0) {
+    const Vec3 to = flat(m.steer - m.position);
+    const float d = flatLength(to);
+    if (d > 1e-4f) {
+      // Straight at the destination, it slows so as not to step past it.
+      const float speed = m.direct ? std::min(m.maxSpeed, d / dt) : m.maxSpeed;
+      Vec3 dir = to / d;
+      // Obstacles in the way: bend away from each, the more the straighter it lies ahead.
+      const float horizon = m.maxSpeed * kObstacleHorizon + m.radius;
+      Vec3 bend(0.0f);
+      for (int k = 0; k < around.obstacleCount; ++k) {
+        const CrowdMember& ob = members_[static_cast<size_t>(around.obstacles[k])];
+        const Vec3 w = flat(ob.position - m.position);
+        const float along = glm::dot(w, dir);
+        const float reach = ob.radius + m.radius + 0.1f;
+        if (along <= 0 || along > std::min(horizon, d) + reach) continue;
+        Vec3 side = w - dir * along;
+        float offset = flatLength(side);
+        if (offset >= reach) continue;
+        // Head on: pass it on the left.
+        side = offset > 1e-4f ? side / offset : Vec3(dir.z, 0, -dir.x);
+        bend -= side * ((reach - offset) / reach);
+      }
+      if (bend != Vec3(0.0f)) dir = glm::normalize(dir + bend * 2.0f);
+      desired = dir * speed;
+    }
+  }
+  // Keep apart from the neighbours.
+  Vec3 apart(0.0f);
+  int count = 0;
+  for (int k = 0; k < around.agentCount; ++k) {
+    const CrowdMember& o = members_[static_cast<size_t>(around.agents[k])];
+    const Vec3 diff = flat(m.position - o.position);
+    const float range = m.radius + o.radius + kSeparationMargin;
+    const float d2 = glm::dot(diff, diff);
+    if (d2 < 1e-8f || d2 > range * range) continue;
+    const float d = std::sqrt(d2);
+    apart += diff * (kSeparationWeight * (1 - (d / range) * (d / range)) / d);
+    ++count;
+  }
+  if (count > 0) desired += apart / static_cast<float>(count);
+  const float speed = flatLength(desired);
+  if (speed > m.maxSpeed) desired *= m.maxSpeed / speed;
+  return desired;
+}
+
+void Crowd::resolveOverlaps() {
+  std::vector<Vec3>& push = scratch_;
+  push.assign(members_.size(), Vec3(0.0f));
+  for (int pass = 0; pass < kResolvePasses; ++pass) {
+    for (size_t i = 0; i < members_.size(); ++i) {
+      CrowdMember& m = members_[i];
+      push[i] = Vec3(0.0f);
+      if (m.kind != CrowdMember::Kind::Agent) continue;
+      Vec3 sum(0.0f);
+      auto against = [&](int j, float share) {
+        const CrowdMember& o = members_[static_cast<size_t>(j)];
+        Vec3 diff = flat(m.position - o.position);
+        const float reach = m.radius + o.radius;
+        const float d2 = glm::dot(diff, diff);
+        if (d2 > reach * reach) return;
+        const float d = std::sqrt(d2);
+        if (d < 1e-4f) {
+          // On top of each other: part sideways to the way it walks, each its own side.
+          diff = static_cast<int>(i) < j ? Vec3(-m.velocity.z, 0, m.velocity.x) : Vec3(m.velocity.z, 0, -m.velocity.x);
+          if (flatLength(diff) < 1e-4f) diff = static_cast<int>(i) < j ? Vec3(1, 0, 0) : Vec3(-1, 0, 0);
+          sum += glm::normalize(diff) * 0.01f;
+        } else {
+          sum += diff * ((reach - d) * share * kResolveShare / d);
+        }
+      };
+      const Neighbours& around = neighbours_[i];
+      for (int k = 0; k < around.agentCount; ++k) against(around.agents[k], 0.5f);
+      for (int k = 0; k < around.obstacleCount; ++k) against(around.obstacles[k], 1.0f);
+      // Others' pushes do not bring it nearer its destination than it keeps off (nor nearer than it
+      // already stood).
+      if (m.hasTarget && m.keepOff > 0) {
+        const Vec3 away = flat(m.position - m.target);
+        const float d = flatLength(away);
+        const float least = std::min(m.keepOff, flatLength(m.start - m.target));
+        if (d < least && d > 1e-4f) sum += away * ((least - d) / d);
+      }
+      const float size = flatLength(sum);
+      push[i] = size > m.radius ? sum * (m.radius / size) : sum;
+    }
+    for (size_t i = 0; i < members_.size(); ++i) members_[i].position += push[i];
+  }
+}
+
+// Walls: a move that would end in a cell off the walkable area slides along the side it can, else
+// the agent stays. Its own cell and its destination's always count as walkable. A slide may not take
+// it nearer its destination than it keeps off either.
+void Crowd::keepOnGrid(CrowdMember& m) const {
+  const int from = grid_->cellAt(m.start);
+  const int goal = m.hasTarget ? grid_->cellAt(m.target) : -1;
+  const float least = m.hasTarget && m.keepOff > 0 ? std::min(m.keepOff, flatLength(m.start - m.target)) - 1e-3f : 0;
+  auto allowed = [&](const Vec3& p) {
+    const int c = grid_->cellAt(p);
+    return c >= 0 && (c == from || c == goal || grid_->walkable(c)) && flatLength(p - m.target) >= least;
+  };
+  Vec3 to = m.position;
+  const int fromX = grid_->cellX(std::max(from, 0)), fromZ = grid_->cellZ(std::max(from, 0));
+  const int toCell = grid_->cellAt(to);
+  const bool far = from < 0 || toCell < 0 || std::abs(grid_->cellX(toCell) - fromX) > 1 ||
+                   std::abs(grid_->cellZ(toCell) - fromZ) > 1;
+  if (far ? grid_->clearLine(m.start, to) && allowed(to) : allowed(to)) return;
+  const Vec3 alongX(to.x, m.start.y, m.start.z), alongZ(m.start.x, m.start.y, to.z);
+  const bool x = !far && allowed(alongX), z = !far && allowed(alongZ);
+  if (x && (!z || std::abs(to.x - m.start.x) >= std::abs(to.z - m.start.z))) {
+    to = alongX;
+    m.velocity.z = 0;
+  } else if (z) {
+    to = alongZ;
+    m.velocity.x = 0;
+  } else {
+    to = m.start;
+    m.velocity = Vec3(0.0f);
+  }
+  m.position = to;
+}
+
+void Crowd::update(float dt) {
+  if (!grid_ || dt <= 0) return;
+  float widest = 0;
+  for (const CrowdMember& m : members_)
+    if (m.kind == CrowdMember::Kind::Agent) widest = std::max(widest, m.radius);
+  agents_.build(members_, CrowdMember::Kind::Agent, grid_->low(), grid_->high(),
+                std::max(1.0f, widest * 2 + kSeparationMargin));
+  obstacles_.build(members_, CrowdMember::Kind::Obstacle, grid_->low(), grid_->high(), 4.0f);
+
+  for (size_t i = 0; i < members_.size(); ++i) {
+    CrowdMember& m = members_[i];
+    if (m.kind != CrowdMember::Kind::Agent) continue;
+    m.start = m.position;
+    if (m.hasTarget && (--m.refreshIn <= 0 || (!m.direct && flatLength(m.steer - m.position) < 0.25f))) chooseSteer(m);
+  }
+  // Neighbours and velocities from positions at the start of the frame, then every agent moves.
+  neighbours_.resize(members_.size());
+  std::vector<Vec3>& desired = scratch_;
+  desired.assign(members_.size(), Vec3(0.0f));
+  for (size_t i = 0; i < members_.size(); ++i) {
+    CrowdMember& m = members_[i];
+    if (m.kind != CrowdMember::Kind::Agent) continue;
+    findNeighbours(static_cast<int>(i), m, neighbours_[i]);
+    desired[i] = desiredVelocity(m, neighbours_[i], dt);
+  }
+  for (size_t i = 0; i < members_.size(); ++i) {
+    CrowdMember& m = members_[i];
+    if (m.kind != CrowdMember::Kind::Agent) continue;
+    Vec3 change = desired[i] - m.velocity;
+    const float most = m.maxAcceleration * dt, size = flatLength(change);
+    if (size > most) change *= most / size;
+    m.velocity = flat(m.velocity + change);
+    if (flatLength(m.velocity) < 1e-4f) m.velocity = Vec3(0.0f);
+    m.position += m.velocity * dt;
+  }
+  resolveOverlaps();
+  for (CrowdMember& m : members_) {
+    if (m.kind != CrowdMember::Kind::Agent) continue;
+    keepOnGrid(m);
+    m.position.y = grid_->heightAt(m.position.x, m.position.z, m.position.y);
+    if (m.hasTarget) m.remaining = flatLength(m.steer - m.position) + m.beyond;
+  }
+}
+
+}  // namespace engine
