@@ -37,6 +37,7 @@ Crowd::~Crowd() = default;
 void Crowd::reset(const WalkGrid* grid, int capacity) {
   grid_ = grid && !grid->empty() ? grid : nullptr;
   members_.assign(static_cast<size_t>(std::max(capacity, 0)), CrowdMember{});
+  end_ = 0;
   free_.clear();
   for (int i = capacity - 1; i >= 0; --i) free_.push_back(i);
   fields_.clear();
@@ -46,6 +47,7 @@ int Crowd::add(const Vec3& position, float radius, CrowdMember::Kind kind) {
   if (!grid_ || free_.empty()) return -1;
   const int slot = free_.back();
   free_.pop_back();
+  end_ = std::max(end_, static_cast<size_t>(slot) + 1);
   CrowdMember& m = members_[static_cast<size_t>(slot)];
   m = CrowdMember{};
   m.kind = kind;
@@ -168,8 +170,8 @@ void Crowd::chooseSteer(CrowdMember& m) {
 
 // ---- buckets ---------------------------------------------------------------------------------------
 
-void Crowd::Buckets::build(const std::vector<CrowdMember>& members, CrowdMember::Kind kind, const Vec3& lo,
-                           const Vec3& hi, float cellSize) {
+void Crowd::Buckets::build(const std::vector<CrowdMember>& members, size_t count, CrowdMember::Kind kind,
+                           const Vec3& lo, const Vec3& hi, float cellSize) {
   cell = cellSize;
   origin = lo;
   nx = std::max(1, static_cast<int>(std::ceil((hi.x - lo.x) / cell)));
@@ -180,13 +182,14 @@ void Crowd::Buckets::build(const std::vector<CrowdMember>& members, CrowdMember:
     const int z = std::clamp(static_cast<int>((p.z - origin.z) / cell), 0, nz - 1);
     return static_cast<size_t>(z) * nx + x;
   };
-  for (const CrowdMember& m : members)
-    if (m.kind == kind) ++start[bucketOf(m.position) + 1];
+  for (size_t i = 0; i < count; ++i)
+    if (members[i].kind == kind) ++start[bucketOf(members[i].position) + 1];
   for (size_t i = 1; i < start.size(); ++i) start[i] += start[i - 1];
   items.resize(static_cast<size_t>(start.back()));
   std::vector<int> fill(start.begin(), start.end() - 1);
-  for (size_t i = 0; i < members.size(); ++i)
-    if (members[i].kind == kind) items[static_cast<size_t>(fill[bucketOf(members[i].position)]++)] = static_cast<int>(i);
+  for (size_t i = 0; i < count; ++i)
+    if (members[i].kind == kind)
+      items[static_cast<size_t>(fill[bucketOf(members[i].position)]++)] = static_cast<int>(i);
 }
 
 template <class F>
@@ -279,9 +282,9 @@ Vec3 Crowd::desiredVelocity(const CrowdMember& m, const Neighbours& around, floa
 
 void Crowd::resolveOverlaps() {
   std::vector<Vec3>& push = scratch_;
-  push.assign(members_.size(), Vec3(0.0f));
+  push.assign(end_, Vec3(0.0f));
   for (int pass = 0; pass < kResolvePasses; ++pass) {
-    for (size_t i = 0; i < members_.size(); ++i) {
+    for (size_t i = 0; i < end_; ++i) {
       CrowdMember& m = members_[i];
       push[i] = Vec3(0.0f);
       if (m.kind != CrowdMember::Kind::Agent) continue;
@@ -316,7 +319,7 @@ void Crowd::resolveOverlaps() {
       const float size = flatLength(sum);
       push[i] = size > m.radius ? sum * (m.radius / size) : sum;
     }
-    for (size_t i = 0; i < members_.size(); ++i) members_[i].position += push[i];
+    for (size_t i = 0; i < end_; ++i) members_[i].position += push[i];
   }
 }
 
@@ -355,29 +358,29 @@ void Crowd::keepOnGrid(CrowdMember& m) const {
 void Crowd::update(float dt) {
   if (!grid_ || dt <= 0) return;
   float widest = 0;
-  for (const CrowdMember& m : members_)
-    if (m.kind == CrowdMember::Kind::Agent) widest = std::max(widest, m.radius);
-  agents_.build(members_, CrowdMember::Kind::Agent, grid_->low(), grid_->high(),
+  for (size_t i = 0; i < end_; ++i)
+    if (members_[i].kind == CrowdMember::Kind::Agent) widest = std::max(widest, members_[i].radius);
+  agents_.build(members_, end_, CrowdMember::Kind::Agent, grid_->low(), grid_->high(),
                 std::max(1.0f, widest * 2 + kSeparationMargin));
-  obstacles_.build(members_, CrowdMember::Kind::Obstacle, grid_->low(), grid_->high(), 4.0f);
+  obstacles_.build(members_, end_, CrowdMember::Kind::Obstacle, grid_->low(), grid_->high(), 4.0f);
 
-  for (size_t i = 0; i < members_.size(); ++i) {
+  for (size_t i = 0; i < end_; ++i) {
     CrowdMember& m = members_[i];
     if (m.kind != CrowdMember::Kind::Agent) continue;
     m.start = m.position;
     if (m.hasTarget && (--m.refreshIn <= 0 || (!m.direct && flatLength(m.steer - m.position) < 0.25f))) chooseSteer(m);
   }
   // Neighbours and velocities from positions at the start of the frame, then every agent moves.
-  neighbours_.resize(members_.size());
+  neighbours_.resize(end_);
   std::vector<Vec3>& desired = scratch_;
-  desired.assign(members_.size(), Vec3(0.0f));
-  for (size_t i = 0; i < members_.size(); ++i) {
+  desired.assign(end_, Vec3(0.0f));
+  for (size_t i = 0; i < end_; ++i) {
     CrowdMember& m = members_[i];
     if (m.kind != CrowdMember::Kind::Agent) continue;
     findNeighbours(static_cast<int>(i), m, neighbours_[i]);
     desired[i] = desiredVelocity(m, neighbours_[i], dt);
   }
-  for (size_t i = 0; i < members_.size(); ++i) {
+  for (size_t i = 0; i < end_; ++i) {
     CrowdMember& m = members_[i];
     if (m.kind != CrowdMember::Kind::Agent) continue;
     Vec3 change = desired[i] - m.velocity;
@@ -388,7 +391,8 @@ void Crowd::update(float dt) {
     m.position += m.velocity * dt;
   }
   resolveOverlaps();
-  for (CrowdMember& m : members_) {
+  for (size_t i = 0; i < end_; ++i) {
+    CrowdMember& m = members_[i];
     if (m.kind != CrowdMember::Kind::Agent) continue;
     keepOnGrid(m);
     m.position.y = grid_->heightAt(m.position.x, m.position.z, m.position.y);

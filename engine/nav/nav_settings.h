@@ -16,6 +16,7 @@ struct NavSettings {
   Vec3 queryExtents{2.0f, 4.0f, 2.0f};
   int maxAgents = 2048;         // agents and obstacles one crowd moves
   float maxAgentRadius = 2.0f;  // largest agent or obstacle radius the crowd plans for
+  int hordeAgents = 128;        // more agents than this move as a horde (see NavWorld)
 };
 
 NavSettings& navSettings();

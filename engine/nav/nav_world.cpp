@@ -1,6 +1,7 @@
 #include "engine/nav/nav_world.h"
 
 #include <DetourCommon.h>
+#include <DetourCrowd.h>
 #include <DetourNavMesh.h>
 #include <DetourNavMeshBuilder.h>
 #include <DetourNavMeshQuery.h>
@@ -34,6 +35,7 @@ constexpr float kMovedFromOutside = 1e-3f;
 
 const float* raw(const Vec3& v) { return &v.x; }
 Vec3 vec(const float* p) { return {p[0], p[1], p[2]}; }
+float horizontalDistance(const Vec3& a, const Vec3& b) { return glm::length(Vec2(a.x - b.x, a.z - b.z)); }
 
 // Walkable source triangles bucketed on a horizontal grid. The mesh itself floats up to one voxel
 // above the surface it was built from; this gives the exact height of that surface under an agent.
@@ -116,6 +118,17 @@ class GroundGrid {
   int nx_ = 1, nz_ = 1;
 };
 
+// How fast an agent may walk this frame: braking so as to come to rest at its stopping distance,
+// v^2 = 2 a d.
+float brakingSpeed(const NavAgent& a, float acceleration, bool hasPath, float remaining) {
+  float speed = a.isStopped ? 0.0f : std::max(a.speed, 0.0f);
+  if (hasPath) {
+    const float left = std::max(remaining - a.stoppingDistance, 0.0f);
+    speed = std::min(speed, std::sqrt(2 * acceleration * left));
+  }
+  return speed;
+}
+
 template <class T, void (*Free)(T*)>
 struct RecastDeleter {
   void operator()(T* p) const { Free(p); }
@@ -128,24 +141,30 @@ using RecastPtr = std::unique_ptr<T, RecastDeleter<T, Free>>;
 struct NavWorld::Impl {
   dtNavMesh* mesh = nullptr;
   dtNavMeshQuery* query = nullptr;
+  dtCrowd* crowd = nullptr;  // each agent on a path of its own, steering with full avoidance
   dtQueryFilter filter;
   GroundGrid ground;
+  // A horde: more agents than navSettings().hordeAgents move together over the walk grid instead.
   WalkGrid walk;
-  Crowd crowd;
+  Crowd horde;
+  bool hordeMode = false;
   int polygons = 0;
   float cellHeight = 0.2f;
   bool reportedFull = false;  // the crowd-full error is logged once per mesh
   // The last point looked up on the mesh: a horde sends every agent to the same point each frame.
   mutable bool remembered = false, rememberedFound = false;
   mutable Vec3 rememberedPoint{0.0f}, rememberedResult{0.0f};
+  mutable dtPolyRef rememberedRef = 0;
 
   ~Impl() { release(); }
   void release() {
-    crowd.reset(nullptr, 0);
-    walk.clear();
+    dtFreeCrowd(crowd);
     dtFreeNavMeshQuery(query);
     dtFreeNavMesh(mesh);
-    query = nullptr, mesh = nullptr;
+    crowd = nullptr, query = nullptr, mesh = nullptr;
+    horde.reset(nullptr, 0);
+    walk.clear();
+    hordeMode = false;
     polygons = 0;
     reportedFull = false;
     remembered = false;
@@ -165,13 +184,14 @@ struct NavWorld::Impl {
     *out = vec(pt);
     return true;
   }
-  bool nearest(const Vec3& p, Vec3* out) const {
+  // The same, remembering the last answer.
+  bool nearestRemembered(const Vec3& p, dtPolyRef* ref, Vec3* out) const {
     if (!remembered || p != rememberedPoint) {
-      dtPolyRef ref;
-      rememberedFound = nearest(p, &ref, &rememberedResult);
+      rememberedFound = nearest(p, &rememberedRef, &rememberedResult);
       rememberedPoint = p;
       remembered = true;
     }
+    *ref = rememberedRef;
     if (rememberedFound) *out = rememberedResult;
     return rememberedFound;
   }
@@ -189,7 +209,8 @@ NavWorld::~NavWorld() {
 bool NavWorld::hasMesh() const { return impl_->mesh != nullptr; }
 int NavWorld::polygonCount() const { return impl_->polygons; }
 
-size_t NavWorld::wayCount() const { return impl_->crowd.fieldsInUse(); }
+size_t NavWorld::wayCount() const { return impl_->hordeMode ? impl_->horde.fieldsInUse() : 0; }
+bool NavWorld::hordeMode() const { return impl_->hordeMode; }
 
 bool NavWorld::samplePosition(const Vec3& point, Vec3* onMesh) const {
   dtPolyRef ref;
@@ -319,13 +340,15 @@ bool NavWorld::build(const NavGeometry& geometry) {
     return fail("loading the mesh");
   }
   m.query = dtAllocNavMeshQuery();
-  if (!m.query || dtStatusFailed(m.query->init(m.mesh, 2048))) {
+  m.crowd = dtAllocCrowd();
+  if (!m.query || dtStatusFailed(m.query->init(m.mesh, 2048)) || !m.crowd ||
+      !m.crowd->init(s.maxAgents, s.maxAgentRadius, m.mesh)) {
     m.release();
     return fail("the path finder");
   }
-  // The crowd steers on cells as wide as the agent the mesh is kept clear for.
+  // A horde steers on cells as wide as the agent the mesh is kept clear for.
   m.walk.build(*m.mesh, *m.query, std::clamp(s.agentRadius, 0.25f, 1.0f));
-  m.crowd.reset(&m.walk, s.maxAgents);
+  m.horde.reset(&m.walk, s.maxAgents);
   m.polygons = pmesh->npolys;
   m.cellHeight = cfg.ch;
 
@@ -353,7 +376,8 @@ void NavWorld::add(NavAgent& agent) {
       ++o->ownAgents_;
       agent.obstacles_.emplace_back(o);
     }
-  place(agent, agent.transform().position());
+  if (impl_->crowd) chooseMode();
+  if (agent.slot_ < 0) place(agent, agent.transform().position());
 }
 
 void NavWorld::remove(NavAgent& agent) {
@@ -372,8 +396,9 @@ bool NavWorld::place(NavAgent& agent, const Vec3& position) {
   unplace(agent);
   dtPolyRef ref;
   Vec3 onMesh;
-  if (!impl_->mesh || !impl_->nearest(position, &ref, &onMesh)) return false;
-  const int slot = impl_->crowd.add(onMesh, agent.radius, CrowdMember::Kind::Agent);
+  if (!impl_->crowd || !impl_->nearest(position, &ref, &onMesh)) return false;
+  const int slot =
+      impl_->hordeMode ? impl_->horde.add(onMesh, agent.radius, CrowdMember::Kind::Agent) : addToCrowd(agent, onMesh);
   if (slot < 0) {
     reportFull();
     return false;
@@ -385,8 +410,28 @@ bool NavWorld::place(NavAgent& agent, const Vec3& position) {
   return true;
 }
 
+int NavWorld::addToCrowd(const NavAgent& agent, const Vec3& onMesh) {
+  dtCrowdAgentParams params{};
+  params.radius = agent.radius;
+  params.height = agent.height;
+  params.maxAcceleration = agent.acceleration;
+  params.maxSpeed = agent.speed;
+  params.collisionQueryRange = agent.radius * 12 + navSettings().maxAgentRadius;
+  params.pathOptimizationRange = agent.radius * 30;
+  params.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO |
+                       DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION;
+  params.separationWeight = 2;
+  return impl_->crowd->addAgent(raw(onMesh), &params);
+}
+
 void NavWorld::unplace(NavAgent& agent) {
-  if (agent.slot_ >= 0 && impl_->mesh) impl_->crowd.remove(agent.slot_);
+  if (agent.slot_ >= 0 && impl_->crowd) {
+    if (impl_->hordeMode) {
+      impl_->horde.remove(agent.slot_);
+    } else {
+      impl_->crowd->removeAgent(agent.slot_);
+    }
+  }
   agent.slot_ = -1;
   agent.hasPath_ = false;
   agent.velocity_ = Vec3(0.0f);
@@ -400,25 +445,77 @@ void NavWorld::reportFull() {
 }
 
 bool NavWorld::requestDestination(NavAgent& agent, const Vec3& target) {
+  dtPolyRef ref;
   Vec3 onMesh;
-  if (agent.slot_ < 0 || !impl_->nearest(target, &onMesh)) return false;
-  Crowd& crowd = impl_->crowd;
+  if (agent.slot_ < 0 || !impl_->nearestRemembered(target, &ref, &onMesh)) return false;
+  if (impl_->hordeMode) {
+    Crowd& horde = impl_->horde;
+    // The game asks every frame; a destination that stays put needs nothing new.
+    if (!(agent.hasPath_ && glm::distance(agent.destination_, onMesh) < 1e-4f)) horde.setTarget(agent.slot_, onMesh);
+    if (!agent.hasPath_) agent.remaining_ = horde.member(agent.slot_).remaining;
+    agent.destination_ = onMesh;
+    agent.hasPath_ = true;
+    return true;
+  }
+  dtCrowd& crowd = *impl_->crowd;
+  dtCrowdAgent* ag = crowd.getEditableAgent(agent.slot_);
   // The game asks every frame; a destination that stays put needs nothing new.
-  if (!(agent.hasPath_ && glm::distance(agent.destination_, onMesh) < 1e-4f)) crowd.setTarget(agent.slot_, onMesh);
-  if (!agent.hasPath_) agent.remaining_ = crowd.member(agent.slot_).remaining;
+  if (agent.hasPath_ && ag->targetState != DT_CROWDAGENT_TARGET_FAILED && ag->targetRef == ref &&
+      glm::distance(agent.destination_, onMesh) < 1e-4f) {
+    return true;
+  }
+  bool requested = false;
+  switch (ag->targetState) {
+    case DT_CROWDAGENT_TARGET_VALID: {
+      // A chased target mostly moves a little: slide the end of the path instead of planning anew.
+      if (ag->corridor.moveTargetPosition(raw(onMesh), impl_->query, &impl_->filter) &&
+          horizontalDistance(vec(ag->corridor.getTarget()), onMesh) < 0.01f) {
+        ag->targetRef = ag->corridor.getLastPoly();
+        dtVcopy(ag->targetPos, ag->corridor.getTarget());
+        requested = true;
+      }
+      break;
+    }
+    case DT_CROWDAGENT_TARGET_REQUESTING:
+    case DT_CROWDAGENT_TARGET_WAITING_FOR_QUEUE:
+      // Not yet searched: the search will start from the newest target.
+      ag->targetRef = ref;
+      dtVcopy(ag->targetPos, raw(onMesh));
+      requested = true;
+      break;
+    case DT_CROWDAGENT_TARGET_WAITING_FOR_PATH:
+      // Being searched towards this polygon: only the end point changes.
+      if (ag->targetRef == ref) {
+        dtVcopy(ag->targetPos, raw(onMesh));
+        requested = true;
+      }
+      break;
+    default:
+      break;
+  }
+  if (!requested && !crowd.requestMoveTarget(agent.slot_, ref, raw(onMesh))) return false;
+  if (!agent.hasPath_) agent.remaining_ = glm::distance(vec(ag->npos), onMesh);
   agent.destination_ = onMesh;
   agent.hasPath_ = true;
   return true;
 }
 
 void NavWorld::resetPath(NavAgent& agent) {
-  if (agent.slot_ >= 0) impl_->crowd.clearTarget(agent.slot_);
+  if (agent.slot_ >= 0) {
+    if (impl_->hordeMode) {
+      impl_->horde.clearTarget(agent.slot_);
+    } else {
+      impl_->crowd->resetMoveTarget(agent.slot_);
+    }
+  }
   agent.hasPath_ = false;
   agent.remaining_ = 0;
 }
 
 bool NavWorld::pathFailed(const NavAgent& agent) const {
-  return agent.slot_ >= 0 && impl_->crowd.member(agent.slot_).failed;
+  if (agent.slot_ < 0) return false;
+  if (impl_->hordeMode) return impl_->horde.member(agent.slot_).failed;
+  return impl_->crowd->getAgent(agent.slot_)->targetState == DT_CROWDAGENT_TARGET_FAILED;
 }
 
 float NavWorld::groundHeight(const Vec3& onMesh) const {
@@ -449,52 +546,114 @@ void NavWorld::add(NavObstacle& obstacle) {
 }
 
 void NavWorld::remove(NavObstacle& obstacle) {
-  if (obstacle.slot_ >= 0 && impl_->mesh) impl_->crowd.remove(obstacle.slot_);
-  obstacle.slot_ = -1;
+  unplace(obstacle);
   obstacles_[obstacle.listIndex_] = obstacles_.back();
   obstacles_[obstacle.listIndex_]->listIndex_ = obstacle.listIndex_;
   obstacles_.pop_back();
   obstacle.world_ = nullptr;
 }
 
+void NavWorld::unplace(NavObstacle& o) {
+  if (o.slot_ >= 0 && impl_->crowd) {
+    if (impl_->hordeMode) {
+      impl_->horde.remove(o.slot_);
+    } else {
+      impl_->crowd->removeAgent(o.slot_);
+    }
+  }
+  o.slot_ = -1;
+}
+
 void NavWorld::syncObstacle(NavObstacle& o) {
-  Crowd& crowd = impl_->crowd;
-  const bool wanted = o.ownAgents_ == 0;
-  if (!wanted && o.slot_ < 0) return;
+  // An obstacle whose own object's agent takes part stands aside.
+  if (o.ownAgents_ > 0) {
+    unplace(o);
+    return;
+  }
   const Vec3 position = o.transform().position();
-  if (wanted && (o.slot_ < 0 || glm::distance(position, o.source_) > kMovedFromOutside)) {
+  const bool horde = impl_->hordeMode;
+  if (o.slot_ < 0 || glm::distance(position, o.source_) > kMovedFromOutside) {
     dtPolyRef ref;
     Vec3 onMesh;
     if (!impl_->nearest(position, &ref, &onMesh)) {
-      if (o.slot_ >= 0) crowd.remove(o.slot_);
-      o.slot_ = -1;
+      unplace(o);
       return;
     }
     if (o.slot_ < 0) {
-      // A still crowd member that agents steer round and that never moves.
-      o.slot_ = crowd.add(onMesh, o.radius, CrowdMember::Kind::Obstacle);
+      // A still crowd member that others avoid and that never steers itself.
+      if (horde) {
+        o.slot_ = impl_->horde.add(onMesh, o.radius, CrowdMember::Kind::Obstacle);
+      } else {
+        dtCrowdAgentParams params{};
+        params.radius = o.radius;
+        params.height = o.height;
+        params.collisionQueryRange = o.radius * 2;
+        params.pathOptimizationRange = o.radius * 2;
+        o.slot_ = impl_->crowd->addAgent(raw(onMesh), &params);
+      }
       if (o.slot_ < 0) {
         reportFull();
         return;
       }
+    } else if (!horde) {
+      impl_->crowd->getEditableAgent(o.slot_)->corridor.reset(ref, raw(onMesh));
     }
     o.placed_ = onMesh;
     o.source_ = position;
-  } else if (!wanted) {
-    if (o.slot_ >= 0) crowd.remove(o.slot_);
-    o.slot_ = -1;
+  }
+  if (horde) {
+    CrowdMember& member = impl_->horde.member(o.slot_);
+    member.position = o.placed_;
+    member.radius = o.radius;
     return;
   }
-  CrowdMember& member = crowd.member(o.slot_);
-  member.position = o.placed_;
-  member.radius = o.radius;
+  // Agents that run into the obstacle push it; it goes back to where it stands.
+  dtCrowdAgent* ag = impl_->crowd->getEditableAgent(o.slot_);
+  dtVcopy(ag->npos, raw(o.placed_));
+  dtVset(ag->vel, 0, 0, 0);
+  dtVset(ag->nvel, 0, 0, 0);
+  dtVset(ag->dvel, 0, 0, 0);
+  ag->params.radius = o.radius;
+  ag->params.height = o.height;
 }
 
 // ---- the frame -----------------------------------------------------------------------------------------
 
+// A crowd that grows past navSettings().hordeAgents moves as a horde, and back below half of that as
+// agents of their own. Every agent and obstacle moves over where it stands, keeping its destination.
+void NavWorld::chooseMode() {
+  const int limit = navSettings().hordeAgents;
+  const int count = static_cast<int>(agents_.size());
+  const bool horde = impl_->hordeMode ? count > limit / 2 : count > limit;
+  if (horde == impl_->hordeMode) return;
+  struct Going {
+    NavAgent* agent;
+    bool hadPath;
+    Vec3 velocity;
+  };
+  std::vector<Going> going;
+  for (NavAgent* a : agents_) {
+    going.push_back({a, a->hasPath_ && a->slot_ >= 0, a->velocity_});
+    unplace(*a);
+  }
+  for (NavObstacle* o : obstacles_) unplace(*o);
+  impl_->hordeMode = horde;
+  for (const Going& g : going) {
+    if (!place(*g.agent, g.agent->transform().position())) continue;
+    if (g.hadPath) requestDestination(*g.agent, g.agent->destination_);
+    g.agent->velocity_ = g.velocity;
+    if (horde) {
+      impl_->horde.member(g.agent->slot_).velocity = g.velocity;
+    } else {
+      dtVcopy(impl_->crowd->getEditableAgent(g.agent->slot_)->vel, raw(g.velocity));
+    }
+  }
+}
+
 void NavWorld::update() {
-  if (!impl_->mesh) return;
+  if (!impl_->crowd) return;
   const float dt = deltaTime();
+  chooseMode();
   for (NavAgent* a : agents_) {
     if (a->slot_ < 0 || glm::distance(a->transform().position(), a->written_) > kMovedFromOutside) {
       place(*a, a->transform().position());
@@ -503,32 +662,63 @@ void NavWorld::update() {
   }
   for (NavObstacle* o : obstacles_) syncObstacle(*o);
   if (dt <= 0) return;
-  impl_->crowd.update(dt);
+  if (impl_->hordeMode) {
+    impl_->horde.update(dt);
+  } else {
+    impl_->crowd->update(dt, nullptr);
+  }
   for (NavAgent* a : agents_) {
     if (a->slot_ >= 0) pullAgent(*a, dt);
   }
 }
 
 void NavWorld::pushAgent(NavAgent& a) {
-  CrowdMember& m = impl_->crowd.member(a.slot_);
-  m.radius = a.radius;
-  m.maxAcceleration = std::max(a.acceleration, 0.0f);
-  m.keepOff = a.hasPath_ ? std::max(a.stoppingDistance, 0.0f) : 0.0f;
-  // Brake so as to come to rest at the stopping distance: v^2 = 2 a d.
-  float speed = a.isStopped ? 0.0f : std::max(a.speed, 0.0f);
-  if (a.hasPath_) {
-    const float left = std::max(a.remaining_ - a.stoppingDistance, 0.0f);
-    speed = std::min(speed, std::sqrt(2 * m.maxAcceleration * left));
+  const float acceleration = std::max(a.acceleration, 0.0f);
+  if (impl_->hordeMode) {
+    CrowdMember& m = impl_->horde.member(a.slot_);
+    m.radius = a.radius;
+    m.maxAcceleration = acceleration;
+    m.keepOff = a.hasPath_ ? std::max(a.stoppingDistance, 0.0f) : 0.0f;
+    m.maxSpeed = brakingSpeed(a, acceleration, a.hasPath_, a.remaining_);
+    return;
   }
-  m.maxSpeed = speed;
+  dtCrowdAgent* ag = impl_->crowd->getEditableAgent(a.slot_);
+  dtCrowdAgentParams& p = ag->params;
+  p.radius = a.radius;
+  p.height = a.height;
+  p.maxAcceleration = acceleration;
+  p.collisionQueryRange = a.radius * 12 + navSettings().maxAgentRadius;
+  p.pathOptimizationRange = a.radius * 30;
+  p.maxSpeed = brakingSpeed(a, acceleration, a.hasPath_, a.remaining_);
 }
 
 void NavWorld::pullAgent(NavAgent& a, float dt) {
-  const CrowdMember& m = impl_->crowd.member(a.slot_);
-  const Vec3 onMesh = m.position;
-  a.velocity_ = m.velocity;
-  if (a.hasPath_ && m.failed) a.hasPath_ = false;
-  if (a.hasPath_) a.remaining_ = m.remaining;
+  Vec3 onMesh;
+  if (impl_->hordeMode) {
+    const CrowdMember& m = impl_->horde.member(a.slot_);
+    onMesh = m.position;
+    a.velocity_ = m.velocity;
+    if (a.hasPath_ && m.failed) a.hasPath_ = false;
+    if (a.hasPath_) a.remaining_ = m.remaining;
+  } else {
+    const dtCrowdAgent* ag = impl_->crowd->getAgent(a.slot_);
+    onMesh = vec(ag->npos);
+    a.velocity_ = vec(ag->vel);
+    if (a.hasPath_ && ag->targetState == DT_CROWDAGENT_TARGET_FAILED) a.hasPath_ = false;
+    if (a.hasPath_) {
+      // Along the next corners of the path; past the last one known, straight to the destination.
+      float left = 0;
+      Vec3 from = onMesh;
+      for (int i = 0; i < ag->ncorners; ++i) {
+        const Vec3 corner = vec(&ag->cornerVerts[i * 3]);
+        left += glm::distance(from, corner);
+        from = corner;
+      }
+      const bool reachesEnd = ag->ncorners > 0 && (ag->cornerFlags[ag->ncorners - 1] & DT_STRAIGHTPATH_END);
+      if (!reachesEnd) left += glm::distance(from, a.destination_);
+      a.remaining_ = left;
+    }
+  }
   Transform& t = a.transform();
   const Quat facing = t.rotation();  // read before the move makes the pose stale
   const Vec3 ground(onMesh.x, groundHeight(onMesh), onMesh.z);

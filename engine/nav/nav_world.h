@@ -1,8 +1,10 @@
 #pragma once
 // The navigation of one runtime: one navigation mesh and one crowd that moves every agent on it.
 // The mesh is built on request (the scene manager asks after a scene loads); agents and obstacles
-// then move through the crowd once per frame in the Systems phase. Agents bound for the same place
-// share one way there (a flow field over the mesh), so a horde chasing the player costs one search.
+// then move through the crowd once per frame in the Systems phase. Each agent follows a path of its
+// own with full avoidance; when there are more agents than navSettings().hordeAgents they move as a
+// horde instead: agents bound for the same place share one way there (a flow field over the mesh),
+// so a thousand zombies chasing the player cost one search, and they keep apart by local steering.
 #include <memory>
 #include <vector>
 
@@ -32,7 +34,9 @@ class NavWorld : public Service {
   int polygonCount() const;
   // The point of the mesh nearest `point` within navSettings().queryExtents.
   bool samplePosition(const Vec3& point, Vec3* onMesh) const;
-  // Ways in use: agents whose destinations lie within a metre of each other share one.
+  // Whether the agents move as a horde, and the ways the horde uses (agents whose destinations lie
+  // within a metre of each other share one).
+  bool hordeMode() const;
   size_t wayCount() const;
 
  private:
@@ -46,6 +50,9 @@ class NavWorld : public Service {
   void remove(NavObstacle& obstacle);
   bool place(NavAgent& agent, const Vec3& position);
   void unplace(NavAgent& agent);
+  int addToCrowd(const NavAgent& agent, const Vec3& onMesh);
+  void unplace(NavObstacle& obstacle);
+  void chooseMode();
   bool requestDestination(NavAgent& agent, const Vec3& target);
   void reportFull();
   void resetPath(NavAgent& agent);

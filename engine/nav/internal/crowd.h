@@ -75,8 +75,8 @@ class Crowd {
     Vec3 origin{0.0f};
     int nx = 0, nz = 0;
     std::vector<int> start, items;
-    void build(const std::vector<CrowdMember>& members, CrowdMember::Kind kind, const Vec3& lo, const Vec3& hi,
-               float cellSize);
+    void build(const std::vector<CrowdMember>& members, size_t count, CrowdMember::Kind kind, const Vec3& lo,
+               const Vec3& hi, float cellSize);
     template <class F>
     void near(const Vec3& p, float range, F&& f) const;
   };
@@ -97,8 +97,9 @@ class Crowd {
   void keepOnGrid(CrowdMember& m) const;
 
   const WalkGrid* grid_ = nullptr;
-  std::vector<CrowdMember> members_;
+  std::vector<CrowdMember> members_;  // every slot; those from `end_` on are free
   std::vector<int> free_;
+  size_t end_ = 0;
   std::vector<std::unique_ptr<Field>> fields_;
   Buckets agents_, obstacles_;
   std::vector<Vec3> scratch_;  // per member, within one update

@@ -28,9 +28,9 @@ class FlowField {
   const WalkGrid* grid_ = nullptr;
   Vec3 destination_{0.0f};
   int target_ = -1;
-  float unit_ = 0.1f;            // world units per step of `dist_`
-  std::vector<uint32_t> dist_;   // in fifths of a cell
-  std::vector<int8_t> step_;     // direction to the next cell, -1 for none
+  float unit_ = 0.1f;           // world units per step of `dist_`
+  std::vector<uint32_t> dist_;  // in fifths of a cell
+  std::vector<int8_t> step_;    // direction to the next cell, -1 for none
 };
 
 }  // namespace engine

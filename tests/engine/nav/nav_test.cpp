@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "engine/core/log.h"
@@ -21,9 +22,13 @@ using engine::Vec3;
 
 float flatDistance(const Vec3& a, const Vec3& b) { return glm::length(glm::vec2(a.x - b.x, a.z - b.z)); }
 
-class NavTest : public gwtest::EngineTest {
+// Every test of an agent's behaviour runs twice: agents on paths of their own, and as a horde.
+class NavTest : public gwtest::EngineTest, public ::testing::WithParamInterface<bool> {
  protected:
-  NavTest() { engine::navSettings() = engine::NavSettings{}; }
+  NavTest() {
+    engine::navSettings() = engine::NavSettings{};
+    if (GetParam()) engine::navSettings().hordeAgents = 0;
+  }
 
   // A 20 x 20 floor whose top is at y = 0, optionally with a 2 x 1.5 x 2 box standing in its middle.
   void buildFloor(bool withBox) {
@@ -51,7 +56,7 @@ class NavTest : public gwtest::EngineTest {
   engine::NavWorld& nav = rt.service<engine::NavWorld>();
 };
 
-TEST_F(NavTest, BuildsFromBoxesAndSamplesOnlyNearTheMesh) {
+TEST_P(NavTest, BuildsFromBoxesAndSamplesOnlyNearTheMesh) {
   buildFloor(true);
   EXPECT_TRUE(nav.hasMesh());
   EXPECT_GT(nav.polygonCount(), 1);
@@ -88,7 +93,7 @@ TEST_F(NavTest, BuildsFromBoxesAndSamplesOnlyNearTheMesh) {
   EXPECT_EQ(errorLines(), 1);
 }
 
-TEST_F(NavTest, BuildsFromTheSolidCollidersUnderMarkedObjects) {
+TEST_P(NavTest, BuildsFromTheSolidCollidersUnderMarkedObjects) {
   auto box = [](const char* name, engine::SceneObject* parent, Vec3 at, Vec3 size) -> engine::BoxCollider& {
     auto& o = engine::SceneObject::create(name, parent);
     o.transform().setPosition(at);
@@ -130,7 +135,7 @@ TEST_F(NavTest, BuildsFromTheSolidCollidersUnderMarkedObjects) {
   EXPECT_GE(std::abs(p.x), 1.0f) << "the wall is not walkable floor";
 }
 
-TEST_F(NavTest, AgentWalksRoundABoxAndStopsAtItsStoppingDistance) {
+TEST_P(NavTest, AgentWalksRoundABoxAndStopsAtItsStoppingDistance) {
   buildFloor(true);
   engine::NavAgent& agent = spawnAgent({-8, 0, 0}, 1.0f);
   const Vec3 target{8, 0, 0};
@@ -155,7 +160,7 @@ TEST_F(NavTest, AgentWalksRoundABoxAndStopsAtItsStoppingDistance) {
   EXPECT_GT(agent.transform().forward().x, 0.9f) << "the agent turns to face the way it walks";
 }
 
-TEST_F(NavTest, AgentOffDutyOrOffTheMeshRefusesDestinationsQuietly) {
+TEST_P(NavTest, AgentOffDutyOrOffTheMeshRefusesDestinationsQuietly) {
   buildFloor(false);
   struct Case {
     const char* name;
@@ -180,7 +185,7 @@ TEST_F(NavTest, AgentOffDutyOrOffTheMeshRefusesDestinationsQuietly) {
   EXPECT_TRUE(engine::log::captured().empty());
 }
 
-TEST_F(NavTest, AFullCrowdLeavesAgentsOffTheMeshAndSaysSoOnce) {
+TEST_P(NavTest, AFullCrowdLeavesAgentsOffTheMeshAndSaysSoOnce) {
   engine::navSettings().maxAgents = 2;
   buildFloor(false);
   engine::NavAgent* agents[3];
@@ -196,7 +201,7 @@ TEST_F(NavTest, AFullCrowdLeavesAgentsOffTheMeshAndSaysSoOnce) {
   EXPECT_TRUE(agents[2]->isOnNavMesh()) << "a freed place is taken";
 }
 
-TEST_F(NavTest, EnablingAndMovingTheTransformSnapAndWarpTheAgent) {
+TEST_P(NavTest, EnablingAndMovingTheTransformSnapAndWarpTheAgent) {
   buildFloor(false);
   engine::NavAgent& agent = spawnAgent({-6, 0, 0});
   agent.setEnabled(false);
@@ -220,7 +225,7 @@ TEST_F(NavTest, EnablingAndMovingTheTransformSnapAndWarpTheAgent) {
   EXPECT_NEAR(flatDistance(agent.transform().position(), {1, 0, 1}), 0, 0.01f);
 }
 
-TEST_F(NavTest, HeldAgentKeepsItsPathButDoesNotMove) {
+TEST_P(NavTest, HeldAgentKeepsItsPathButDoesNotMove) {
   buildFloor(false);
   struct Case {
     const char* name;
@@ -245,7 +250,7 @@ TEST_F(NavTest, HeldAgentKeepsItsPathButDoesNotMove) {
   }
 }
 
-TEST_F(NavTest, AgentChasingAMovingTargetKeepsUp) {
+TEST_P(NavTest, AgentChasingAMovingTargetKeepsUp) {
   buildFloor(false);
   engine::NavAgent& agent = spawnAgent({-8, 0, -8}, 1.0f);
   agent.speed = 3.5f;
@@ -259,7 +264,7 @@ TEST_F(NavTest, AgentChasingAMovingTargetKeepsUp) {
   EXPECT_NEAR(flatDistance(agent.destination(), target), 0, 0.01f);
 }
 
-TEST_F(NavTest, AgentsSteerRoundObstacles) {
+TEST_P(NavTest, AgentsSteerRoundObstacles) {
   buildFloor(false);
   enum class Obstacle { InTheWay, Disabled, OnTheAgentItself };
   struct Case {
@@ -300,10 +305,15 @@ TEST_F(NavTest, AgentsSteerRoundObstacles) {
   }
 }
 
+INSTANTIATE_TEST_SUITE_P(Steering, NavTest, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "AsAHorde" : "OnPathsOfTheirOwn"; });
+
+using NavHordeTest = NavTest;
+
 // A horde behind a wall chases one point beyond it: every agent goes round the wall, they share one
 // way there, keep apart from each other, stop short of the point instead of crowding onto it, and all
 // get near it.
-TEST_F(NavTest, AHordeGoesRoundAWallKeepsApartAndGathersShortOfItsTarget) {
+TEST_P(NavHordeTest, AHordeGoesRoundAWallKeepsApartAndGathersShortOfItsTarget) {
   engine::NavGeometry g;
   g.addBox({0, -0.5f, 0}, {10, 0.5f, 10});
   g.addBox({0, 1, 0}, {6, 1, 0.5f});  // a wall across the middle, open at both ends
@@ -341,5 +351,42 @@ TEST_F(NavTest, AHordeGoesRoundAWallKeepsApartAndGathersShortOfItsTarget) {
   horde[0]->setDestination({0, 0, -8});
   EXPECT_EQ(nav.wayCount(), 2u);
 }
+
+// A crowd that grows past the setting becomes a horde and, once it has shrunk to half of that, agents
+// on paths of their own again; walking agents keep their destinations and arrive either way.
+TEST_P(NavHordeTest, ACrowdBecomesAHordeAndBackWithoutLosingItsWay) {
+  buildFloor(true);
+  engine::navSettings().hordeAgents = 4;
+  const Vec3 target{8, 0, 0};
+  std::vector<engine::NavAgent*> agents;
+  auto spawn = [&](int n) {
+    for (int i = 0; i < n; ++i) {
+      engine::NavAgent& a = spawnAgent({-8, 0, -6.0f + 1.5f * static_cast<float>(agents.size())}, 1.0f);
+      ASSERT_TRUE(a.setDestination(target));
+      agents.push_back(&a);
+    }
+  };
+  spawn(3);
+  frames(30);
+  EXPECT_FALSE(nav.hordeMode());
+  const float before = flatDistance(agents[0]->transform().position(), target);
+  spawn(3);
+  EXPECT_TRUE(nav.hordeMode());
+  frames(30);
+  EXPECT_TRUE(agents[0]->hasPath());
+  EXPECT_LT(flatDistance(agents[0]->transform().position(), target), before - 1) << "still on its way";
+  for (int i = 5; i >= 2; --i) engine::destroy(agents[static_cast<size_t>(i)]->object());
+  agents.resize(2);
+  frames(2);
+  EXPECT_FALSE(nav.hordeMode());
+  frames(60 * 10);
+  for (engine::NavAgent* a : agents) {
+    EXPECT_TRUE(a->hasPath());
+    EXPECT_LT(flatDistance(a->transform().position(), target), a->stoppingDistance + 0.6f);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Steering, NavHordeTest, ::testing::Values(true),
+                         [](const auto&) { return std::string("AsAHorde"); });
 
 }  // namespace
