@@ -86,8 +86,9 @@ void Crowd::setTarget(int slot, const Vec3& target) {
   release(m.field);
   m.field = -1;
   int spare = -1;
+  // A field no agent reads any more stays good until the mesh changes: one near enough is taken up.
   for (size_t i = 0; i < fields_.size() && m.field < 0; ++i) {
-    if (fields_[i]->users > 0 && near(*fields_[i])) m.field = static_cast<int>(i);
+    if (near(*fields_[i])) m.field = static_cast<int>(i);
     if (fields_[i]->users == 0 && spare < 0) spare = static_cast<int>(i);
   }
   if (m.field < 0) {
