@@ -424,15 +424,19 @@ int NavWorld::addToCrowd(const NavAgent& agent, const Vec3& onMesh) {
   return impl_->crowd->addAgent(raw(onMesh), &params);
 }
 
-void NavWorld::unplace(NavAgent& agent) {
-  if (agent.slot_ >= 0 && impl_->crowd) {
+void NavWorld::leaveCrowd(int& slot) {
+  if (slot >= 0 && impl_->crowd) {
     if (impl_->hordeMode) {
-      impl_->horde.remove(agent.slot_);
+      impl_->horde.remove(slot);
     } else {
-      impl_->crowd->removeAgent(agent.slot_);
+      impl_->crowd->removeAgent(slot);
     }
   }
-  agent.slot_ = -1;
+  slot = -1;
+}
+
+void NavWorld::unplace(NavAgent& agent) {
+  leaveCrowd(agent.slot_);
   agent.hasPath_ = false;
   agent.velocity_ = Vec3(0.0f);
   agent.remaining_ = 0;
@@ -546,28 +550,17 @@ void NavWorld::add(NavObstacle& obstacle) {
 }
 
 void NavWorld::remove(NavObstacle& obstacle) {
-  unplace(obstacle);
+  leaveCrowd(obstacle.slot_);
   obstacles_[obstacle.listIndex_] = obstacles_.back();
   obstacles_[obstacle.listIndex_]->listIndex_ = obstacle.listIndex_;
   obstacles_.pop_back();
   obstacle.world_ = nullptr;
 }
 
-void NavWorld::unplace(NavObstacle& o) {
-  if (o.slot_ >= 0 && impl_->crowd) {
-    if (impl_->hordeMode) {
-      impl_->horde.remove(o.slot_);
-    } else {
-      impl_->crowd->removeAgent(o.slot_);
-    }
-  }
-  o.slot_ = -1;
-}
-
 void NavWorld::syncObstacle(NavObstacle& o) {
   // An obstacle whose own object's agent takes part stands aside.
   if (o.ownAgents_ > 0) {
-    unplace(o);
+    leaveCrowd(o.slot_);
     return;
   }
   const Vec3 position = o.transform().position();
@@ -576,7 +569,7 @@ void NavWorld::syncObstacle(NavObstacle& o) {
     dtPolyRef ref;
     Vec3 onMesh;
     if (!impl_->nearest(position, &ref, &onMesh)) {
-      unplace(o);
+      leaveCrowd(o.slot_);
       return;
     }
     if (o.slot_ < 0) {
@@ -636,7 +629,7 @@ void NavWorld::chooseMode() {
     going.push_back({a, a->hasPath_ && a->slot_ >= 0, a->velocity_});
     unplace(*a);
   }
-  for (NavObstacle* o : obstacles_) unplace(*o);
+  for (NavObstacle* o : obstacles_) leaveCrowd(o->slot_);
   impl_->hordeMode = horde;
   for (const Going& g : going) {
     if (!place(*g.agent, g.agent->transform().position())) continue;

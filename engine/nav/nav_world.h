@@ -51,7 +51,8 @@ class NavWorld : public Service {
   bool place(NavAgent& agent, const Vec3& position);
   void unplace(NavAgent& agent);
   int addToCrowd(const NavAgent& agent, const Vec3& onMesh);
-  void unplace(NavObstacle& obstacle);
+  // Takes an agent's or obstacle's place in the crowd back (the slot becomes -1).
+  void leaveCrowd(int& slot);
   void chooseMode();
   bool requestDestination(NavAgent& agent, const Vec3& target);
   void reportFull();
