@@ -1,4 +1,5 @@
 #pragma once
 
-// Registers the player's body, camera and health components.
+// Registers the player's body, camera, health and pickups, and the modular player with its movement
+// modes.
 void registerPlayerTypes();
