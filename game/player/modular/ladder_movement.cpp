@@ -12,7 +12,7 @@ GW_DEFINE_TYPE(LadderMovement) {
   t.field("ladderLayer", &LadderMovement::ladderLayer);
 }
 
-void LadderMovement::Check(bool /*canInteract*/) {
+void LadderMovement::Check(bool canInteract) {
   if (!player) return;
   const engine::Transform& t = transform();
   const float reach = player->info.radius + 0.125f;
@@ -23,10 +23,16 @@ void LadderMovement::Check(bool /*canInteract*/) {
       !engine::physics::raycast(t.position() - side, t.forward(), nullptr, reach, ladderLayer)) {
     return;
   }
-  // Only the front face counts: its normal is exactly the ladder's forward axis.
-  if (!middle.transform || middle.normal != middle.transform->forward()) return;
+  // Only the front face counts: its normal is the ladder's forward axis (to rounding: the face normal
+  // and the axis come out of the same rotation by different sums).
+  if (!middle.transform || glm::dot(middle.normal, middle.transform->forward()) < 0.9999f) return;
   ladderNormal = -middle.normal;
-  if (player->status != changeTo) player->ChangeStatus(changeTo);
+  // Get on once a ladder is found: from the ground only when pushing towards it (backing off at the
+  // bottom must not get straight back on), in the air once falling or standing (not right after a jump
+  // off it).
+  if (player->status == changeTo || !canInteract || !movement || !playerInput) return;
+  if (movement->grounded && playerInput->input().y <= 0) return;
+  player->ChangeStatus(changeTo);
 }
 
 void LadderMovement::Movement() {

@@ -6,18 +6,9 @@
 #include "game/player/modular/player_movement_core.h"
 
 std::vector<std::pair<std::string, int>> engine::EnumNames<Status>::values() {
-  return {{"idle", 0},
-                       {"walking", 1},
-                       {"crouching", 2},
-                       {"sprinting", 3},
-                       {"sliding", 4},
-                       {"climbingLadder", 5},
-                       {"wallRunning", 6},
-                       {"vaulting", 7},
-                       {"grabbedLedge", 8},
-                       {"climbingLedge", 9},
-                       {"surfaceSwimming", 10},
-                       {"underwaterSwimming", 11}};
+  return {{"idle", 0},         {"walking", 1},        {"crouching", 2},        {"sprinting", 3},
+          {"sliding", 4},      {"climbingLadder", 5}, {"wallRunning", 6},      {"vaulting", 7},
+          {"grabbedLedge", 8}, {"climbingLedge", 9},  {"surfaceSwimming", 10}, {"underwaterSwimming", 11}};
 }
 
 GW_DEFINE_TYPE(MovementType) {

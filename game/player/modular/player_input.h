@@ -49,5 +49,6 @@ struct PlayerInfo {
   float halfheight = 0;
 
   PlayerInfo() = default;
-  PlayerInfo(float r, float h) : rayDistance(h * 0.5f + r + 0.175f), radius(r), height(h), halfradius(r * 0.5f), halfheight(h * 0.5f) {}
+  PlayerInfo(float r, float h)
+      : rayDistance(h * 0.5f + r + 0.175f), radius(r), height(h), halfradius(r * 0.5f), halfheight(h * 0.5f) {}
 };

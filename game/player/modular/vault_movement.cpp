@@ -28,7 +28,8 @@ void VaultMovement::Check(bool canInteract) {
   const engine::Vec3 pos = t.position();
   const engine::Vec3 up = engine::vec3::up;
   engine::RaycastHit front, top;
-  if (!engine::physics::sphereCast(pos + t.forward() * (r - 0.25f), 0.25f, t.forward(), &front, dis, vaultLayer)) return;
+  if (!engine::physics::sphereCast(pos + t.forward() * (r - 0.25f), 0.25f, t.forward(), &front, dis, vaultLayer))
+    return;
   if (!engine::physics::sphereCast(front.point + up * info.halfheight, r, -up, &top, info.halfheight - r, vaultLayer)) {
     return;
   }

@@ -53,8 +53,8 @@ TEST_F(InterpolationTest, PositionsAtFractionsOfAStep) {
   struct Case {
     float frameTime, factor, shown;
   };
-  for (const Case& c : {Case{0.0f, 0.0f, 1.0f}, Case{0.025f, 0.25f, 1.25f}, Case{0.025f, 0.5f, 1.5f},
-                        Case{0.025f, 0.75f, 1.75f}}) {
+  for (const Case& c :
+       {Case{0.0f, 0.0f, 1.0f}, Case{0.025f, 0.25f, 1.25f}, Case{0.025f, 0.5f, 1.5f}, Case{0.025f, 0.75f, 1.75f}}) {
     rt.frame(c.frameTime);
     EXPECT_NEAR(InterpolationController::InterpolationFactor(), c.factor, 1e-4f) << "at " << rt.clock().time;
     EXPECT_NEAR(x(), c.shown, 1e-4f) << "at " << rt.clock().time;

@@ -47,8 +47,9 @@ class ModularRigTest : public gwtest::EngineTest {
     return o;
   }
 
-  // The player standing at `feet`, facing `yaw`; `modes` false leaves the movement modes out.
-  void spawnPlayer(engine::Vec3 feet = {0, 0, 0}, float yaw = 0, bool modes = true) {
+  // The player standing at `feet`, facing `yaw`, after `settle` frames; `modes` false leaves the
+  // movement modes out.
+  void spawnPlayer(engine::Vec3 feet = {0, 0, 0}, float yaw = 0, bool modes = true, int settle = 10) {
     auto root = engine::SceneObject::createDetached("Player");
     root->setTag("Player");
     root->transform().setPosition(feet + engine::Vec3{0, 1.05f, 0});
@@ -99,9 +100,16 @@ class ModularRigTest : public gwtest::EngineTest {
       statuses.push_back(static_cast<Status>(s));
       for (MovementType* m : player->getComponents<MovementType>()) m->PlayerStatusChange(static_cast<Status>(s));
     });
-    frames(10, kDt);
+    frames(settle, kDt);
   }
 
+  // Whether the status events hold `a` followed at once by `b`.
+  bool followed(Status a, Status b) const {
+    for (size_t i = 0; i + 1 < statuses.size(); ++i) {
+      if (statuses[i] == a && statuses[i + 1] == b) return true;
+    }
+    return false;
+  }
   engine::Vec3 position() const { return player->transform().position(); }
   void hold(engine::KeyCode key, bool on = true) { input->setKey(key, on); }
   // Runs until `done` or `seconds` have passed; true when done.

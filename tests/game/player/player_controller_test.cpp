@@ -41,8 +41,8 @@ TEST_F(PlayerControllerTest, StatusChangesRaiseTheirEventWithTheNewStatusOnce) {
     frames(30, kDt);
     EXPECT_EQ(controller->status, expected);
   }
-  EXPECT_EQ(statuses, (std::vector<Status>{Status::walking, Status::idle, Status::crouching, Status::walking,
-                                           Status::idle}));
+  EXPECT_EQ(statuses,
+            (std::vector<Status>{Status::walking, Status::idle, Status::crouching, Status::walking, Status::idle}));
   controller->ChangeStatus(Status::idle);
   EXPECT_EQ(statuses.size(), 5u) << "no event for the status it already has";
 }
