@@ -69,8 +69,7 @@ bool PlayerController::isSprinting() const { return status == Status::sprinting 
 
 bool PlayerController::isWalking() const {
   if (status != Status::walking && status != Status::crouching) return false;
-  const engine::CharacterController* cc = movement ? movement->controller.get() : nullptr;
-  return cc && glm::length(cc->velocity()) > 0 && grounded();
+  return movement && glm::length(movement->Velocity()) > 0 && grounded();
 }
 
 bool PlayerController::shouldSprint() {

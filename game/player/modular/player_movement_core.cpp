@@ -27,6 +27,7 @@ void PlayerMovementCore::activated() {
 void PlayerMovementCore::StepController() {
   if (!controller) return;
   grounded = engine::has(controller->move(moveDirection * engine::deltaTime()), engine::CollisionFlags::Below);
+  stepVelocity_ = controller->velocity();
 }
 
 void PlayerMovementCore::Move(engine::Vec2 input, bool sprint, bool crouching) {

@@ -35,6 +35,10 @@ class PlayerMovementCore : public InterpolatedTransform {
   float jumpPower = 0;
   engine::EventList<> onReset;
 
+  // The controller's actual velocity in the last physics-step move. The controller's own velocity is
+  // that of its last move, which between steps is the interpolation glide (it can even point back).
+  engine::Vec3 Velocity() const { return stepVelocity_; }
+
   // The default walking move, once per physics step.
   void Move(engine::Vec2 input, bool sprint, bool crouching);
   // Generic moves for the modes: with appliedGravity > 0 gravity pulls (scaled by it) and, when setY
@@ -56,4 +60,6 @@ class PlayerMovementCore : public InterpolatedTransform {
   // Moves the controller by moveDirection over one step and notes whether it landed on something.
   void StepController();
   engine::Routine ResetRoutine(engine::Vec3 resetTo);
+
+  engine::Vec3 stepVelocity_{0, 0, 0};
 };

@@ -9,7 +9,6 @@
 #include "engine/core/log.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/transform.h"
-#include "engine/physics/character_controller.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/queries.h"
 #include "game/player/camera_movement.h"
@@ -109,8 +108,7 @@ void SurfaceSwimmingMovement::Check(bool /*canInteract*/) {
   }
   const float d = depth();
   engine::log::debug(std::to_string(d));
-  const engine::CharacterController* cc = movement->controller.get();
-  const float vy = cc ? cc->velocity().y : 0.0f;
+  const float vy = movement->Velocity().y;
   if (player->status != changeTo) {
     if (d <= 0.1f && vy <= 0) {
       StartSwim();

@@ -3,7 +3,6 @@
 #include "engine/core/builder.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/transform.h"
-#include "engine/physics/character_controller.h"
 #include "engine/physics/queries.h"
 #include "game/player/modular/player_controller.h"
 #include "game/player/modular/player_input.h"
@@ -20,8 +19,7 @@ void VaultMovement::Check(bool canInteract) {
   if (!canInteract || !player || !movement || !playerInput || player->status == changeTo) return;
   const PlayerInfo& info = player->info;
   const float r = info.radius;
-  const engine::CharacterController* cc = movement->controller.get();
-  const float speed = cc ? glm::length(engine::clampLength(cc->velocity(), 16)) : 0.0f;
+  const float speed = glm::length(engine::clampLength(movement->Velocity(), 16));
   const float dis = speed * 0.0625f + r;
   if (!player->hasObjectInfront(dis, vaultLayer) || !playerInput->Jump()) return;
   const engine::Transform& t = transform();

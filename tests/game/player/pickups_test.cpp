@@ -1,7 +1,5 @@
 // Around the game's own player: health packs, the stored booster, the flashlight, vibration by the
 // settings switch, and the random push of loose debris.
-#include "game/player/health_pack.h"
-
 #include <gtest/gtest.h>
 
 #include "engine/core/log.h"
@@ -15,6 +13,7 @@
 #include "game/core/player_settings_scriptable_objects.h"
 #include "game/player/flash_light.h"
 #include "game/player/force.h"
+#include "game/player/health_pack.h"
 #include "game/player/vibrating.h"
 #include "support/engine_test.h"
 #include "support/fresh_game_statics.h"
