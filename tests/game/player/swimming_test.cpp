@@ -16,14 +16,16 @@ class SwimmingTest : public ModularRigTest {
   // under the surface at z > 16.
   void SetUp() override {
     ModularRigTest::SetUp();
-    for (int layer = 0; layer < engine::kLayerCount; ++layer) engine::physicsSettings().setLayersCollide(kWater, layer, false);
+    for (int layer = 0; layer < engine::kLayerCount; ++layer)
+      engine::physicsSettings().setLayersCollide(kWater, layer, false);
     box("WaterSurface", {0, 3, 0}, {40, 0.01f, 40}, kWater);
     top = &volume("WaterTop", {0, 2.75f, 0}, {40, 1.5f, 40}, WaterHelper::WaterType::top);
     deep = &volume("WaterDeep", {0, 1, 0}, {40, 2, 40}, WaterHelper::WaterType::underwater);
     box("Step", {0, 1.1f, 18}, {40, 2.2f, 4});
   }
   void TearDown() override {
-    for (int layer = 0; layer < engine::kLayerCount; ++layer) engine::physicsSettings().setLayersCollide(kWater, layer, true);
+    for (int layer = 0; layer < engine::kLayerCount; ++layer)
+      engine::physicsSettings().setLayersCollide(kWater, layer, true);
   }
 
   WaterHelper& volume(const char* name, engine::Vec3 centre, engine::Vec3 size, WaterHelper::WaterType type) {
