@@ -46,7 +46,8 @@ TEST_F(CameraMotionTest, LeanMovesAFixedFractionPerFrameAndStopsWithin002) {
   EXPECT_NEAR(lean.actualLean.x, 0.125f, 1e-5f);  // not scaled by the frame time
   EXPECT_NEAR(lean.actualLean.y, -0.125f, 1e-5f);
   frames(200, 0.01f);
-  EXPECT_GT(1 - lean.actualLean.x, 0.0f) << "never reaches the target exactly";
+  // It stops at the first step that brings it within 0.02: between 0.02 x 0.875 and 0.02 short.
+  EXPECT_GT(1 - lean.actualLean.x, 0.0174f) << "never reaches the target";
   EXPECT_LE(1 - lean.actualLean.x, 0.02f);
   const float stopped = lean.actualLean.x;
   frames(10, 0.01f);

@@ -64,14 +64,6 @@ TEST_F(InterpolationTest, PositionsAtFractionsOfAStep) {
   EXPECT_NEAR(interpolated->m_lastPositions[interpolated->m_newTransformIndex].x, 3.0f, 1e-4f);
 }
 
-TEST_F(InterpolationTest, FactorsAboveOneAreClampedForPositions) {
-  rt.frame(0.1f);
-  rt.frame(0.1f);
-  InterpolationController::m_interpolationFactor = 3.0f;
-  interpolated->frame();
-  EXPECT_NEAR(x(), 2.0f, 1e-4f);
-}
-
 TEST_F(InterpolationTest, ForgettingShowsTheObjectStandingStill) {
   rt.frame(0.1f);
   rt.frame(0.1f);

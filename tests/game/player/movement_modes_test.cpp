@@ -178,7 +178,8 @@ TEST_F(LadderTest, TheFrontFaceIsClimbedAndTheTopLeftOntoThePlatform) {
 }
 
 TEST_F(LadderTest, ASideFaceIsNotClimbable) {
-  box("SideLadder", {0, 2, 1.25f}, {1.5f, 4, 0.5f}, kLadder, 90);
+  // Square, so that its side face is as wide as a front face: only the face's direction refuses it.
+  box("SideLadder", {0, 2, 1.75f}, {1.5f, 4, 1.5f}, kLadder, 90);
   spawnPlayer();
   hold(engine::KeyCode::W);
   EXPECT_FALSE(runUntil([&] { return controller->status == Status::climbingLadder; }, 1));
