@@ -77,7 +77,7 @@ TEST_P(LevelPickupsScenario, PackBoosterAndFlashlight) {
   EXPECT_TRUE(light->activeSelf());
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, LevelPickupsScenario, ::testing::Values("Level1", "Level2", "Level4"),
+INSTANTIATE_TEST_SUITE_P(Levels, LevelPickupsScenario, ::testing::Values("Level1", "Level2", "Level4", "Level5"),
                          [](const auto& info) { return std::string(info.param); });
 
 }  // namespace

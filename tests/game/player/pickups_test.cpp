@@ -16,7 +16,6 @@
 #include "game/player/health_pack.h"
 #include "game/player/vibrating.h"
 #include "support/engine_test.h"
-#include "support/fresh_game_statics.h"
 #include "support/player_rig.h"
 
 namespace {
@@ -26,7 +25,6 @@ using engine::SceneObject;
 class PickupsTest : public gwtest::EngineTest {
  protected:
   PickupsTest() {
-    freshGameStatics();
     hud = &SceneObject::create("Hud Canvas");
     for (int i = 0; i < 8; ++i) SceneObject::create("Child", hud).setActive(false);
     const gwtest::PlayerRig rig = gwtest::makePlayer([](PlayerHealth&) {});
