@@ -24,6 +24,8 @@
 namespace app {
 namespace {
 
+constexpr const char* kNotSaved = "the run's progress could not be saved (see the errors above)";
+
 int fail(const std::string& message) {
   std::fprintf(stderr, "gravewatch: %s\n", message.c_str());
   return 1;
@@ -114,9 +116,10 @@ int runWindow(const Options& o) {
     draw(&image);
     if (!desktop::writePng(image, o.screenshot, error)) status = fail(error);
   }
-  const RunSummary summary = session.summary();
   if (!session.finish(error)) status = fail(error);
+  const RunSummary summary = session.summary();
   std::printf("%s\n", summaryLine(summary).c_str());
+  if (!summary.saved) status = fail(kNotSaved);
   std::fprintf(stderr, "gravewatch: %llu frames drawn in %.2f s (%.1f frames per second) at %dx%d on %s\n",
                static_cast<unsigned long long>(drawn), wall, wall > 0 ? static_cast<double>(drawn) / wall : 0.0,
                window->width(), window->height(), window->rendererName().c_str());
@@ -131,8 +134,9 @@ bool runHeadless(const Options& options, RunSummary& summary, std::string& error
   Session session(o);
   if (!session.start(nullptr, error)) return false;
   while (!session.over()) session.frame(session.nextFrameTime(0));
+  const bool finished = session.finish(error);
   summary = session.summary();
-  return session.finish(error);
+  return finished;
 }
 
 int run(const Options& o) {
@@ -141,7 +145,7 @@ int run(const Options& o) {
   std::string error;
   if (!runHeadless(o, summary, error)) return fail(error);
   std::printf("%s\n", summaryLine(summary).c_str());
-  return 0;
+  return summary.saved ? 0 : fail(kNotSaved);
 }
 
 int checkContent(const Options& o) {

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <pwd.h>
+#include <stdio.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -140,6 +141,15 @@ Status writeFileAtomically(const fs::path& file, std::string_view bytes) {
     return Error{std::move(message)};
   }
   syncFolder(file.parent_path());
+  return {};
+}
+
+Status renameNoReplace(const fs::path& from, const fs::path& to) {
+  if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return {};
+  if (errno != EINVAL && errno != ENOSYS) return Error{describeErrno("cannot rename " + from.string() + " to", to)};
+  // A file system without the flag: a hard link fails when the name is taken, as the flag would.
+  if (::link(from.c_str(), to.c_str()) != 0) return Error{describeErrno("cannot rename " + from.string() + " to", to)};
+  if (::unlink(from.c_str()) != 0) return Error{describeErrno("cannot remove", from)};
   return {};
 }
 

@@ -24,4 +24,7 @@ Result<std::string> readFile(const std::filesystem::path& file, size_t maxBytes 
 // then renamed over the old file.
 Status writeFileAtomically(const std::filesystem::path& file, std::string_view bytes);
 
+// Renames `from` to `to` unless `to` exists (then it fails and both stay as they are).
+Status renameNoReplace(const std::filesystem::path& from, const std::filesystem::path& to);
+
 }  // namespace engine
