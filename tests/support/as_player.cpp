@@ -17,8 +17,8 @@ std::string asPlayer(const std::function<std::string()>& body) {
   if (child == 0) {
     ::close(pipeFds[0]);
     constexpr uid_t kNobody = 65534;
-    const bool dropped = ::geteuid() != 0 || (::setgroups(0, nullptr) == 0 && ::setgid(kNobody) == 0 &&
-                                              ::setuid(kNobody) == 0);
+    const bool dropped =
+        ::geteuid() != 0 || (::setgroups(0, nullptr) == 0 && ::setgid(kNobody) == 0 && ::setuid(kNobody) == 0);
     const std::string out = dropped ? body() : "cannot drop root's rights";
     const bool written = ::write(pipeFds[1], out.data(), out.size()) == static_cast<ssize_t>(out.size());
     ::_exit(written ? 0 : 1);
