@@ -2,7 +2,6 @@
 // headless (tests, the bot) and ends with a one-line summary of the run on stdout.
 #include <cstdio>
 #include <iostream>
-#include <iterator>
 #include <string>
 
 #include "app/command_line.h"
@@ -13,9 +12,6 @@ int main(int argc, char** argv) {
   if (const auto status = app::parseCommandLine(argc, argv, command, std::cout, std::cerr)) return *status;
   if (command.checkContent) return app::checkContent(command.options);
   if (!command.readPso.empty()) return app::readPso(command.readPso);
-  if (!command.writePso.empty()) {
-    const std::string text{std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>()};
-    return app::writePso(command.writePso, text);
-  }
+  if (!command.writePso.empty()) return app::writePso(command.writePso, std::cin);
   return app::run(command.options);
 }

@@ -170,7 +170,14 @@ int readPso(const std::string& file) {
   return 0;
 }
 
-int writePso(const std::string& file, const std::string& text) {
+int writePso(const std::string& file, std::istream& in) {
+  // No more than a file may hold is read: a larger input is refused before anything is written.
+  std::string text(engine::kMaxPsoBytes + 1, '\0');
+  in.read(text.data(), static_cast<std::streamsize>(text.size()));
+  text.resize(static_cast<size_t>(in.gcount()));
+  if (text.size() > engine::kMaxPsoBytes)
+    return fail(file + ": the text is larger than a data-asset file holds (" + std::to_string(engine::kMaxPsoBytes) +
+                " bytes)");
   const engine::Status written = engine::writePsoFile(file, text);
   return written ? 0 : fail(written.error());
 }
