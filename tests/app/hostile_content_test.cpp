@@ -51,7 +51,8 @@ void addToLevel1(const fs::path& dir, const json& objects) {
 void templateChain(const fs::path& dir, int length, int copiesEach) {
   for (int i = 0; i < length; ++i) {
     json children = json::array();
-    for (int c = 0; c < copiesEach && i + 1 < length; ++c) children.push_back({{"template", "Chain" + std::to_string(i + 1)}});
+    for (int c = 0; c < copiesEach && i + 1 < length; ++c)
+      children.push_back({{"template", "Chain" + std::to_string(i + 1)}});
     writeJson(dir / "templates" / ("Chain" + std::to_string(i) + ".json"), {{"children", children}});
   }
   addToLevel1(dir, json::array({{{"template", "Chain0"}}}));
@@ -64,13 +65,25 @@ struct Hostile {
 };
 
 const Hostile kHostile[] = {
-    {"CellSizeZero", [](const fs::path& d) { setNavigation(d, {{"cellSize", 0}}); },
+    {"CellSizeZero",
+     [](const fs::path& d) {
+       setNavigation(d, {{"cellSize", 0}});
+     },
      "project.json: navigation.cellSize: expected a number from 0.05 to 10, got 0"},
-    {"CellSizeTiny", [](const fs::path& d) { setNavigation(d, {{"cellSize", 1e-30}}); },
+    {"CellSizeTiny",
+     [](const fs::path& d) {
+       setNavigation(d, {{"cellSize", 1e-30}});
+     },
      "project.json: navigation.cellSize: expected a number from 0.05 to 10, got 1e-30"},
-    {"NoAgents", [](const fs::path& d) { setNavigation(d, {{"maxAgents", -1}}); },
+    {"NoAgents",
+     [](const fs::path& d) {
+       setNavigation(d, {{"maxAgents", -1}});
+     },
      "project.json: navigation.maxAgents: expected a number from 1 to 4096, got -1"},
-    {"TooManyAgents", [](const fs::path& d) { setNavigation(d, {{"maxAgents", 2147483647}}); },
+    {"TooManyAgents",
+     [](const fs::path& d) {
+       setNavigation(d, {{"maxAgents", 2147483647}});
+     },
      "project.json: navigation.maxAgents: expected a number from 1 to 4096, got 2147483647"},
     {"ClipFrequency", [](const fs::path& d) { setGunShot(d, "frequency", 2147483647); },
      "audio/weapons/GunShot.json: AudioClip.frequency: expected a number from 1000 to 192000, got the number "

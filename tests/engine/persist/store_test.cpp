@@ -188,21 +188,16 @@ std::filesystem::path storeWithFiveCoins(const std::filesystem::path& folder, bo
   return file;
 }
 
+std::filesystem::path readOnlyStoreWithFiveCoins(const std::filesystem::path& folder, bool rollbackJournal) {
+  auto file = storeWithFiveCoins(folder, rollbackJournal);
+  std::filesystem::permissions(file, std::filesystem::perms::owner_read | std::filesystem::perms::others_read);
+  return file;
+}
+
 const UnwritableCase kUnwritable[] = {
-    {"ReadOnlyFileWithARollbackJournal",
-     [](const std::filesystem::path& folder) {
-       auto file = storeWithFiveCoins(folder, true);
-       std::filesystem::permissions(file, std::filesystem::perms::owner_read | std::filesystem::perms::others_read);
-       return file;
-     },
+    {"ReadOnlyFileWithARollbackJournal", [](const auto& folder) { return readOnlyStoreWithFiveCoins(folder, true); },
      5},
-    {"ReadOnlyFileInWalMode",
-     [](const std::filesystem::path& folder) {
-       auto file = storeWithFiveCoins(folder, false);
-       std::filesystem::permissions(file, std::filesystem::perms::owner_read | std::filesystem::perms::others_read);
-       return file;
-     },
-     5},
+    {"ReadOnlyFileInWalMode", [](const auto& folder) { return readOnlyStoreWithFiveCoins(folder, false); }, 5},
     {"ReadOnlyFolder",
      [](const std::filesystem::path& folder) {
        auto file = storeWithFiveCoins(folder, false);
