@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <nlohmann/json.hpp>
 
 namespace app {
@@ -13,11 +14,11 @@ constexpr int kVersion = 1;
 
 json vec2(engine::Vec2 v) { return json::array({v.x, v.y}); }
 
-// Reads a finite number into `out`; false when `j` is anything else.
+// Reads a number a float can hold into `out`; false when `j` is anything else.
 bool number(const json& j, float& out) {
   if (!j.is_number()) return false;
   const double d = j.get<double>();
-  if (!std::isfinite(d)) return false;
+  if (!std::isfinite(d) || std::fabs(d) > std::numeric_limits<float>::max()) return false;
   out = static_cast<float>(d);
   return true;
 }

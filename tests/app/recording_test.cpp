@@ -83,6 +83,8 @@ TEST(Recording, RejectsWhatTheFormatDoesNotAllow) {
       {"{\"dt\":0.01,\"mb\":128}", "mouse-button"},
       {"{\"dt\":0.01,\"pos\":[1]}", "[x, y]"},
       {"{\"dt\":0.01,\"delta\":[1,\"a\"]}", "[x, y]"},
+      {"{\"dt\":0.01,\"delta\":[8.9e77,0]}", "[x, y]"},
+      {"{\"dt\":0.01,\"scroll\":-1e39}", "\"scroll\" must be a number"},
       {"{\"dt\":0.01,\"dev\":[0,0,0,0,0,0,0,0]}", "9 controller values"},
       {"{\"dt\":0.01,\"dev\":[2,0,0,0,0,0,0,0,0]}", "buttons in 0..1"},
       {"{\"dt\":0.01,\"dev\":[0,0,0,0,-0.5,0,0,0,0]}", "buttons in 0..1"},
