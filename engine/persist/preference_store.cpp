@@ -1,6 +1,7 @@
 #include "engine/persist/preference_store.h"
 
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <cstring>
@@ -145,11 +146,13 @@ struct PreferenceStore::State {
       if (damage) error = problem;
       return false;
     }
-    // SQLite opens a file it may not write read-only; such a store is kept, never replaced.
+    // SQLite opens a file it may not write read-only; such a store is kept, never replaced. A file that
+    // may be written but that SQLite will not write (a format version it does not know) is damaged.
     if (sqlite3_db_readonly(db, "main") == 1) {
       close();
-      error = "the file is read-only";
-      damaged = false;
+      const bool refused = ::access(file.c_str(), W_OK) != 0;
+      error = refused ? "the file is read-only" : "the file's format cannot be written";
+      damaged = !refused;
       return false;
     }
     // Write-ahead logging keeps the store whole through crashes; FULL makes each save durable.

@@ -129,7 +129,9 @@ TEST_F(Store, ADamagedFileIsSetAsideUnderANameOfItsOwnAndANewStoreStarts) {
   std::string badPage = store;
   badPage[4097] = '\x0f';  // the table page's first free block points past its end
   badPage[4098] = '\xf0';
-  std::vector<std::string> damaged = {std::string(4096, 'z'), badPage, store.substr(0, 100)};
+  std::string futureFormat = store;
+  futureFormat[18] = '\xff';  // a file format SQLite reads but will not write
+  std::vector<std::string> damaged = {std::string(4096, 'z'), badPage, store.substr(0, 100), futureFormat};
   // One after the other within the same second: each set-aside file keeps its own bytes.
   for (const std::string& bytes : damaged) {
     engine::log::clearCaptured();
