@@ -228,6 +228,12 @@ bool NavWorld::build(const NavGeometry& geometry) {
     return false;
   }
   rcCalcGridSize(cfg.bmin, cfg.bmax, cfg.cs, &cfg.width, &cfg.height);
+  // Recast writes past a grid without a whole cell.
+  if (cfg.width < 1 || cfg.height < 1) {
+    log::error("navigation mesh: the geometry is smaller than one cell of " + std::to_string(cfg.cs) +
+               " m; lower navigation.cellSize");
+    return false;
+  }
 
   auto fail = [](const char* step) {
     log::error(std::string("navigation mesh: ") + step + " failed");

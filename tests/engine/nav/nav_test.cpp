@@ -127,6 +127,15 @@ TEST_F(NavTest, SettingsTheBuilderCannotUseAreRefusedWithoutBuilding) {
   EXPECT_TRUE(engine::navSettingsProblems(engine::NavSettings{}).empty());
 }
 
+TEST_F(NavTest, GeometrySmallerThanACellIsRefused) {
+  engine::navSettings().cellSize = 10;
+  engine::NavGeometry tiny;
+  tiny.addBox({0, -0.5f, 0}, {1, 0.5f, 1});  // 2 m square: not half a cell of 10 m
+  EXPECT_FALSE(nav.build(tiny));
+  ASSERT_EQ(errorLines(), 1);
+  EXPECT_THAT(engine::log::captured().back().text, ::testing::HasSubstr("smaller than one cell"));
+}
+
 TEST_F(NavTest, AVoxelGridTooLargeForMemoryIsRefused) {
   engine::navSettings().cellSize = 0.05f;
   engine::NavGeometry huge;
