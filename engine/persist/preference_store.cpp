@@ -9,7 +9,9 @@
 #include <map>
 #include <set>
 #include <system_error>
+#include <utility>
 #include <variant>
+#include <vector>
 
 #include "engine/core/log.h"
 #include "engine/persist/files.h"
@@ -218,22 +220,21 @@ struct PreferenceStore::State {
         free = free && !std::filesystem::exists(std::filesystem::symlink_status(part, ec));
       }
       if (!free) continue;
-      Status moved = renameNoReplace(file, kept);
-      if (!moved) {
-        if (std::filesystem::exists(std::filesystem::symlink_status(kept, ec))) continue;  // taken meanwhile
-        return Error{moved.error()};
-      }
-      for (const char* suffix : {"-wal", "-shm"}) {
+      // The store and its journals move together, or not at all.
+      std::vector<std::pair<std::filesystem::path, std::filesystem::path>> moved;
+      for (const char* suffix : {"", "-wal", "-shm"}) {
         std::filesystem::path part = file, keptPart = kept;
         part += suffix;
         keptPart += suffix;
-        if (!std::filesystem::exists(std::filesystem::symlink_status(part, ec))) continue;
+        if (*suffix && !std::filesystem::exists(std::filesystem::symlink_status(part, ec))) continue;
         if (Status s = renameNoReplace(part, keptPart); !s) {
-          (void)renameNoReplace(kept, file);  // the store and its journal stay together
+          for (auto it = moved.rbegin(); it != moved.rend(); ++it) (void)renameNoReplace(it->second, it->first);
+          if (!*suffix && std::filesystem::exists(std::filesystem::symlink_status(kept, ec))) break;  // taken meanwhile
           return Error{s.error()};
         }
+        moved.emplace_back(part, keptPart);
       }
-      return kept;
+      if (!moved.empty()) return kept;
     }
     return Error{"every name for it is taken"};
   }
