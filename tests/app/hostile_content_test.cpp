@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "app/walkthrough.h"
 #include "engine/content/library.h"
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
@@ -133,6 +134,7 @@ class HostileContent : public ::testing::TestWithParam<Hostile> {
  protected:
   HostileContent() {
     registerAllTypes();
+    app::registerAppTypes();
     engine::log::setEcho(false);
     dir = gwtest::ownTempDir(std::string("gw_hostile_") + GetParam().name);
     fs::remove_all(dir);
@@ -169,6 +171,7 @@ std::vector<std::string> checkAndLoad(const fs::path& dir) {
 
 TEST(ShippedContent, ChecksCleanAndLoads) {
   registerAllTypes();
+  app::registerAppTypes();
   const char* shipped = std::getenv("GW_CONTENT_DIR");
   const auto lines = checkAndLoad(shipped ? shipped : "content");
   engine::DataAssets::clear();
