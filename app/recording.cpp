@@ -1,6 +1,8 @@
 #include "app/recording.h"
 
 #include <cmath>
+#include <cstdint>
+#include <limits>
 #include <nlohmann/json.hpp>
 
 namespace app {
@@ -12,11 +14,11 @@ constexpr int kVersion = 1;
 
 json vec2(engine::Vec2 v) { return json::array({v.x, v.y}); }
 
-// Reads a finite number into `out`; false when `j` is anything else.
+// Reads a number a float can hold into `out`; false when `j` is anything else.
 bool number(const json& j, float& out) {
   if (!j.is_number()) return false;
   const double d = j.get<double>();
-  if (!std::isfinite(d)) return false;
+  if (!std::isfinite(d) || std::fabs(d) > std::numeric_limits<float>::max()) return false;
   out = static_cast<float>(d);
   return true;
 }
@@ -107,14 +109,15 @@ engine::Result<RecordedFrame> frameFromLine(const std::string& line) {
       for (const json& t : value) {
         engine::Touch touch;
         if (!t.is_array() || t.size() != 3 || !t[0].is_number_integer() || !number(t[1], touch.position.x) ||
-            !number(t[2], touch.position.y)) {
-          return engine::Error{"\"touch\" must be a list of [id, x, y]"};
+            !number(t[2], touch.position.y) || t[0].get<int64_t>() < INT32_MIN || t[0].get<int64_t>() > INT32_MAX ||
+            (t[0].is_number_unsigned() && t[0].get<uint64_t>() > INT32_MAX)) {
+          return engine::Error{"\"touch\" must be a list of [id, x, y] (a whole-number id)"};
         }
-        touch.id = t[0].get<int>();
+        touch.id = static_cast<int>(t[0].get<int64_t>());
         in.touches.push_back(touch);
       }
     } else {
-      return engine::Error{"unknown member \"" + key + "\""};
+      return engine::Error{"unknown member \"" + key.substr(0, 80) + "\""};
     }
   }
   if (!j.contains("dt")) return engine::Error{"missing \"dt\""};
@@ -124,33 +127,49 @@ engine::Result<RecordedFrame> frameFromLine(const std::string& line) {
 engine::Result<Recording> readRecording(const std::filesystem::path& file) {
   std::ifstream in(file, std::ios::binary);
   if (!in) return engine::Error{file.string() + ": cannot open"};
+  return readRecording(in, file.string());
+}
+
+engine::Result<Recording> readRecording(std::istream& in, const std::string& name) {
   auto fail = [&](size_t line, const std::string& why) {
-    return engine::Error{file.string() + ":" + std::to_string(line) + ": " + why};
+    return engine::Error{name + ":" + std::to_string(line) + ": " + why};
   };
   std::string line;
   if (!std::getline(in, line)) return fail(1, "empty file, expected a gravewatch input recording");
   const json head = json::parse(line, nullptr, false);
-  if (head.is_discarded() || !head.is_object() || head.value("format", "") != kFormat) {
-    return fail(1, "not a gravewatch input recording");
+  // Every member of the header is checked for its type: a file is outside input.
+  const auto format = head.is_object() ? head.find("format") : head.end();
+  if (head.is_discarded() || !head.is_object() || format == head.end() || !format->is_string() ||
+      format->get_ref<const std::string&>() != kFormat) {
+    return fail(1, "not a gravewatch input recording (its first line has no \"format\":\"gravewatch-input\")");
   }
-  if (head.value("version", 0) != kVersion) return fail(1, "unsupported recording version");
+  const auto version = head.find("version");
+  if (version == head.end() || !version->is_number_unsigned() || version->get<uint64_t>() != kVersion)
+    return fail(1, "unsupported recording version (this game reads \"version\":1)");
   Recording r;
-  const json scene = head.value("scene", json(""));
-  const json seed = head.value("seed", json(0u));
-  const json screen = head.value("screen", json::array({1280u, 720u}));
-  const json ads = head.value("ads", json(false));
-  if (!scene.is_string() || !seed.is_number_unsigned() || !ads.is_boolean() || !screen.is_array() ||
-      screen.size() != 2 || !screen[0].is_number_unsigned() || !screen[1].is_number_unsigned()) {
-    return fail(1, "the header needs a scene name, a seed and a screen size");
-  }
-  r.header.scene = scene.get<std::string>();
-  r.header.seed = seed.get<uint64_t>();
-  r.header.screenWidth = screen[0].get<int>();
-  r.header.screenHeight = screen[1].get<int>();
-  r.header.simulatedAds = ads.get<bool>();
-  if (r.header.screenWidth <= 0 || r.header.screenHeight <= 0 || r.header.screenWidth > 16384 ||
-      r.header.screenHeight > 16384) {
-    return fail(1, "bad screen size");
+  for (const auto& [key, value] : head.items()) {
+    if (key == "format" || key == "version") continue;
+    if (key == "scene") {
+      if (!value.is_string()) return fail(1, "\"scene\" must be a scene name");
+      r.header.scene = value.get<std::string>();
+    } else if (key == "seed") {
+      if (!value.is_number_unsigned()) return fail(1, "\"seed\" must be a whole number from 0 to 18446744073709551615");
+      r.header.seed = value.get<uint64_t>();
+    } else if (key == "screen") {
+      constexpr uint64_t kMaxSide = 16384;
+      if (!value.is_array() || value.size() != 2 || !value[0].is_number_unsigned() || !value[1].is_number_unsigned() ||
+          value[0].get<uint64_t>() == 0 || value[1].get<uint64_t>() == 0 || value[0].get<uint64_t>() > kMaxSide ||
+          value[1].get<uint64_t>() > kMaxSide) {
+        return fail(1, "\"screen\" must be [width, height], each from 1 to 16384");
+      }
+      r.header.screenWidth = static_cast<int>(value[0].get<uint64_t>());
+      r.header.screenHeight = static_cast<int>(value[1].get<uint64_t>());
+    } else if (key == "ads") {
+      if (!value.is_boolean()) return fail(1, "\"ads\" must be true or false");
+      r.header.simulatedAds = value.get<bool>();
+    } else {
+      return fail(1, "unknown member \"" + key.substr(0, 80) + "\" in the header");
+    }
   }
   for (size_t n = 2; std::getline(in, line); ++n) {
     if (line.empty()) continue;

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <istream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -43,6 +44,8 @@ engine::Result<RecordedFrame> frameFromLine(const std::string& line);
 
 // Reads a whole recording; errors name the file and the line.
 engine::Result<Recording> readRecording(const std::filesystem::path& file);
+// The same from a stream, with `name` for the file in errors.
+engine::Result<Recording> readRecording(std::istream& in, const std::string& name);
 
 // Writes a recording as the run goes, one line per frame, so that a run that ends early leaves
 // the frames played so far.

@@ -25,6 +25,8 @@
 namespace app {
 namespace {
 
+constexpr const char* kNotSaved = "the run's progress could not be saved (see the errors above)";
+
 int fail(const std::string& message) {
   std::fprintf(stderr, "gravewatch: %s\n", message.c_str());
   return 1;
@@ -116,9 +118,10 @@ int runWindow(const Options& o) {
     draw(&image);
     if (!desktop::writePng(image, o.screenshot, error)) status = fail(error);
   }
-  const RunSummary summary = session.summary();
   if (!session.finish(error)) status = fail(error);
+  const RunSummary summary = session.summary();
   std::printf("%s\n", summaryLine(summary).c_str());
+  if (!summary.saved) status = fail(kNotSaved);
   std::fprintf(stderr, "gravewatch: %llu frames drawn in %.2f s (%.1f frames per second) at %dx%d on %s\n",
                static_cast<unsigned long long>(drawn), wall, wall > 0 ? static_cast<double>(drawn) / wall : 0.0,
                window->width(), window->height(), window->rendererName().c_str());
@@ -133,8 +136,9 @@ bool runHeadless(const Options& options, RunSummary& summary, std::string& error
   Session session(o);
   if (!session.start(nullptr, error)) return false;
   while (!session.over()) session.frame(session.nextFrameTime(0));
+  const bool finished = session.finish(error);
   summary = session.summary();
-  return session.finish(error);
+  return finished;
 }
 
 int run(const Options& o) {
@@ -143,7 +147,7 @@ int run(const Options& o) {
   std::string error;
   if (!runHeadless(o, summary, error)) return fail(error);
   std::printf("%s\n", summaryLine(summary).c_str());
-  return 0;
+  return summary.saved ? 0 : fail(kNotSaved);
 }
 
 int checkContent(const Options& o) {
@@ -168,7 +172,14 @@ int readPso(const std::string& file) {
   return 0;
 }
 
-int writePso(const std::string& file, const std::string& text) {
+int writePso(const std::string& file, std::istream& in) {
+  // No more than a file may hold is read: a larger input is refused before anything is written.
+  std::string text(engine::kMaxPsoBytes + 1, '\0');
+  in.read(text.data(), static_cast<std::streamsize>(text.size()));
+  text.resize(static_cast<size_t>(in.gcount()));
+  if (text.size() > engine::kMaxPsoBytes)
+    return fail(file + ": the text is larger than a data-asset file holds (" + std::to_string(engine::kMaxPsoBytes) +
+                " bytes)");
   const engine::Status written = engine::writePsoFile(file, text);
   return written ? 0 : fail(written.error());
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The executable's commands: play (in the window or headless), check the content, read and write
 // data-asset files. Each returns the process exit code.
+#include <istream>
 #include <string>
 
 #include "app/options.h"
@@ -11,7 +12,8 @@ namespace app {
 int run(const Options& options);
 int checkContent(const Options& options);
 int readPso(const std::string& file);
-int writePso(const std::string& file, const std::string& text);
+// Writes what `in` holds (standard input) as a data-asset file.
+int writePso(const std::string& file, std::istream& in);
 
 // Plays a headless run to its end; false (with `error`) when it cannot start.
 bool runHeadless(const Options& options, RunSummary& summary, std::string& error);

@@ -33,11 +33,14 @@ struct RunSummary {
   int gold = 0;
   int levelReached = 1;
   Outcome outcome = Outcome::Running;
+  bool saved = true;  // the run's progress reached the disk
 };
 
 // The one JSON line a headless run ends with, members in this order:
 //   {"scene":"MainMenuCurrent","frames":9000,"seconds":150.0,"kills":20,"score":14000,"coins":14300,
 //    "coinsPaid":14300,"gold":0,"levelReached":2,"outcome":"won"}
+// Coins, gold and the level reached are what the preference store holds on disk; when the run's
+// progress could not be saved the line ends with "saved":false.
 std::string summaryLine(const RunSummary& s);
 
 class RunObserver {

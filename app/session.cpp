@@ -148,11 +148,14 @@ RunSummary Session::summary() const {
   s.seconds = runtime_->clock().time;
   s.kills = observer_.kills();
   s.score = ScoreManager::score;
-  engine::PreferenceStore& store = runtime_->service<engine::PreferenceStore>();
-  s.coins = store.getInt("Coins", 0);
+  // What the store holds on disk, which after finish() includes the quit save: when a save failed,
+  // what the next run will find, and that the run's progress was not saved.
+  const engine::PreferenceStore& store = runtime_->service<engine::PreferenceStore>();
+  s.coins = store.storedInt("Coins", 0);
   s.coinsPaid = observer_.coinsPaid();
-  s.gold = store.getInt("Gold", 0);
-  s.levelReached = store.getInt("levelReached", 1);
+  s.gold = store.storedInt("Gold", 0);
+  s.levelReached = store.storedInt("levelReached", 1);
+  s.saved = !store.hasUnsavedChanges();
   s.outcome = observer_.outcome();
   return s;
 }

@@ -42,9 +42,11 @@ class Session {
   // and the bot has closed the reward panel.
   bool over() const;
 
-  RunSummary summary() const;
-  // Flushes the recording; false (with `error`) when it could not be written.
+  // Quits the game (persisters and the preference store save) and flushes the recording; false (with
+  // `error`) when the recording could not be written.
   bool finish(std::string& error);
+  // The run's summary; after finish(), with the progress as it was saved.
+  RunSummary summary() const;
 
   engine::Runtime& runtime() { return *runtime_; }
   const Options& options() const { return options_; }

@@ -1,5 +1,6 @@
 // The preference store's file: whatever bytes the file holds, opening the store either reads it or
-// sets it aside and starts a new one; reads, writes and saves keep working either way.
+// sets it aside and starts a new one, and saves then work; or it keeps a store it cannot write
+// exactly as it was.
 #include <unistd.h>
 
 #include <cstddef>
@@ -7,7 +8,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
+#include <string_view>
 
 #include "engine/core/log.h"
 #include "engine/persist/preference_store.h"
@@ -25,14 +28,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::filesystem::create_directories(dir);
   const auto file = dir / "preferences.sqlite3";
   std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+  bool saved = false;
   {
     engine::PreferenceStore store(file);
     const int coins = store.getInt("Coins", -1);
     store.getString("Gold");
     store.setInt("Coins", coins + 1);
-    if (!store.save()) __builtin_trap();
+    saved = store.save();
   }
-  engine::PreferenceStore reopened(file);
-  if (!reopened.hasKey("Coins")) __builtin_trap();  // the save above reached the disk
+  if (saved) {
+    engine::PreferenceStore reopened(file);
+    if (!reopened.hasKey("Coins")) __builtin_trap();  // the save above reached the disk
+  } else {
+    // A store that cannot be written is kept exactly as it was.
+    std::ifstream kept(file, std::ios::binary);
+    const std::string bytes{std::istreambuf_iterator<char>(kept), std::istreambuf_iterator<char>()};
+    if (bytes != std::string_view(reinterpret_cast<const char*>(data), size)) __builtin_trap();
+  }
   return 0;
 }

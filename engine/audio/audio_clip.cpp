@@ -19,19 +19,24 @@ GW_DEFINE_TYPE(AudioGenerator) {
 }
 
 GW_DEFINE_TYPE(AudioClip) {
-  t.field("length", &AudioClip::length);
-  t.field("frequency", &AudioClip::frequency);
+  t.field("length", &AudioClip::length, {0, AudioClip::kMaxLength});
+  t.field("frequency", &AudioClip::frequency, {AudioClip::kMinFrequency, AudioClip::kMaxFrequency});
   t.field("generator", &AudioClip::generator);
 }
 
 const std::vector<float>& AudioClip::samples() const {
   std::call_once(made_, [this] {
     const int rate = std::max(1, frequency);
-    samples_.assign(static_cast<size_t>(std::max(0.0f, length) * static_cast<float>(rate)), 0.0f);
+    // A NaN or negative length makes no samples, and no clip more than the longest a file may ask for
+    // (the float-to-size conversion of a larger count would overflow).
+    constexpr double kMaxSamples = double{kMaxLength} * kMaxFrequency;
+    const double wanted = length > 0 ? double{length * static_cast<float>(rate)} : 0.0;
+    samples_.assign(static_cast<size_t>(std::min(wanted, kMaxSamples)), 0.0f);
     const AudioGenerator& g = generator;
     if (g.kind == SoundKind::None) return;
     const float seconds = g.duration > 0 ? std::min(g.duration, length) : length;
-    const size_t n = std::min(samples_.size(), static_cast<size_t>(seconds * static_cast<float>(rate)));
+    const double sounding = seconds > 0 ? double{seconds * static_cast<float>(rate)} : 0.0;
+    const size_t n = static_cast<size_t>(std::min(static_cast<double>(samples_.size()), sounding));
     const size_t fade = std::min(n / 2, static_cast<size_t>(rate / 200));  // 5 ms edges, no pops
     uint32_t noise = 0x2545f491u;
     for (size_t i = 0; i < n; ++i) {

@@ -26,11 +26,17 @@ class AudioClip : public Asset {
   GW_REFLECT(AudioClip);
   const TypeInfo* assetType() const override { return &typeInfo(); }
 
-  float length = 1;       // seconds
-  int frequency = 44100;  // samples per second
+  // What content files may give a clip: at most a minute of samples at a studio rate (46 MB).
+  static constexpr float kMaxLength = 60;
+  static constexpr int kMinFrequency = 1000;
+  static constexpr int kMaxFrequency = 192000;
+
+  float length = 1;       // seconds, 0 to kMaxLength
+  int frequency = 44100;  // samples per second, kMinFrequency to kMaxFrequency
   AudioGenerator generator;
 
-  // Mono samples covering the clip's length, made on first use (any thread).
+  // Mono samples covering the clip's length, made on first use (any thread). A clip set up in code
+  // with more samples than kMaxLength at kMaxFrequency holds that many.
   const std::vector<float>& samples() const;
 
  private:

@@ -7,6 +7,7 @@
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
 #include "engine/core/template.h"
+#include "engine/persist/field_json.h"
 
 namespace engine {
 
@@ -31,7 +32,7 @@ bool ContentLibrary::hasScene(std::string_view name) const {
 
 std::unique_ptr<Scene> ContentLibrary::loadScene(std::string_view name, std::vector<std::string>& errors) {
   if (!hasScene(name)) {
-    errors.push_back("project.json: the scene list has no scene \"" + std::string(name) + "\"");
+    errors.push_back("project.json: the scene list has no scene " + fieldjson::quotedName(name));
     return nullptr;
   }
   return impl_->buildScene(name, errors);
@@ -40,14 +41,14 @@ std::unique_ptr<Scene> ContentLibrary::loadScene(std::string_view name, std::vec
 Template* ContentLibrary::findTemplate(std::string_view name, std::vector<std::string>& errors) {
   bool missing = false;
   Template* t = impl_->findTemplate(name, errors, missing);
-  if (missing) errors.push_back("no template is named \"" + std::string(name) + "\"");
+  if (missing) errors.push_back("no template is named " + fieldjson::quotedName(name));
   return t;
 }
 
 Asset* ContentLibrary::findAsset(std::string_view name, std::vector<std::string>& errors) {
   bool missing = false;
   Asset* a = impl_->findAsset(name, errors, missing);
-  if (missing) errors.push_back("no asset is named \"" + std::string(name) + "\"");
+  if (missing) errors.push_back("no asset is named " + fieldjson::quotedName(name));
   return a;
 }
 
@@ -55,7 +56,7 @@ std::vector<std::string> ContentLibrary::check() {
   std::vector<std::string> errors = impl_->projectErrors;
   for (const std::string& name : impl_->project.scenes)
     if (!impl_->sceneFiles.contains(name))
-      errors.push_back("project.json: the scene list names \"" + name + "\" but scenes/" + name +
+      errors.push_back("project.json: the scene list names " + fieldjson::quotedName(name) + " but scenes/" + name +
                        ".json does not exist");
   for (const auto& [name, file] : impl_->sceneFiles) impl_->buildScene(name, errors);
   bool missing = false;

@@ -1,5 +1,7 @@
 // Scenes, templates and assets loaded by name: each template and asset is read once and kept for the
 // whole run (data assets in the DataAssets registry).
+#include <algorithm>
+
 #include "engine/content/internal/scene_reader.h"
 #include "engine/core/scene.h"
 #include "engine/core/scene_object.h"
@@ -29,7 +31,8 @@ std::unique_ptr<Scene> ContentLibrary::Impl::buildScene(std::string_view name, s
     return nullptr;
   }
   for (auto it = j.begin(); it != j.end(); ++it)
-    if (it.key() != "objects") b.report("", "unknown key \"" + it.key() + "\" (a scene has: objects)");
+    if (it.key() != "objects")
+      b.report("", "unknown key " + fieldjson::quotedName(it.key()) + " (a scene has: objects)");
   const auto objects = j.find("objects");
   std::vector<std::unique_ptr<SceneObject>> roots;
   if (objects == j.end() || !objects->is_array()) {
@@ -58,7 +61,7 @@ Template* ContentLibrary::Impl::findTemplate(std::string_view name, std::vector<
     return nullptr;
   }
   const std::string key(name);
-  if (loadingTemplates.contains(name)) {
+  if (std::find(loadingTemplates.begin(), loadingTemplates.end(), name) != loadingTemplates.end()) {
     errors.push_back(relative(file->second) + ": the template contains a copy of itself");
     return nullptr;
   }
@@ -66,7 +69,7 @@ Template* ContentLibrary::Impl::findTemplate(std::string_view name, std::vector<
   TemplateEntry entry;
   entry.broken = true;
   if (readJson(file->second, j, errors)) {
-    loadingTemplates.insert(key);
+    loadingTemplates.push_back(key);
     SceneReader b(*this, relative(file->second), errors, SceneReader::Space::Template);
     auto root = b.object(j, "", 0, key);
     if (root) {
@@ -75,8 +78,10 @@ Template* ContentLibrary::Impl::findTemplate(std::string_view name, std::vector<
       entry.broken = b.failed();
       entry.value = std::make_unique<Template>(std::move(root));
       entry.value->setAssetName(key);
+      entry.objects = b.objects();
+      entry.nesting = 1 + b.copiedNesting();
     }
-    loadingTemplates.erase(key);
+    loadingTemplates.pop_back();
   }
   auto& stored = templates[key] = std::move(entry);
   return stored.broken ? nullptr : stored.value.get();
@@ -109,7 +114,7 @@ Asset* ContentLibrary::Impl::findAsset(std::string_view name, std::vector<std::s
   const std::string typeName = type->get<std::string>();
   const TypeInfo* info = types::find(typeName);
   if (!info || !info->isAsset || !info->create || !info->toAsset) {
-    b.report("", info ? typeName + " is not an asset type" : "unknown asset type \"" + typeName + "\"");
+    b.report("", info ? typeName + " is not an asset type" : "unknown asset type " + fieldjson::quotedName(typeName));
     assets[key].broken = true;
     return nullptr;
   }

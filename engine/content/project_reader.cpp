@@ -44,7 +44,7 @@ void readNavigation(const json& j, NavSettings& nav, fieldjson::Reader& reader) 
       {"cellHeight", &NavSettings::cellHeight},
       {"maxAgentRadius", &NavSettings::maxAgentRadius}};
   for (auto it = j.begin(); it != j.end(); ++it) {
-    const std::string where = "navigation." + it.key();
+    const std::string where = "navigation." + fieldjson::shown(it.key());
     if (auto f = floats.find(it.key()); f != floats.end()) {
       fieldjson::readValue(typeDescOf<float>(), *it, &(nav.*(f->second)), reader, where);
     } else if (it.key() == "queryExtents") {
@@ -71,7 +71,8 @@ void ContentLibrary::Impl::readProject() {
   }
   for (auto it = j.begin(); it != j.end(); ++it)
     if (!kProjectKeys.contains(it.key()))
-      errors.push_back("project.json: unknown key \"" + it.key() + "\" (it has: " + listOf(kProjectKeys) + ")");
+      errors.push_back("project.json: unknown key " + fieldjson::quotedName(it.key()) +
+                       " (it has: " + listOf(kProjectKeys) + ")");
 
   auto names = [&](const char* key, std::vector<std::string>& out) {
     auto it = j.find(key);
@@ -85,7 +86,8 @@ void ContentLibrary::Impl::readProject() {
       if (!n.is_string() || n.get<std::string>().empty()) {
         errors.push_back(std::string("project.json: ") + key + ": expected a name, got " + fieldjson::describe(n));
       } else if (std::find(out.begin(), out.end(), n.get<std::string>()) != out.end()) {
-        errors.push_back(std::string("project.json: ") + key + ": \"" + n.get<std::string>() + "\" is listed twice");
+        errors.push_back(std::string("project.json: ") + key + ": " + fieldjson::quotedName(n.get<std::string>()) +
+                         " is listed twice");
       } else {
         out.push_back(n.get<std::string>());
       }
@@ -105,7 +107,8 @@ void ContentLibrary::Impl::readProject() {
         const bool number = !key.empty() && key.size() <= 2 && key.find_first_not_of("0123456789") == std::string::npos;
         const int index = number ? std::stoi(key) : -1;
         if (index < 0 || index >= 32) {
-          errors.push_back("project.json: layers: \"" + key + "\" is not a layer number from 0 to 31");
+          errors.push_back("project.json: layers: " + fieldjson::quotedName(key) +
+                           " is not a layer number from 0 to 31");
         } else if (!l->is_string()) {
           errors.push_back("project.json: layers." + key + ": expected a name, got " + fieldjson::describe(*l));
         } else {
@@ -116,8 +119,8 @@ void ContentLibrary::Impl::readProject() {
       for (size_t a = 0; a < names.size(); ++a)
         for (size_t b = a + 1; b < names.size(); ++b)
           if (!names[a].empty() && names[a] == names[b])
-            errors.push_back("project.json: layers: \"" + names[a] + "\" names layers " + std::to_string(a) + " and " +
-                             std::to_string(b));
+            errors.push_back("project.json: layers: " + fieldjson::quotedName(names[a]) + " names layers " +
+                             std::to_string(a) + " and " + std::to_string(b));
     }
   }
 
@@ -135,7 +138,8 @@ void ContentLibrary::Impl::readProject() {
         const std::string a = pair[0].get<std::string>(), b = pair[1].get<std::string>();
         const int la = project.layer(a), lb = b == "*" ? kLayerCount : project.layer(b);
         if (la < 0 || lb < 0) {
-          errors.push_back("project.json: ignoreCollisions: no layer is named \"" + (la < 0 ? a : b) + "\"");
+          errors.push_back("project.json: ignoreCollisions: no layer is named " +
+                           fieldjson::quotedName(la < 0 ? a : b));
           continue;
         }
         for (int other = 0; other < kLayerCount; ++other)
@@ -152,6 +156,8 @@ void ContentLibrary::Impl::readProject() {
   if (auto it = j.find("input"); it != j.end())
     fieldjson::readFields(InputSettings::typeInfo(), *it, &project.input, reader, "input");
   if (auto it = j.find("navigation"); it != j.end()) readNavigation(*it, project.navigation, reader);
+  for (const NavSettingsProblem& p : navSettingsProblems(project.navigation))
+    reader.error("navigation." + p.setting, p.message);
   if (auto it = j.find("settings"); it != j.end()) {
     if (!it->is_object()) {
       errors.push_back("project.json: settings: expected an object of strings, got " + fieldjson::describe(*it));
@@ -160,7 +166,8 @@ void ContentLibrary::Impl::readProject() {
         if (s->is_string()) {
           project.settings[s.key()] = s->get<std::string>();
         } else {
-          errors.push_back("project.json: settings." + s.key() + ": expected a string, got " + fieldjson::describe(*s));
+          errors.push_back("project.json: settings." + fieldjson::shown(s.key()) + ": expected a string, got " +
+                           fieldjson::describe(*s));
         }
       }
     }

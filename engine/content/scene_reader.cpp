@@ -1,5 +1,7 @@
 #include "engine/content/internal/scene_reader.h"
 
+#include <algorithm>
+
 #include "engine/content/internal/object_paths.h"
 #include "engine/core/builder.h"
 #include "engine/core/scene_object.h"
@@ -39,11 +41,47 @@ bool SceneReader::checkKeys(const json& j, const std::set<std::string, std::less
   bool ok = true;
   for (auto it = j.begin(); it != j.end(); ++it) {
     if (!allowed.contains(it.key())) {
-      report(at, "unknown key \"" + it.key() + "\" (" + what + " has: " + listOf(allowed) + ")");
+      report(at, "unknown key " + fieldjson::quotedName(it.key()) + " (" + what + " has: " + listOf(allowed) + ")");
       ok = false;
     }
   }
   return ok;
+}
+
+// Counts objects against the file's budget; false (said once) when it is spent.
+bool SceneReader::spend(size_t objects, const std::string& path) {
+  objects_ += objects;
+  if (objects_ <= kMaxObjects) return true;
+  if (!tooMany_)
+    report(path, "the file makes more than " + std::to_string(kMaxObjects) +
+                     " objects with the copies of its templates; make it smaller");
+  tooMany_ = true;
+  return false;
+}
+
+// A copy of the template `name`, loaded first if it was not yet; null after reporting why not.
+std::unique_ptr<SceneObject> SceneReader::copy(const std::string& name, const std::string& path) {
+  // Templates being read around this file: each copy inside them nests one level deeper.
+  const int around = static_cast<int>(lib_.loadingTemplates.size());
+  auto tooDeep = [&] {
+    report(path, "template: copies of templates nest more than " + std::to_string(kMaxTemplateNesting) +
+                     " levels deep here (through " + fieldjson::quotedName(name) + ")");
+    return nullptr;
+  };
+  auto cached = lib_.templates.find(name);
+  if (cached == lib_.templates.end() && around >= kMaxTemplateNesting) return tooDeep();
+  bool missing = false;
+  Template* t = lib_.findTemplate(name, errors_, missing);
+  if (!t) {
+    report(path, missing ? "no template is named " + fieldjson::quotedName(name)
+                         : "the template " + fieldjson::quotedName(name) + " has errors");
+    return nullptr;
+  }
+  const ContentLibrary::Impl::TemplateEntry& entry = lib_.templates.find(name)->second;
+  if (around + entry.nesting > kMaxTemplateNesting) return tooDeep();
+  copiedNesting_ = std::max(copiedNesting_, entry.nesting);
+  if (!spend(entry.objects, path)) return nullptr;
+  return t->root().cloneDetached();
 }
 
 // Pass 1: an object, its components and children, or a copy of a template with its overrides.
@@ -68,7 +106,7 @@ std::unique_ptr<SceneObject> SceneReader::object(const json& j, const std::strin
       report(here, "name: expected a string, got " + fieldjson::describe(*it));
     }
   }
-  const std::string path = parentPath.empty() ? name : parentPath + "/" + name;
+  const std::string path = parentPath.empty() ? fieldjson::shown(name) : parentPath + "/" + fieldjson::shown(name);
   checkKeys(j, kObjectKeys, path, "an object");
 
   std::unique_ptr<SceneObject> o;
@@ -76,18 +114,12 @@ std::unique_ptr<SceneObject> SceneReader::object(const json& j, const std::strin
     if (!tpl->is_string()) {
       report(path, "template: expected a template name, got " + fieldjson::describe(*tpl));
     } else {
-      bool missing = false;
-      Template* t = lib_.findTemplate(tpl->get<std::string>(), errors_, missing);
-      if (t) {
-        o = t->root().cloneDetached();
-        o->setName(name);
-      } else {
-        report(path, missing ? "no template is named \"" + tpl->get<std::string>() + "\""
-                             : "the template \"" + tpl->get<std::string>() + "\" has errors");
-      }
+      o = copy(tpl->get<std::string>(), path);
+      if (o) o->setName(name);
     }
     if (!o) return nullptr;
   } else {
+    if (!spend(1, path)) return nullptr;
     o = SceneObject::createDetached(name);
     if (j.contains("overrides")) report(path, "overrides: only a copy of a template has overrides");
   }
@@ -127,7 +159,7 @@ void SceneReader::setLooks(SceneObject& o, const json& j, const std::string& pat
     if (!it->is_string()) {
       report(path, "tag: expected a tag name, got " + fieldjson::describe(*it));
     } else if (!lib_.project.hasTag(it->get<std::string>())) {
-      report(path, "tag: project.json has no tag \"" + it->get<std::string>() + "\"");
+      report(path, "tag: project.json has no tag " + fieldjson::quotedName(it->get<std::string>()));
     } else {
       o.setTag(it->get<std::string>());
     }
@@ -189,10 +221,11 @@ void SceneReader::component(SceneObject& o, const json& j, const std::string& pa
     return;
   }
   const std::string typeName = type->get<std::string>();
-  checkKeys(j, kComponentKeys, path + ": " + typeName, "a component");
+  checkKeys(j, kComponentKeys, path + ": " + fieldjson::shown(typeName), "a component");
   const TypeInfo* info = types::find(typeName);
   if (!info || !info->isComponent) {
-    report(path, (info ? typeName + " is not a component type" : "unknown component type \"" + typeName + "\""));
+    report(path, (info ? typeName + " is not a component type"
+                       : "unknown component type " + fieldjson::quotedName(typeName)));
     return;
   }
   if (!info->addTo) {
@@ -227,7 +260,7 @@ void SceneReader::override(SceneObject& root, const json& j, const std::string& 
   SceneObject* target = descend(&root, inner);
   const std::string targetPath = inner.empty() || inner == "." ? path : path + "/" + inner;
   if (!target) {
-    report(path, "overrides: the template has no object at \"" + inner + "\"");
+    report(path, "overrides: the template has no object at " + fieldjson::quotedName(inner));
     return;
   }
   setLooks(*target, j, targetPath);
@@ -244,8 +277,8 @@ void SceneReader::override(SceneObject& root, const json& j, const std::string& 
   }
   Component* c = componentOfType(*target, comp->get<std::string>());
   if (!c) {
-    report(targetPath,
-           "overrides: no " + comp->get<std::string>() + " component to override (" + componentNames(*target) + ")");
+    report(targetPath, "overrides: no " + fieldjson::shown(comp->get<std::string>()) + " component to override (" +
+                           componentNames(*target) + ")");
     return;
   }
   if (fields != j.end()) pending_.push_back({c, &*fields, targetPath + ": " + c->type()->name + "."});

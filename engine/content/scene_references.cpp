@@ -48,7 +48,8 @@ bool SceneReader::reference(const TypeDesc& type, const json& value, void* field
     if (!componentType.empty() && !(c->type() && c->type()->name == componentType)) continue;
     if (!field || type.assignComponent(field, c.get())) return true;
   }
-  error(where, "\"" + path + "\" has no " + (componentType.empty() ? std::string(type.targetName) : componentType) +
+  error(where, fieldjson::quotedName(path) + " has no " +
+                   (componentType.empty() ? std::string(type.targetName) : fieldjson::shown(componentType)) +
                    " component (" + componentNames(*target) + ")");
   return false;
 }
@@ -92,7 +93,7 @@ SceneObject* SceneReader::find(const std::string& path, const std::string& where
       error(where, "an asset cannot refer to objects of a scene");
       return nullptr;
   }
-  if (!o) error(where, "no object at \"" + path + "\"");
+  if (!o) error(where, "no object at " + fieldjson::quotedName(path));
   return o;
 }
 
@@ -111,13 +112,14 @@ bool SceneReader::assetReference(const TypeDesc& type, const json& value, void* 
     a = lib_.findAsset(name, errors_, missing);
   }
   if (!a) {
-    error(where, missing ? std::string("no ") + (wantsTemplate ? "template" : "asset") + " is named \"" + name + "\""
-                         : "\"" + name + "\" has errors");
+    error(where, missing ? std::string("no ") + (wantsTemplate ? "template" : "asset") + " is named " +
+                               fieldjson::quotedName(name)
+                         : fieldjson::quotedName(name) + " has errors");
     return false;
   }
   if (field && !type.assignAsset(field, a)) {
     const TypeInfo* actual = a->assetType();
-    error(where, std::string("expected a ") + type.targetName + ", but \"" + name + "\" is a " +
+    error(where, std::string("expected a ") + type.targetName + ", but " + fieldjson::quotedName(name) + " is a " +
                      (actual ? actual->name : "different kind of asset"));
     return false;
   }
@@ -153,15 +155,17 @@ bool SceneReader::call(const json& j, const std::string& where, PersistentCall& 
     }
     Component* comp = componentOfType(*o, c->get<std::string>());
     if (!comp) {
-      error(fieldjson::join(where, "component"), "\"" + target->get<std::string>() + "\" has no " +
-                                                     c->get<std::string>() + " component (" + componentNames(*o) + ")");
+      error(fieldjson::join(where, "component"), fieldjson::quotedName(target->get<std::string>()) + " has no " +
+                                                     fieldjson::shown(c->get<std::string>()) + " component (" +
+                                                     componentNames(*o) + ")");
       return false;
     }
     const MethodInfo* m = comp->type()->method(out.method);
     if (!m) {
       std::string names;
       for (const MethodInfo& mi : comp->type()->methods) names += (names.empty() ? "" : ", ") + mi.name;
-      error(fieldjson::join(where, "method"), comp->type()->name + " has no method \"" + out.method + "\" (" +
+      error(fieldjson::join(where, "method"), comp->type()->name + " has no method " +
+                                                  fieldjson::quotedName(out.method) + " (" +
                                                   (names.empty() ? "it has none" : "its methods: " + names) + ")");
       return false;
     }
@@ -169,7 +173,7 @@ bool SceneReader::call(const json& j, const std::string& where, PersistentCall& 
     out.component = comp;
   } else if (out.method != "SetActive") {
     error(fieldjson::join(where, "method"),
-          "objects have only the method SetActive; name a component to call \"" + out.method + "\"");
+          "objects have only the method SetActive; name a component to call " + fieldjson::quotedName(out.method));
     return false;
   } else {
     out.object = o;
@@ -185,13 +189,13 @@ bool SceneReader::call(const json& j, const std::string& where, PersistentCall& 
   if (argKind == ArgKind::None || out.passThrough) {
     if (arg != j.end()) {
       error(fieldjson::join(where, "arg"), out.passThrough ? "a call that passes the event's argument takes no constant"
-                                                           : "\"" + out.method + "\" takes no argument");
+                                                           : fieldjson::quotedName(out.method) + " takes no argument");
       return false;
     }
     return ok;
   }
   if (arg == j.end()) {
-    error(where, "\"" + out.method + "\" takes an argument: add \"arg\"");
+    error(where, fieldjson::quotedName(out.method) + " takes an argument: add \"arg\"");
     return false;
   }
   return constant(argKind, *arg, fieldjson::join(where, "arg"), out.constant) && ok;

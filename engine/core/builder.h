@@ -209,7 +209,7 @@ class TypeBuilder {
     const TypeInfo& b = typeOf<B>();
     info_.base = &b;
     for (const FieldInfo& f : b.fields) {
-      info_.fields.push_back({f.name, f.type, [a = f.address](void* o) { return a(toBase<B>(o)); }});
+      info_.fields.push_back({f.name, f.type, [a = f.address](void* o) { return a(toBase<B>(o)); }, f.range});
     }
     for (const MethodInfo& m : b.methods) {
       info_.methods.push_back({m.name, m.arg, [fn = m.invoke](void* o, const Arg& arg) { fn(toBase<B>(o), arg); }});
@@ -221,6 +221,15 @@ class TypeBuilder {
   requires std::is_base_of_v<C, T> TypeBuilder& field(std::string name, F C::*member) {
     info_.fields.push_back(
         {std::move(name), &typeDescOf<F>(), [member](void* o) -> void* { return &(static_cast<T*>(o)->*member); }});
+    return *this;
+  }
+  // A number field that files may only set within `range` (a count that sizes memory, a rate...).
+  template <class F, class C>
+  requires std::is_base_of_v<C, T> &&
+      (std::is_same_v<F, int> || std::is_same_v<F, float>)TypeBuilder& field(std::string name, F C::*member,
+                                                                             FieldRange range) {
+    field(std::move(name), member);
+    info_.fields.back().range = range;
     return *this;
   }
 

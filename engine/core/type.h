@@ -4,6 +4,7 @@
 // copies, animation events, buttons, event lists and calls by name all go through these.
 #include <cstddef>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -86,10 +87,17 @@ struct TypeDesc {
   void (*copy)(void* dst, const void* src, const CopyContext& ctx) = nullptr;
 };
 
+// The numbers a field accepts from files (scene data, data-asset files), both ends included.
+struct FieldRange {
+  double min = 0;
+  double max = 0;
+};
+
 struct FieldInfo {
   std::string name;
   const TypeDesc* type = nullptr;
   std::function<void*(void*)> address;  // object of the owning type -> field
+  std::optional<FieldRange> range;      // int and float fields: values outside are refused
 };
 
 struct MethodInfo {

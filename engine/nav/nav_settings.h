@@ -1,6 +1,9 @@
 #pragma once
 // Project-wide navigation settings (project.json fills them): the agent the mesh is built for, the
 // voxel size of the build, and how far from the mesh a point may lie and still count as on it.
+#include <string>
+#include <vector>
+
 #include "engine/math/math.h"
 
 namespace engine {
@@ -20,5 +23,16 @@ struct NavSettings {
 };
 
 NavSettings& navSettings();
+
+// A setting the mesh builder or the crowd cannot work with: its name ("cellSize") and what it must be.
+struct NavSettingsProblem {
+  std::string setting;
+  std::string message;
+};
+// The limits (both ends included): agentRadius 0 to 10, agentHeight 0.1 to 50, agentClimb 0 to 10,
+// agentMaxSlope 0 to 90, cellSize and cellHeight 0.05 to 10, queryExtents 0.01 to 1000 on each axis,
+// maxAgents 1 to 4096, maxAgentRadius 0.01 to 50. Tiny cells and huge crowds would make the build
+// or the crowd use memory without bound (Recast and Detour do not check).
+std::vector<NavSettingsProblem> navSettingsProblems(const NavSettings& settings);
 
 }  // namespace engine

@@ -230,6 +230,10 @@ bool NavWorld::build(const NavGeometry& geometry) {
     return false;
   }
   const NavSettings& s = navSettings();
+  if (const auto problems = navSettingsProblems(s); !problems.empty()) {
+    log::error("navigation mesh: navSettings()." + problems.front().setting + ": " + problems.front().message);
+    return false;
+  }
   const float* verts = raw(geometry.points[0]);
   const int nverts = static_cast<int>(geometry.points.size());
   const int ntris = nverts / 3;
@@ -251,7 +255,24 @@ bool NavWorld::build(const NavGeometry& geometry) {
   cfg.detailSampleDist = cfg.cs * 6;
   cfg.detailSampleMaxError = cfg.ch;
   rcCalcBounds(verts, nverts, cfg.bmin, cfg.bmax);
+  // The voxel grid covers the geometry's bounds; one that would not fit in memory is refused (a level
+  // far larger than the cell size, or a collider of absurd size).
+  constexpr double kMaxCells = 4096.0 * 4096.0;
+  const double cellsX = (double{cfg.bmax[0]} - cfg.bmin[0]) / cfg.cs + 1,
+               cellsZ = (double{cfg.bmax[2]} - cfg.bmin[2]) / cfg.cs + 1;
+  if (!(cellsX * cellsZ <= kMaxCells) || !std::isfinite(cfg.bmin[1]) || !std::isfinite(cfg.bmax[1])) {
+    log::error("navigation mesh: the geometry spans " + std::to_string(cfg.bmax[0] - cfg.bmin[0]) + " x " +
+               std::to_string(cfg.bmax[2] - cfg.bmin[2]) +
+               " m, more voxels than the build can hold at a cell size of " + std::to_string(cfg.cs));
+    return false;
+  }
   rcCalcGridSize(cfg.bmin, cfg.bmax, cfg.cs, &cfg.width, &cfg.height);
+  // Recast writes past a grid without a whole cell.
+  if (cfg.width < 1 || cfg.height < 1) {
+    log::error("navigation mesh: the geometry is smaller than one cell of " + std::to_string(cfg.cs) +
+               " m; lower navigation.cellSize");
+    return false;
+  }
 
   auto fail = [](const char* step) {
     log::error(std::string("navigation mesh: ") + step + " failed");

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <limits>
 #include <nlohmann/json.hpp>
@@ -176,6 +177,22 @@ bool readCurve(const json& v, Curve* out, Reader& reader, const std::string& whe
   return ok;
 }
 
+// A limit of a field's range as messages show it: "192000", "0.05".
+std::string limitText(double v) {
+  if (std::trunc(v) == v && std::fabs(v) < 1e15) return std::to_string(static_cast<long long>(v));
+  char buffer[32];
+  std::snprintf(buffer, sizeof buffer, "%g", v);
+  return buffer;
+}
+
+// A number outside the field's range is refused before it is read.
+bool inRange(const FieldInfo& f, const json& v, Reader& reader, const std::string& where) {
+  if (!f.range || !v.is_number()) return true;
+  const double d = v.get<double>();
+  if (d >= f.range->min && d <= f.range->max) return true;
+  return fail(reader, where, "a number from " + limitText(f.range->min) + " to " + limitText(f.range->max), v);
+}
+
 bool readList(const TypeDesc& type, const json& v, void* field, Reader& reader, const std::string& where) {
   if (!v.is_array()) return fail(reader, where, "a list", v);
   if (field) type.resize(field, v.size());
@@ -280,6 +297,15 @@ std::string parse(std::string_view text, json& out) {
   return {};
 }
 
+std::string shown(std::string_view name) {
+  if (name.size() <= kShownName) return std::string(name);
+  size_t end = kShownName - 3;
+  while (end > 0 && (static_cast<unsigned char>(name[end]) & 0xc0) == 0x80) --end;  // whole characters
+  return std::string(name.substr(0, end)) + "...";
+}
+
+std::string quotedName(std::string_view name) { return "\"" + shown(name) + "\""; }
+
 std::string join(const std::string& where, const std::string& member) {
   if (where.empty()) return member;
   if (!member.empty() && member.front() >= '0' && member.front() <= '9') return where + "[" + member + "]";
@@ -378,14 +404,16 @@ bool readFields(const TypeInfo& type, const json& v, void* object, Reader& reade
       if (reader.strictMembers) {
         std::string known;
         for (const FieldInfo& k : type.fields) known += (known.empty() ? "" : ", ") + k.name;
-        reader.error(join(where, it.key()),
-                     type.name + " has no field \"" + it.key() + "\"" +
+        reader.error(join(where, shown(it.key())),
+                     type.name + " has no field " + quotedName(it.key()) +
                          (known.empty() ? " (it has no fields)" : " (its fields: " + known + ")"));
         ok = false;
       }
       continue;
     }
-    ok &= readValue(*f->type, it.value(), object ? f->address(object) : nullptr, reader, join(where, it.key()));
+    const std::string at = join(where, it.key());
+    ok &= inRange(*f, it.value(), reader, at) &&
+          readValue(*f->type, it.value(), object ? f->address(object) : nullptr, reader, at);
   }
   return ok;
 }

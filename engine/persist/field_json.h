@@ -53,6 +53,13 @@ std::string parse(std::string_view text, nlohmann::json& out);
 
 // A short description of a JSON value for messages: "the number 3", "a string \"on\"", "an object".
 std::string describe(const nlohmann::json& value);
+// A name from a file (an object, a key, a template) as messages and object paths show it: a name
+// longer than kShownName bytes is cut there and ends in "...", so that a hostile name of megabytes
+// is not copied into every message and path.
+inline constexpr size_t kShownName = 80;
+std::string shown(std::string_view name);
+// The name in double quotes, cut as shown() cuts it: "\"Zombie\"".
+std::string quotedName(std::string_view name);
 // Joins a field path and a member name or index: "waves" + "count" -> "waves.count".
 std::string join(const std::string& where, const std::string& member);
 

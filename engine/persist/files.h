@@ -16,12 +16,17 @@ const std::filesystem::path& dataFolder();
 // An empty path goes back to the default.
 void setDataFolder(std::filesystem::path folder);
 
-// Reads a whole file. Files larger than `maxBytes` are refused rather than read.
+// Reads a whole regular file (a pipe or a device is refused at once, never waited on). Files larger
+// than `maxBytes` are refused rather than read.
 Result<std::string> readFile(const std::filesystem::path& file, size_t maxBytes = size_t{64} << 20);
 
 // Replaces `file` with `bytes` so that a crash at any moment leaves either the old or the new
-// content: the bytes go to a temporary file in the same folder, which is flushed to the disk and
-// then renamed over the old file.
+// content: the bytes go to a temporary file of its own in the same folder ("<file>.tmp-<random>",
+// never an existing file or a link), which is flushed to the disk and then renamed over the old file.
+// Writers of the same file at the same time each succeed; the last rename wins.
 Status writeFileAtomically(const std::filesystem::path& file, std::string_view bytes);
+
+// Renames `from` to `to` unless `to` exists (then it fails and both stay as they are).
+Status renameNoReplace(const std::filesystem::path& from, const std::filesystem::path& to);
 
 }  // namespace engine

@@ -4,6 +4,11 @@
 // disk in one transaction at the next save (or when the game quits), so a crash loses at most the
 // writes since the last save and never leaves a damaged store. A save with nothing to write does no
 // disk work, so a label that saves on every frame costs nothing.
+//
+// A file that is not a store (damaged) is set aside under a name of its own
+// ("preferences.sqlite3.damaged-20250314-091502") and a new store starts. A store that cannot be
+// written (a read-only file or folder, a full disk, another program holding it) is never set aside:
+// its values are read if they can be and the run's changes stay in memory.
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -32,10 +37,13 @@ class PreferenceStore : public Service {
   void deleteKey(std::string_view key);
   void deleteAll();
 
-  // Writes the changes since the last save; false (and an error in the log) if the disk refused them,
-  // in which case they stay pending.
+  // Writes the changes since the last save; false if the disk refused them, in which case they stay
+  // pending. The log says so once: when a store that cannot be written is opened, or at the first of
+  // a run of failed saves.
   bool save();
   bool hasUnsavedChanges() const;
+  // The value the file holds, as last read or saved (what the next run will find).
+  int storedInt(std::string_view key, int fallback = 0) const;
 
  private:
   struct State;

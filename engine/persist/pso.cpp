@@ -11,7 +11,7 @@
 namespace engine {
 
 Result<std::string> readPsoFile(const std::filesystem::path& file) {
-  Result<std::string> bytes = readFile(file);
+  Result<std::string> bytes = readFile(file, kMaxPsoBytes);
   if (!bytes) return Error{bytes.error()};
   Result<std::string> text = nrbf::readString(bytes.value());
   if (!text) return Error{file.string() + ": " + text.error()};
@@ -21,7 +21,11 @@ Result<std::string> readPsoFile(const std::filesystem::path& file) {
 Status writePsoFile(const std::filesystem::path& file, std::string_view text) {
   const size_t bad = nrbf::firstInvalidUtf8(text);
   if (bad != text.size()) return Error{file.string() + ": the text is not valid UTF-8 at byte " + std::to_string(bad)};
-  return writeFileAtomically(file, nrbf::writeString(text));
+  const std::string bytes = nrbf::writeString(text);
+  if (bytes.size() > kMaxPsoBytes)
+    return Error{file.string() + ": the file would be " + std::to_string(bytes.size()) +
+                 " bytes; data-asset files hold at most " + std::to_string(kMaxPsoBytes)};
+  return writeFileAtomically(file, bytes);
 }
 
 Status saveAssetFile(const Asset& asset, const std::filesystem::path& file) {

@@ -15,7 +15,7 @@ void SceneFader::firstFrame() { startRoutine(FadeIn()); }
 void SceneFader::FadeTo(std::string /*scene*/) { startRoutine(FadeOut()); }
 
 void SceneFader::Show(float t) {
-  if (img) img->color = engine::Color(0, 0, 0, curve.evaluate(t));
+  if (img) img->color = engine::Color{0, 0, 0, curve.evaluate(t)};
 }
 
 engine::Routine SceneFader::FadeIn() {

@@ -83,12 +83,16 @@ TEST(Recording, RejectsWhatTheFormatDoesNotAllow) {
       {"{\"dt\":0.01,\"mb\":128}", "mouse-button"},
       {"{\"dt\":0.01,\"pos\":[1]}", "[x, y]"},
       {"{\"dt\":0.01,\"delta\":[1,\"a\"]}", "[x, y]"},
+      {"{\"dt\":0.01,\"delta\":[8.9e77,0]}", "[x, y]"},
+      {"{\"dt\":0.01,\"scroll\":-1e39}", "\"scroll\" must be a number"},
       {"{\"dt\":0.01,\"dev\":[0,0,0,0,0,0,0,0]}", "9 controller values"},
       {"{\"dt\":0.01,\"dev\":[2,0,0,0,0,0,0,0,0]}", "buttons in 0..1"},
       {"{\"dt\":0.01,\"dev\":[0,0,0,0,-0.5,0,0,0,0]}", "buttons in 0..1"},
       {"{\"dt\":0.01,\"dev\":[0,0,0,0,0,0,0,0,1.5]}", "sticks in -1..1"},
       {"{\"dt\":0.01,\"touch\":[[1,2]]}", "[id, x, y]"},
       {"{\"dt\":0.01,\"touch\":[[1.5,2,3]]}", "[id, x, y]"},
+      {"{\"dt\":0.01,\"touch\":[[1099511627776,2,3]]}", "[id, x, y]"},
+      {"{\"dt\":0.01,\"touch\":[[-1099511627776,2,3]]}", "[id, x, y]"},
       {"{\"dt\":0.01,\"extra\":1}", "unknown member"},
   };
   for (const auto& c : cases) {
@@ -133,15 +137,31 @@ TEST_F(RecordingFile, BadFilesNameTheLine) {
   } cases[] = {
       {"", ":1: empty file"},
       {"{\"format\":\"something else\"}\n", ":1: not a gravewatch input recording"},
+      {"{\"format\":7,\"version\":1}\n", ":1: not a gravewatch input recording"},
+      {"[\"gravewatch-input\"]\n", ":1: not a gravewatch input recording"},
       {"{\"format\":\"gravewatch-input\",\"version\":9}\n", ":1: unsupported recording version"},
-      {"{\"format\":\"gravewatch-input\",\"version\":1,\"seed\":-3}\n", ":1: the header needs"},
-      {"{\"format\":\"gravewatch-input\",\"version\":1,\"screen\":[0,5]}\n", ":1: bad screen size"},
+      {"{\"format\":\"gravewatch-input\",\"version\":\"1\"}\n", ":1: unsupported recording version"},
+      {"{\"format\":\"gravewatch-input\",\"version\":1.0}\n", ":1: unsupported recording version"},
+      {"{\"format\":\"gravewatch-input\",\"version\":1,\"seed\":-3}\n",
+       ":1: \"seed\" must be a whole number from 0 to 18446744073709551615"},
+      {"{\"format\":\"gravewatch-input\",\"version\":1,\"seed\":1.5}\n", ":1: \"seed\" must be a whole number"},
+      {"{\"format\":\"gravewatch-input\",\"version\":1,\"seed\":\"7\"}\n", ":1: \"seed\" must be a whole number"},
+      {"{\"format\":\"gravewatch-input\",\"version\":1,\"scene\":3}\n", ":1: \"scene\" must be a scene name"},
+      {"{\"format\":\"gravewatch-input\",\"version\":1,\"screen\":[0,5]}\n",
+       ":1: \"screen\" must be [width, height], each from 1 to 16384"},
+      {"{\"format\":\"gravewatch-input\",\"version\":1,\"screen\":[4294967296,5]}\n",
+       ":1: \"screen\" must be [width, height]"},
+      {"{\"format\":\"gravewatch-input\",\"version\":1,\"screen\":\"1280x720\"}\n",
+       ":1: \"screen\" must be [width, height]"},
+      {"{\"format\":\"gravewatch-input\",\"version\":1,\"ads\":\"yes\"}\n", ":1: \"ads\" must be true or false"},
+      {"{\"format\":\"gravewatch-input\",\"version\":1,\"colour\":1}\n", ":1: unknown member \"colour\" in the header"},
       {"{\"format\":\"gravewatch-input\",\"version\":1}\n{\"dt\":0.01}\n{\"dt\":5}\n", ":3: \"dt\""},
   };
   for (const auto& c : cases) {
     write(c.text);
     auto r = app::readRecording(file);
     ASSERT_FALSE(r) << c.text;
+    EXPECT_EQ(r.error().rfind(file.string() + ":", 0), 0u) << r.error();
     EXPECT_NE(r.error().find(c.expected), std::string::npos) << r.error();
   }
 }

@@ -9,11 +9,14 @@
 #include "app/run.h"
 #include "engine/core/builder.h"
 #include "engine/core/clock.h"
+#include "engine/core/log.h"
 #include "engine/core/lookup.h"
 #include "engine/core/runtime.h"
 #include "engine/core/scene_object.h"
 #include "engine/input/input.h"
+#include "engine/persist/preference_store.h"
 #include "game/game_types.h"
+#include "support/as_player.h"
 
 // Walks its object over the ground as the controller's direction says (a stand-in for the player's
 // movement that makes a run's end state depend on every frame of its input).
@@ -30,6 +33,15 @@ class Walker : public engine::Component {
 
 GW_DEFINE_TYPE(Walker) { t.field("speed", &Walker::speed); }
 
+// Reaches level 3 at once, as a won level does.
+class Climber : public engine::Component {
+ public:
+  GW_REFLECT(Climber);
+  void firstFrame() override { engine::preferences().setInt("levelReached", 3); }
+};
+
+GW_DEFINE_TYPE(Climber) {}
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -39,11 +51,13 @@ class SessionTest : public ::testing::Test {
   SessionTest() {
     registerAllTypes();
     engine::registerType<Walker>();
+    engine::registerType<Climber>();
     const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
     dir = fs::temp_directory_path() / ("gw_session_" + name + "_" + std::to_string(getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir / "content" / "scenes");
-    write("content/project.json", R"({"scenes": ["Arena"], "tags": ["Player", "Enemy", "MainCamera"]})");
+    write("content/project.json", R"({"scenes": ["Arena", "Climb"], "tags": ["Player", "Enemy", "MainCamera"]})");
+    write("content/scenes/Climb.json", R"({"objects": [{"name": "Level", "components": [{"type": "Climber"}]}]})");
     write("content/scenes/Arena.json", R"({"objects": [
       {"name": "Player", "tag": "Player", "components": [{"type": "Walker"}],
        "children": [{"name": "Eye", "tag": "MainCamera", "transform": {"position": [0, 1.6, 0]},
@@ -72,9 +86,8 @@ class SessionTest : public ::testing::Test {
     EXPECT_TRUE(s.start(nullptr, error)) << error;
     while (!s.over()) s.frame(s.nextFrameTime(0));
     const engine::Vec3 at = engine::findObject("Player")->transform().position();
-    const std::string line = app::summaryLine(s.summary());
     EXPECT_TRUE(s.finish(error)) << error;
-    return {at, line};
+    return {at, app::summaryLine(s.summary())};
   }
 
   fs::path dir;
@@ -140,6 +153,52 @@ TEST_F(SessionTest, BadStartsSayWhy) {
     std::string error;
     EXPECT_FALSE(s.start(nullptr, error)) << c.scene;
     EXPECT_NE(error.find(c.expected), std::string::npos) << error;
+  }
+}
+
+// The summary line of a run that reached level 3, and the exit status of the same run, played by a
+// player with the data folder as `prepare` leaves it.
+TEST_F(SessionTest, TheSummaryTellsWhatTheStoreHoldsWhenSavingFails) {
+  const struct {
+    const char* name;
+    void (*prepare)(const fs::path& data);
+    const char* ending;
+    int status;
+  } cases[] = {
+      {"a store that saves", [](const fs::path&) {}, R"("levelReached":3,"outcome":"running"})", 0},
+      {"a read-only store holding level 2",
+       [](const fs::path& data) {
+         engine::PreferenceStore s(data / "preferences.sqlite3");
+         s.setInt("levelReached", 2);
+         ASSERT_TRUE(s.save());
+         fs::permissions(data / "preferences.sqlite3", fs::perms::owner_read | fs::perms::others_read);
+         fs::permissions(data, fs::perms::owner_all | fs::perms::others_read | fs::perms::others_exec);
+       },
+       R"("levelReached":2,"outcome":"running","saved":false})", 1},
+      {"a data folder that is a file",
+       [](const fs::path& data) {
+         fs::remove_all(data);
+         std::ofstream(data) << "not a folder";
+       },
+       R"("levelReached":1,"outcome":"running","saved":false})", 1},
+  };
+  for (const auto& c : cases) {
+    const fs::path data = dir / "data";
+    fs::remove_all(data);
+    fs::create_directories(data);
+    fs::permissions(data, fs::perms::all);  // the player's own folder
+    c.prepare(data);
+    app::Options o = options();
+    o.scene = "Climb";
+    o.frames = 3;
+    const std::string seen = gwtest::asPlayer([&] {
+      engine::log::setEcho(false);
+      app::RunSummary summary;
+      std::string error;
+      if (!app::runHeadless(o, summary, error)) return error;
+      return app::summaryLine(summary) + "\n" + std::to_string(app::run(o));
+    });
+    EXPECT_TRUE(seen.ends_with(std::string(c.ending) + "\n" + std::to_string(c.status))) << c.name << ": " << seen;
   }
 }
 

@@ -33,9 +33,11 @@ struct ContentLibrary::Impl {
   struct TemplateEntry {
     std::unique_ptr<Template> value;
     bool broken = false;
+    size_t objects = 0;  // in one copy
+    int nesting = 1;     // 1, or 1 + the deepest nesting of the templates it copies
   };
   std::map<std::string, TemplateEntry, std::less<>> templates;
-  std::set<std::string, std::less<>> loadingTemplates;
+  std::vector<std::string> loadingTemplates;  // the templates being read, each copying the next
 
   struct AssetEntry {
     Asset* value = nullptr;

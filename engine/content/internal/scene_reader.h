@@ -25,7 +25,15 @@ class SceneReader : public fieldjson::Reader {
 
   SceneReader(ContentLibrary::Impl& lib, std::string file, std::vector<std::string>& errors, Space space);
 
+  // Templates copy each other at most this deep, and a file makes at most this many objects with
+  // the copies of its templates: deeper or larger content would exhaust the stack or the memory.
+  static constexpr int kMaxTemplateNesting = 16;
+  static constexpr size_t kMaxObjects = 100000;
+
   bool failed() const { return errors_.size() > start_; }
+  // The objects the file made, copies included, and the deepest nesting of the templates it copies.
+  size_t objects() const { return objects_; }
+  int copiedNesting() const { return copiedNesting_; }
   // The objects that references of the file start from (pass 2).
   void setRoots(std::vector<SceneObject*> roots);
   // Prefixed to the field paths of errors reported through error().
@@ -54,6 +62,8 @@ class SceneReader : public fieldjson::Reader {
   };
 
   // Pass 1, the parts of an object.
+  std::unique_ptr<SceneObject> copy(const std::string& name, const std::string& path);
+  bool spend(size_t objects, const std::string& path);
   void setLooks(SceneObject& o, const json& j, const std::string& path);
   void transform(SceneObject& o, const json& j, const std::string& path);
   void component(SceneObject& o, const json& j, const std::string& path);
@@ -77,6 +87,9 @@ class SceneReader : public fieldjson::Reader {
   std::unordered_map<std::string_view, SceneObject*> rootsByName_;
   std::vector<Pending> pending_;
   std::string context_;
+  size_t objects_ = 0;
+  bool tooMany_ = false;
+  int copiedNesting_ = 0;
 };
 
 }  // namespace engine::contentread

@@ -10,7 +10,8 @@
 GW_DEFINE_TYPE(PoolManager) {
   t.field("ZombiesPrefab", &PoolManager::ZombiesPrefab);
   t.field("lastNumberPrefab", &PoolManager::lastNumberPrefab);
-  t.field("ZombiesToSpawn", &PoolManager::ZombiesToSpawn);
+  // Each is a whole enemy made on the first frame: a pool larger than any level needs is refused.
+  t.field("ZombiesToSpawn", &PoolManager::ZombiesToSpawn, {0, 1000});
   t.field("zombieList", &PoolManager::zombieList);
 }
 

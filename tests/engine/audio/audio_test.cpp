@@ -324,6 +324,36 @@ INSTANTIATE_TEST_SUITE_P(Kinds, Generator,
                                            GeneratorCase{engine::SoundKind::Click, 0.1f, true},
                                            GeneratorCase{engine::SoundKind::None, 0.1f, false}));
 
+// Files may not give a clip more than a minute at a studio rate; a clip set up in code beyond that
+// holds at most as many samples, never an overflowing count.
+TEST(AudioClipLimits, FilesAreHeldToThemAndCodeCannotOverflowThem) {
+  const engine::FieldInfo* length = AudioClip::typeInfo().field("length");
+  const engine::FieldInfo* frequency = AudioClip::typeInfo().field("frequency");
+  ASSERT_TRUE(length && length->range && frequency && frequency->range);
+  EXPECT_EQ(length->range->min, 0);
+  EXPECT_EQ(length->range->max, AudioClip::kMaxLength);
+  EXPECT_EQ(frequency->range->min, AudioClip::kMinFrequency);
+  EXPECT_EQ(frequency->range->max, AudioClip::kMaxFrequency);
+
+  constexpr size_t kMost = static_cast<size_t>(AudioClip::kMaxLength) * AudioClip::kMaxFrequency;
+  const struct {
+    float length;
+    int frequency;
+    size_t samples;
+  } cases[] = {
+      {1, 2147483647, kMost},    {1e5f, 44100, kMost}, {1e30f, 44100, kMost},
+      {std::nanf(""), 44100, 0}, {-1, 44100, 0},       {0.5f, 8000, 4000},
+  };
+  for (const auto& c : cases) {
+    AudioClip clip;
+    clip.length = c.length;
+    clip.frequency = c.frequency;
+    clip.generator.kind = engine::SoundKind::Tone;
+    clip.generator.duration = 0.01f;
+    EXPECT_EQ(clip.samples().size(), c.samples) << c.length << " s at " << c.frequency;
+  }
+}
+
 TEST(MixingSink, MixesVoicesUntilTheyEndOrStop) {
   AudioClip tone;
   tone.length = 0.1f;

@@ -1,7 +1,9 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -91,6 +93,62 @@ TEST_P(NavTest, BuildsFromBoxesAndSamplesOnlyNearTheMesh) {
   EXPECT_FALSE(nav.build(engine::NavGeometry{}));
   EXPECT_FALSE(nav.hasMesh());
   EXPECT_EQ(errorLines(), 1);
+}
+
+TEST_P(NavTest, SettingsTheBuilderCannotUseAreRefusedWithoutBuilding) {
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const struct {
+    void (*set)(engine::NavSettings&, float);
+    float value;
+    const char* message;
+  } cases[] = {
+      {[](engine::NavSettings& s, float v) { s.cellSize = v; }, 0,
+       "cellSize: expected a number from 0.05 to 10, got 0"},
+      {[](engine::NavSettings& s, float v) { s.cellSize = v; }, 1e-30f, "cellSize: expected a number from 0.05 to 10"},
+      {[](engine::NavSettings& s, float v) { s.cellHeight = v; }, nan, "cellHeight: expected a number"},
+      {[](engine::NavSettings& s, float v) { s.maxAgents = static_cast<int>(v); }, -1,
+       "maxAgents: expected a number from 1 to 4096, got -1"},
+      {[](engine::NavSettings& s, float) { s.maxAgents = 2147483647; }, 0,
+       "maxAgents: expected a number from 1 to 4096"},
+      {[](engine::NavSettings& s, float v) { s.maxAgentRadius = v; }, 0, "maxAgentRadius: expected a number"},
+      {[](engine::NavSettings& s, float v) { s.agentMaxSlope = v; }, 1e30f, "agentMaxSlope: expected a number"},
+      {[](engine::NavSettings& s, float v) { s.queryExtents.y = v; }, -1, "queryExtents: expected a number"},
+  };
+  for (const auto& c : cases) {
+    engine::NavSettings settings;
+    c.set(settings, c.value);
+    ASSERT_EQ(engine::navSettingsProblems(settings).size(), 1u) << c.message;
+    EXPECT_THAT(
+        engine::navSettingsProblems(settings)[0].setting + ": " + engine::navSettingsProblems(settings)[0].message,
+        ::testing::HasSubstr(c.message));
+    engine::navSettings() = settings;
+    engine::log::clearCaptured();
+    engine::NavGeometry floor;
+    floor.addBox({0, -0.5f, 0}, {10, 0.5f, 10});
+    EXPECT_FALSE(nav.build(floor)) << c.message;
+    EXPECT_FALSE(nav.hasMesh()) << c.message;
+    ASSERT_EQ(errorLines(), 1) << c.message;
+    EXPECT_THAT(engine::log::captured().back().text, ::testing::HasSubstr(c.message));
+  }
+  EXPECT_TRUE(engine::navSettingsProblems(engine::NavSettings{}).empty());
+}
+
+TEST_P(NavTest, GeometrySmallerThanACellIsRefused) {
+  engine::navSettings().cellSize = 10;
+  engine::NavGeometry tiny;
+  tiny.addBox({0, -0.5f, 0}, {1, 0.5f, 1});  // 2 m square: not half a cell of 10 m
+  EXPECT_FALSE(nav.build(tiny));
+  ASSERT_EQ(errorLines(), 1);
+  EXPECT_THAT(engine::log::captured().back().text, ::testing::HasSubstr("smaller than one cell"));
+}
+
+TEST_P(NavTest, AVoxelGridTooLargeForMemoryIsRefused) {
+  engine::navSettings().cellSize = 0.05f;
+  engine::NavGeometry huge;
+  huge.addBox({0, -0.5f, 0}, {5000, 0.5f, 5000});  // 10 km square: 200000 cells a side
+  EXPECT_FALSE(nav.build(huge));
+  ASSERT_EQ(errorLines(), 1);
+  EXPECT_THAT(engine::log::captured().back().text, ::testing::HasSubstr("more voxels than the build can hold"));
 }
 
 TEST_P(NavTest, BuildsFromTheSolidCollidersUnderMarkedObjects) {

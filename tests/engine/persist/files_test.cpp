@@ -4,8 +4,15 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <atomic>
+#include <cstdlib>
 #include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
 
 #include "engine/core/log.h"
 #include "engine/core/statics.h"
@@ -80,6 +87,62 @@ TEST_F(AtomicFile, FailuresNameTheFile) {
   ASSERT_FALSE(read.ok());
   EXPECT_THAT(read.error(), HasSubstr("nothing.pso"));
   EXPECT_FALSE(engine::readFile(dir).ok());
+}
+
+TEST_F(AtomicFile, WritersOfTheSameFileAtOnceAllSucceedAndLeaveOneWholeFile) {
+  const fs::path file = dir / "GameData_0.pso";
+  std::vector<std::thread> writers;
+  std::atomic<int> failed{0};
+  for (int w = 0; w < 16; ++w) {
+    writers.emplace_back([&, w] {
+      for (int i = 0; i < 20; ++i)
+        if (!engine::writeFileAtomically(file, std::string(1000 + w, static_cast<char>('a' + w))).ok()) ++failed;
+    });
+  }
+  for (std::thread& t : writers) t.join();
+  EXPECT_EQ(failed, 0);
+  const std::string last = engine::readFile(file).value();
+  ASSERT_GE(last.size(), 1000u);
+  EXPECT_EQ(last, std::string(last.size(), last[0])) << "one writer's bytes, whole";
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1) << "no temporary is left";
+}
+
+TEST_F(AtomicFile, NeverWritesThroughALinkPlantedAtATemporaryName) {
+  const fs::path file = dir / "GameData_0.pso", victim = dir / "victim";
+  ASSERT_TRUE(engine::writeFileAtomically(victim, "keep me").ok());
+  fs::create_symlink(victim, dir / "GameData_0.pso.tmp");
+  ASSERT_TRUE(engine::writeFileAtomically(file, "saved").ok());
+  EXPECT_EQ(engine::readFile(victim).value(), "keep me");
+  EXPECT_EQ(engine::readFile(file).value(), "saved");
+  EXPECT_FALSE(fs::is_symlink(file));
+}
+
+TEST_F(AtomicFile, ReadingAPipeIsRefusedAtOnce) {
+  const fs::path pipe = dir / "GameData_0.pso";
+  ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+  // A read that waits for a writer would be killed by the alarm.
+  EXPECT_EXIT(
+      {
+        alarm(5);
+        const auto text = engine::readPsoFile(pipe);
+        std::exit(!text && text.error().find("not a regular file") != std::string::npos ? 0 : 1);
+      },
+      ::testing::ExitedWithCode(0), "");
+}
+
+TEST_F(AtomicFile, DataAssetFilesHaveOneSizeLimitForReadingAndWriting) {
+  const std::string text(engine::kMaxPsoBytes, 'a');  // its file needs a few bytes more
+  const auto written = engine::writePsoFile(dir / "big.pso", text);
+  ASSERT_FALSE(written.ok());
+  EXPECT_THAT(written.error(), HasSubstr("data-asset files hold at most 67108864"));
+  EXPECT_FALSE(fs::exists(dir / "big.pso"));
+  const std::string fits(engine::kMaxPsoBytes - 64, 'a');
+  const auto fitted = engine::writePsoFile(dir / "fits.pso", fits);
+  ASSERT_TRUE(fitted.ok()) << fitted.error();
+  EXPECT_LE(fs::file_size(dir / "fits.pso"), engine::kMaxPsoBytes);
+  EXPECT_EQ(engine::readPsoFile(dir / "fits.pso").value(), fits);
+  ASSERT_TRUE(engine::writeFileAtomically(dir / "over.pso", std::string(engine::kMaxPsoBytes + 1, 'a')).ok());
+  EXPECT_THAT(engine::readPsoFile(dir / "over.pso").error(), HasSubstr("larger than 67108864 bytes"));
 }
 
 TEST_F(AtomicFile, RefusesFilesLargerThanAsked) {

@@ -1,13 +1,20 @@
 // The preference store: defaults, types, deleting, and what reaches the disk when.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
 
 #include "engine/core/log.h"
 #include "engine/persist/files.h"
 #include "engine/persist/preference_store.h"
 #include "persist_fixtures.h"
+#include "support/as_player.h"
 
 namespace {
 
@@ -99,7 +106,19 @@ TEST_F(Store, RewritingTheSameValueLeavesNothingToSave) {
   EXPECT_EQ(std::filesystem::file_size(wal), walSize);
 }
 
-TEST_F(Store, ADamagedFileIsSetAsideAndANewStoreStarts) {
+// The files a damaged store was set aside as ("preferences.sqlite3.damaged-..."), without journals.
+std::vector<std::string> setAsideContents(const std::filesystem::path& folder) {
+  std::vector<std::string> out;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    const std::string name = entry.path().filename().string();
+    if (name.starts_with("preferences.sqlite3.damaged-") && !name.ends_with("-wal") && !name.ends_with("-shm"))
+      out.push_back(engine::readFile(entry.path()).value());
+  }
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+TEST_F(Store, ADamagedFileIsSetAsideUnderANameOfItsOwnAndANewStoreStarts) {
   {
     PreferenceStore s(file());
     s.setInt("Coins", 5);
@@ -110,21 +129,117 @@ TEST_F(Store, ADamagedFileIsSetAsideAndANewStoreStarts) {
   std::string badPage = store;
   badPage[4097] = '\x0f';  // the table page's first free block points past its end
   badPage[4098] = '\xf0';
-  const std::string damaged[] = {std::string(4096, 'z'), badPage, store.substr(0, 100)};
+  std::string futureFormat = store;
+  futureFormat[18] = '\xff';  // a file format SQLite reads but will not write
+  std::vector<std::string> damaged = {std::string(4096, 'z'), badPage, store.substr(0, 100), futureFormat};
+  // One after the other within the same second: each set-aside file keeps its own bytes.
   for (const std::string& bytes : damaged) {
     engine::log::clearCaptured();
-    std::filesystem::remove(file().string() + ".damaged");
     ASSERT_TRUE(engine::writeFileAtomically(file(), bytes).ok());
     PreferenceStore s(file());
     ASSERT_EQ(engine::log::captured().size(), 1u);
     EXPECT_THAT(engine::log::captured()[0].text, ::testing::HasSubstr("cannot be read"));
+    EXPECT_THAT(engine::log::captured()[0].text, ::testing::HasSubstr("preferences.sqlite3.damaged-"));
     EXPECT_FALSE(s.hasKey("Coins"));
     s.setInt("Coins", 4);
     ASSERT_TRUE(s.save());
     EXPECT_EQ(PreferenceStore(file()).getInt("Coins"), 4);
-    EXPECT_EQ(engine::readFile(file().string() + ".damaged").value(), bytes);
+  }
+  std::sort(damaged.begin(), damaged.end());
+  EXPECT_EQ(setAsideContents(dir), damaged);
+}
+
+// What a store that cannot be written does, seen as a player: a line per fact.
+std::string openAndSaveTwice(const std::filesystem::path& file) {
+  engine::log::setEcho(false);
+  engine::log::clearCaptured();
+  PreferenceStore s(file);
+  std::string out = "coins " + std::to_string(s.getInt("Coins", -1)) + "\n";
+  s.setInt("Coins", 9);
+  const bool first = s.save();
+  s.setInt("Gold", 3);
+  const bool second = s.save();
+  out += std::string("saved ") + (first || second ? "yes" : "no") + "\n";
+  out += "stored coins " + std::to_string(s.storedInt("Coins", -1)) + "\n";
+  for (const auto& line : engine::log::captured()) out += "log " + line.text + "\n";
+  return out;
+}
+
+struct UnwritableCase {
+  const char* name;
+  // Leaves a store holding 5 coins that a player cannot write; returns the store's path.
+  std::function<std::filesystem::path(const std::filesystem::path& folder)> make;
+  int coinsRead;  // what the store shows: the 5 it holds, or -1 when it cannot even be read
+};
+
+void PrintTo(const UnwritableCase& c, std::ostream* os) { *os << c.name; }
+
+std::filesystem::path storeWithFiveCoins(const std::filesystem::path& folder, bool rollbackJournal) {
+  const auto file = folder / "preferences.sqlite3";
+  {
+    PreferenceStore s(file);
+    s.setInt("Coins", 5);
+    EXPECT_TRUE(s.save());
+  }
+  if (rollbackJournal) {
+    sqlite3* db = nullptr;
+    EXPECT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(db, "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(db);
+  }
+  return file;
+}
+
+std::filesystem::path readOnlyStoreWithFiveCoins(const std::filesystem::path& folder, bool rollbackJournal) {
+  auto file = storeWithFiveCoins(folder, rollbackJournal);
+  std::filesystem::permissions(file, std::filesystem::perms::owner_read | std::filesystem::perms::others_read);
+  return file;
+}
+
+const UnwritableCase kUnwritable[] = {
+    {"ReadOnlyFileWithARollbackJournal", [](const auto& folder) { return readOnlyStoreWithFiveCoins(folder, true); },
+     5},
+    {"ReadOnlyFileInWalMode", [](const auto& folder) { return readOnlyStoreWithFiveCoins(folder, false); }, 5},
+    {"ReadOnlyFolder",
+     [](const std::filesystem::path& folder) {
+       auto file = storeWithFiveCoins(folder, false);
+       std::filesystem::permissions(folder, std::filesystem::perms::others_write | std::filesystem::perms::owner_write,
+                                    std::filesystem::perm_options::remove);
+       return file;
+     },
+     5},
+    {"DataFolderThatIsAFile",
+     [](const std::filesystem::path& folder) {
+       std::ofstream(folder / "data") << "not a folder";
+       return folder / "data" / "preferences.sqlite3";
+     },
+     -1},
+};
+
+class UnwritableStore : public persisttest::ScratchFolder, public ::testing::WithParamInterface<UnwritableCase> {};
+
+TEST_P(UnwritableStore, IsKeptAsItIsAndSaysOnceThatItCannotSave) {
+  std::filesystem::permissions(
+      dir, std::filesystem::perms::all & ~std::filesystem::perms::others_write & ~std::filesystem::perms::group_write);
+  const std::filesystem::path file = GetParam().make(dir);
+  const auto before = engine::readFile(file);
+  const std::string seen = gwtest::asPlayer([&] { return openAndSaveTwice(file); });
+  std::filesystem::permissions(dir, std::filesystem::perms::owner_all);
+
+  const std::string coins = std::to_string(GetParam().coinsRead);
+  EXPECT_THAT(seen, ::testing::HasSubstr("coins " + coins + "\nsaved no\nstored coins " + coins + "\n"));
+  // Said once, though two saves failed.
+  EXPECT_THAT(seen, ::testing::HasSubstr("log progress cannot be saved: the preference store"));
+  EXPECT_EQ(seen.find("cannot be saved", seen.find("cannot be saved") + 1), std::string::npos) << seen;
+  EXPECT_THAT(seen, ::testing::Not(::testing::HasSubstr("damaged"))) << seen;
+  EXPECT_TRUE(setAsideContents(dir).empty());
+  if (before) {
+    EXPECT_EQ(engine::readFile(file).value(), before.value());
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(Store, UnwritableStore, ::testing::ValuesIn(kUnwritable),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 class RunStore : public persisttest::ScratchFolder {
  protected:
