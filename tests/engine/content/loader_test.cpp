@@ -69,7 +69,8 @@ TEST_F(Loader, ResolvesReferencesToObjectsComponentsAndAssets) {
        "label": "a", "target": "B/Child", "pivot": "B", "peer": "B", "stock": "Heli", "clip": "Fly",
        "list": ["B", null, "#1/#0"],
        "onHit": [{"target": "B", "component": "Probe", "method": "Hit"},
-                 {"target": "B/Child", "method": "SetActive", "arg": false}],
+                 {"target": "B/Child", "method": "SetActive", "arg": false},
+                 {"target": "B", "component": "Marker", "method": "SetEnabled", "arg": false}],
        "onScore": [{"target": "B", "component": "Probe", "method": "Score", "pass": true},
                    {"target": "A", "component": "Probe", "method": "Score", "arg": 7}]}}]},
     {"name": "B", "components": [{"type": "Marker"}, {"type": "Probe", "fields": {"label": "b", "peer": {"object": "A", "type": "Probe"}}}],
@@ -101,6 +102,7 @@ TEST_F(Loader, ResolvesReferencesToObjectsComponentsAndAssets) {
   pa.onScore.invoke(40);
   EXPECT_EQ(contenttest::trace, (std::vector<std::string>{"b.Hit", "b.Score 40", "a.Score 7"}));
   EXPECT_FALSE(b.child(0)->activeSelf());
+  EXPECT_FALSE(b.getComponent<contenttest::Marker>()->enabled()) << "any component can be switched off";
 }
 
 TEST_F(Loader, TemplatesNestAndCopiesTakeOverrides) {
@@ -113,7 +115,9 @@ TEST_F(Loader, TemplatesNestAndCopiesTakeOverrides) {
   write("scenes/Start.json", R"({"objects": [
     {"template": "Zombie", "name": "Z1", "transform": {"position": [5, 0, 0]},
      "overrides": [{"component": "Probe", "fields": {"count": 50, "peer": "Z2"}},
-                   {"path": "Body/Gun", "component": "Marker", "fields": {"id": 3}},
+                   {"path": "Body/Gun", "component": "Marker", "fields": {"id": 3},
+                    "components": [{"type": "Probe", "fields": {"label": "scope", "target": "Z1/Body/Gun/Scope"}}],
+                    "children": [{"name": "Scope"}]},
                    {"path": "Body", "active": false}]},
     {"template": "Zombie", "name": "Z2", "children": [{"name": "Extra"}],
      "overrides": [{"path": "Body/Gun", "components": [{"type": "Marker", "fields": {"id": 4}}],
@@ -138,6 +142,13 @@ TEST_F(Loader, TemplatesNestAndCopiesTakeOverrides) {
   EXPECT_EQ(p2.target.get(), z2.child(0)->child(0)->child(0));
   EXPECT_EQ(z1.child(0)->child(0)->getComponent<contenttest::Marker>()->id, 3);
   EXPECT_EQ(z2.child(0)->child(0)->getComponent<contenttest::Marker>()->id, 2);
+  // An override adds components and children to an object inside the copy.
+  SceneObject& gun1 = *z1.child(0)->child(0);
+  ASSERT_EQ(gun1.childCount(), 2u);
+  EXPECT_EQ(gun1.child(1)->name(), "Scope");
+  ASSERT_TRUE(gun1.getComponent<Probe>());
+  EXPECT_EQ(gun1.getComponent<Probe>()->target.get(), gun1.child(1));
+  EXPECT_EQ(z2.child(0)->child(0)->childCount(), 1u);
   ASSERT_EQ(z2.childCount(), 2u);
   EXPECT_EQ(z2.child(1)->name(), "Extra");
   // An override adds components and children inside the copy, after the ones it has.
@@ -208,6 +219,9 @@ TEST_F(Loader, ErrorsNameTheFileTheObjectAndTheField) {
       {"event argument",
        R"([{"name": "P", "components": [{"type": "Probe", "fields": {"onHit": [{"target": "P", "component": "Probe", "method": "Score", "arg": "x"}]}}]}])",
        "P: Probe.onHit[0].arg: expected a whole number, got the string \"x\""},
+      {"switching a component without saying on or off",
+       R"([{"name": "P", "components": [{"type": "Probe", "fields": {"onHit": [{"target": "P", "component": "Probe", "method": "SetEnabled"}]}}]}])",
+       "\"SetEnabled\" takes an argument"},
       {"event object method",
        R"([{"name": "P", "components": [{"type": "Probe", "fields": {"onHit": [{"target": "P", "method": "Hit"}]}}]}])",
        "objects have only the method SetActive"},
