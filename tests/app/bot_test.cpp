@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "app/hud_reading.h"
+#include "app/walkthrough.h"
 #include "engine/ui/button.h"
 #include "engine/ui/ui_fixture.h"
 
@@ -262,6 +263,44 @@ TEST_F(HudReadingTest, AButtonUnderAPanelIsNotOnScreen) {
   panel.setActive(false);
   rt.frame(0.02f);
   EXPECT_EQ(labels(), (std::vector<std::string>{"Level 1", "Quit"}));
+}
+
+TEST(AutoplayBot, FollowsAWalkthroughStepByStepWhenNothingIsLeftToFight) {
+  app::Walkthrough route;
+  auto step = [](app::WalkAction a, Vec3 at, const char* text) {
+    app::WalkthroughStep s;
+    s.action = a;
+    s.at = at;
+    s.text = text;
+    return s;
+  };
+  route.steps = {step(app::WalkAction::Walk, {0, 0, 5}, ""), step(app::WalkAction::Use, {0, 1.6f, 8}, "Open Door"),
+                 step(app::WalkAction::Fire, {0, 1.6f, 8}, "Open Door")};
+  app::AutoplayBot bot;
+  bot.setWalkthrough(&route);
+  const auto holds = [](const engine::InputFrame& f, engine::KeyCode k) { return f.keys.test(static_cast<size_t>(k)); };
+  app::BotView v = viewWith({});
+  // An enemy comes first.
+  EXPECT_EQ(bot.decide(viewWith({enemyAt({0, 1.6f, 10})}), 1.0f / 60).device.action1.value, 1);
+  EXPECT_EQ(bot.routeStep(), 0u);
+  // Walks on towards the first point, then stops there.
+  EXPECT_GT(bot.decide(v, 1.0f / 60).device.direction.y, 0.5f);
+  v.feet = {0, 0, 4.8f};
+  bot.decide(v, 1.0f / 60);
+  EXPECT_EQ(bot.routeStep(), 1u);
+  // Uses the door only once its prompt is on screen.
+  EXPECT_FALSE(holds(bot.decide(v, 1.0f / 60), engine::KeyCode::E));
+  v.texts = {"[E] Open Door"};
+  EXPECT_TRUE(holds(bot.decide(v, 1.0f / 60), engine::KeyCode::E));
+  EXPECT_EQ(bot.routeStep(), 2u);
+  // Fires until the text appears anew: the one already on screen does not end the step.
+  EXPECT_EQ(bot.decide(v, 1.0f / 60).device.action1.value, 1);
+  EXPECT_EQ(bot.routeStep(), 2u);
+  v.texts = {};
+  bot.decide(v, 1.0f / 60);
+  v.texts = {"[E] Open Door"};
+  bot.decide(v, 1.0f / 60);
+  EXPECT_EQ(bot.routeStep(), 3u);
 }
 
 }  // namespace
