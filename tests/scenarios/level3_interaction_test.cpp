@@ -68,32 +68,41 @@ class Level3Scenario : public gwtest::EngineTest {
     engine::findObject("Player")->transform().setPosition({x, kEyeHeight, z});
     frames(2, kDt);
   }
+  // Sets the look stick to turn the view towards `target`; true when it points there within `tolerance`
+  // degrees.
+  bool steer(Vec3 target, float tolerance) {
+    const engine::Transform& e = eye().transform();
+    const Vec3 to = target - e.position();
+    const float yaw = glm::degrees(std::atan2(glm::dot(to, e.right()), glm::dot(to, e.forward())));
+    const float pitch = glm::degrees(std::atan2(glm::dot(to, e.up()), glm::dot(to, e.forward())));
+    input->device().rightStick.x = std::clamp(yaw / kMouseSensitivity, -1.0f, 1.0f);
+    input->device().rightStick.y = std::clamp(pitch / kMouseSensitivity, -1.0f, 1.0f);
+    return std::abs(yaw) < tolerance && std::abs(pitch) < tolerance;
+  }
   // Turns the view with the look stick until it points at `target`.
   bool aimAt(Vec3 target, int maxFrames = 240) {
-    engine::ControllerDevice& pad = input->device();
     for (int i = 0; i < maxFrames; ++i) {
-      const engine::Transform& e = eye().transform();
-      const Vec3 to = target - e.position();
-      const float yaw = glm::degrees(std::atan2(glm::dot(to, e.right()), glm::dot(to, e.forward())));
-      const float pitch = glm::degrees(std::atan2(glm::dot(to, e.up()), glm::dot(to, e.forward())));
-      if (std::abs(yaw) < 0.5f && std::abs(pitch) < 0.5f) {
-        pad.rightStick = {};
+      if (steer(target, 0.5f)) {
+        input->device().rightStick = {};
         frames(2, kDt);
         return true;
       }
-      pad.rightStick.x = std::clamp(yaw / kMouseSensitivity, -1.0f, 1.0f);
-      pad.rightStick.y = std::clamp(pitch / kMouseSensitivity, -1.0f, 1.0f);
       rt.frame(kDt);
     }
-    pad.rightStick = {};
+    input->device().rightStick = {};
     return false;
   }
   void tap(KeyCode key) {
     input->tap(key);
-    frames(1, kDt);
-    frames(1, kDt);
+    frames(2, kDt);
   }
-  // Aims at the nearest zombie and fires until none is left or the level ends.
+  // Looks at `target`, checks the prompt it shows and presses the use key.
+  void use(Vec3 target, const std::string& expectedPrompt) {
+    EXPECT_TRUE(aimAt(target)) << expectedPrompt;
+    EXPECT_EQ(prompt(), expectedPrompt);
+    tap(KeyCode::E);
+  }
+  // Aims at a zombie still standing and fires when on it, until the level ends.
   void fightUntilWon(double limit) {
     engine::ControllerDevice& pad = input->device();
     while (inLevel() && rt.clock().time < limit) {
@@ -101,17 +110,8 @@ class Level3Scenario : public gwtest::EngineTest {
       for (SceneObject* z : engine::findAllWithTag("Enemy")) {
         if (z->getComponent<EnemyHealth>()->Health() > 0) zombie = z;
       }
-      pad.action1.value = 0;
-      pad.rightStick = {};
-      if (zombie) {
-        const engine::Transform& e = eye().transform();
-        const Vec3 to = zombie->transform().position() + Vec3(0, 1.0f, 0) - e.position();
-        const float yaw = glm::degrees(std::atan2(glm::dot(to, e.right()), glm::dot(to, e.forward())));
-        const float pitch = glm::degrees(std::atan2(glm::dot(to, e.up()), glm::dot(to, e.forward())));
-        pad.rightStick.x = std::clamp(yaw / kMouseSensitivity, -1.0f, 1.0f);
-        pad.rightStick.y = std::clamp(pitch / kMouseSensitivity, -1.0f, 1.0f);
-        pad.action1.value = std::abs(yaw) < 3 && std::abs(pitch) < 3 ? 1.0f : 0.0f;
-      }
+      pad = {};
+      if (zombie) pad.action1.value = steer(zombie->transform().position() + Vec3(0, 1.0f, 0), 3) ? 1.0f : 0.0f;
       rt.frame(kDt);
     }
     pad = {};
@@ -133,9 +133,7 @@ TEST_F(Level3Scenario, DoorsKeysBlocksAndTheGeneratorLeadToTheLastWaveWhoseClear
   ASSERT_NE(engine::findObject("Pistol"), nullptr);
   ASSERT_EQ(rifle, nullptr) << "the rifle is not in hand yet";
   stand(-3, -7.2f);
-  ASSERT_TRUE(aimAt({-3, 1.0f, -6}));
-  EXPECT_EQ(prompt(), "[E]Inspect Rifle");
-  tap(KeyCode::E);
+  use({-3, 1.0f, -6}, "[E]Inspect Rifle");
   runFor(0.5f, kDt);
   ASSERT_NE(engine::findObject("InspectRifle"), nullptr);
   tap(KeyCode::E);
@@ -145,23 +143,17 @@ TEST_F(Level3Scenario, DoorsKeysBlocksAndTheGeneratorLeadToTheLastWaveWhoseClear
 
   // The locked door refuses.
   stand(0, 10.4f);
-  ASSERT_TRUE(aimAt(doorPoint + Vec3(0, 0, 12)));
-  EXPECT_EQ(prompt(), "[E] Valid Key Is Missing");
-  tap(KeyCode::E);
+  use(doorPoint + Vec3(0, 0, 12), "[E] Valid Key Is Missing");
   runFor(0.5f, kDt);
   EXPECT_FALSE(doorB.Open);
 
   // The red key in room A opens it.
   stand(-4, 4.9f);
-  ASSERT_TRUE(aimAt({-4, 0.96f, 6}));
-  EXPECT_EQ(prompt(), "[E]Pick up red key");
-  tap(KeyCode::E);
+  use({-4, 0.96f, 6}, "[E]Pick up red key");
   EXPECT_EQ(on<Tessik::KeyManager>("KeyRing").KeyCode, (std::vector<std::string>{"RED"}));
   EXPECT_EQ(engine::findObject("RedKey"), nullptr);
   stand(0, 10.4f);
-  ASSERT_TRUE(aimAt(doorPoint + Vec3(0, 0, 12)));
-  EXPECT_EQ(prompt(), "[E] Open Door");
-  tap(KeyCode::E);
+  use(doorPoint + Vec3(0, 0, 12), "[E] Open Door");
   runFor(0.5f, kDt);
   EXPECT_TRUE(doorB.Open);
 
@@ -179,25 +171,19 @@ TEST_F(Level3Scenario, DoorsKeysBlocksAndTheGeneratorLeadToTheLastWaveWhoseClear
     EXPECT_FALSE(plank) << block << " broken";
   }
   EXPECT_FALSE(doorC.Blocked);
-  ASSERT_TRUE(aimAt(doorPoint + Vec3(0, 0, 24)));
-  EXPECT_EQ(prompt(), "[E] Open Door");
-  tap(KeyCode::E);
+  use(doorPoint + Vec3(0, 0, 24), "[E] Open Door");
   runFor(0.5f, kDt);
   EXPECT_TRUE(doorC.Open);
 
   // The fuel can of room C, carried to the generator once it has run dry.
   stand(3, 30.8f);
-  ASSERT_TRUE(aimAt({4, 0.3f, 32}));
-  EXPECT_EQ(prompt(), "[E]Inspect JerryCan  (%60)");
-  tap(KeyCode::E);
+  use({4, 0.3f, 32}, "[E]Inspect JerryCan  (%60)");
   ASSERT_NE(Tessik::CarryManager::Carried.get().get(), nullptr);
   stand(-2.6f, 43.2f);
   while (generator.On && rt.clock().time < 60) rt.frame(kDt);
   ASSERT_FALSE(generator.On) << "it starts with 20 fuel and burns out";
   EXPECT_FALSE(generator.Lights[0]->enabled());
-  ASSERT_TRUE(aimAt({-4.2f, 0.55f, 44}));
-  EXPECT_EQ(prompt(), "[E] Fill Generator  (%0)");
-  tap(KeyCode::E);
+  use({-4.2f, 0.55f, 44}, "[E] Fill Generator  (%0)");
   EXPECT_FLOAT_EQ(generator.Fuel, 60);
   EXPECT_FALSE(generator.On) << "refuelling does not start it";
   EXPECT_EQ(Tessik::CarryManager::Carried.get().get(), nullptr);

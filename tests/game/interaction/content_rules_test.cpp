@@ -2,7 +2,6 @@
 // than a door reads.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <filesystem>
 #include <fstream>
@@ -11,6 +10,7 @@
 #include "engine/content/library.h"
 #include "engine/persist/data_asset.h"
 #include "game/game_types.h"
+#include "support/engine_test.h"
 
 namespace {
 
@@ -20,8 +20,7 @@ class ContentRules : public ::testing::Test {
  protected:
   ContentRules() {
     registerAllTypes();
-    std::string pattern = (std::filesystem::temp_directory_path() / "gw-rules-XXXXXX").string();
-    dir = mkdtemp(pattern.data());
+    std::filesystem::remove_all(dir);
     write("project.json", R"({"scenes": ["Level"]})");
     write("audio/Open.json", R"({"type": "AudioClip"})");
     write("audio/Close.json", R"({"type": "AudioClip"})");
@@ -53,7 +52,7 @@ class ContentRules : public ::testing::Test {
   }
   void scene(const std::string& objects) { write("scenes/Level.json", R"({"objects": [)" + objects + "]}"); }
 
-  std::filesystem::path dir;
+  std::filesystem::path dir = gwtest::ownTempDir("content_rules");
 };
 
 TEST_F(ContentRules, EveryDoorNeedsItsAudioSourceAndBothSounds) {
