@@ -265,42 +265,36 @@ TEST_F(HudReadingTest, AButtonUnderAPanelIsNotOnScreen) {
   EXPECT_EQ(labels(), (std::vector<std::string>{"Level 1", "Quit"}));
 }
 
-TEST(AutoplayBot, FollowsAWalkthroughStepByStepWhenNothingIsLeftToFight) {
-  app::Walkthrough route;
-  auto step = [](app::WalkAction a, Vec3 at, const char* text) {
-    app::WalkthroughStep s;
-    s.action = a;
-    s.at = at;
-    s.text = text;
-    return s;
-  };
-  route.steps = {step(app::WalkAction::Walk, {0, 0, 5}, ""), step(app::WalkAction::Use, {0, 1.6f, 8}, "Open Door"),
-                 step(app::WalkAction::Fire, {0, 1.6f, 8}, "Open Door")};
+TEST(AutoplayBot, UsesTheWorldAtAStepOnceItsPromptShowsAndFiresUntilTheTextAppears) {
+  app::WalkthroughStep use = stepAt({0, 0, 5});
+  use.at = {0, 1.6f, 8};
+  use.prompt = "Open Door";
+  use.key = engine::KeyCode::E;
+  app::WalkthroughStep shoot = use;
+  shoot.key = engine::KeyCode::None;
+  shoot.fire = true;
   app::AutoplayBot bot;
-  bot.setWalkthrough(&route);
-  const auto holds = [](const engine::InputFrame& f, engine::KeyCode k) { return f.keys.test(static_cast<size_t>(k)); };
+  bot.followRoute({use, shoot});
+  const auto holdsE = [](const engine::InputFrame& f) { return f.keys.test(static_cast<size_t>(engine::KeyCode::E)); };
   app::BotView v = viewWith({});
-  // An enemy comes first.
-  EXPECT_EQ(bot.decide(viewWith({enemyAt({0, 1.6f, 10})}), 1.0f / 60).device.action1.value, 1);
-  EXPECT_EQ(bot.routeStep(), 0u);
-  // Walks on towards the first point, then stops there.
-  EXPECT_GT(bot.decide(v, 1.0f / 60).device.direction.y, 0.5f);
-  v.feet = {0, 0, 4.8f};
-  bot.decide(v, 1.0f / 60);
-  EXPECT_EQ(bot.routeStep(), 1u);
+  v.feet = {0, 0, 5};
+  v.forward = glm::normalize(Vec3(0, 0, 3));
   // Uses the door only once its prompt is on screen.
-  EXPECT_FALSE(holds(bot.decide(v, 1.0f / 60), engine::KeyCode::E));
+  EXPECT_FALSE(holdsE(bot.decide(v, 1.0f / 60)));
   v.texts = {"[E] Open Door"};
-  EXPECT_TRUE(holds(bot.decide(v, 1.0f / 60), engine::KeyCode::E));
-  EXPECT_EQ(bot.routeStep(), 2u);
+  EXPECT_TRUE(holdsE(bot.decide(v, 1.0f / 60)));
+  bot.decide(v, 1.0f / 60);
+  EXPECT_EQ(bot.stepIndex(), 1u);
   // Fires until the text appears anew: the one already on screen does not end the step.
   EXPECT_EQ(bot.decide(v, 1.0f / 60).device.action1.value, 1);
-  EXPECT_EQ(bot.routeStep(), 2u);
+  EXPECT_FALSE(holdsE(bot.decide(v, 1.0f / 60)));
+  EXPECT_EQ(bot.stepIndex(), 1u);
   v.texts = {};
   bot.decide(v, 1.0f / 60);
   v.texts = {"[E] Open Door"};
   bot.decide(v, 1.0f / 60);
-  EXPECT_EQ(bot.routeStep(), 3u);
+  bot.decide(v, 1.0f / 60);
+  EXPECT_EQ(bot.stepIndex(), 2u);
 }
 
 }  // namespace
