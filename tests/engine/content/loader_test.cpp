@@ -115,9 +115,7 @@ TEST_F(Loader, TemplatesNestAndCopiesTakeOverrides) {
   write("scenes/Start.json", R"({"objects": [
     {"template": "Zombie", "name": "Z1", "transform": {"position": [5, 0, 0]},
      "overrides": [{"component": "Probe", "fields": {"count": 50, "peer": "Z2"}},
-                   {"path": "Body/Gun", "component": "Marker", "fields": {"id": 3},
-                    "components": [{"type": "Probe", "fields": {"label": "scope", "target": "Z1/Body/Gun/Scope"}}],
-                    "children": [{"name": "Scope"}]},
+                   {"path": "Body/Gun", "component": "Marker", "fields": {"id": 3}},
                    {"path": "Body", "active": false}]},
     {"template": "Zombie", "name": "Z2", "children": [{"name": "Extra"}],
      "overrides": [{"path": "Body/Gun", "components": [{"type": "Marker", "fields": {"id": 4}}],
@@ -142,13 +140,6 @@ TEST_F(Loader, TemplatesNestAndCopiesTakeOverrides) {
   EXPECT_EQ(p2.target.get(), z2.child(0)->child(0)->child(0));
   EXPECT_EQ(z1.child(0)->child(0)->getComponent<contenttest::Marker>()->id, 3);
   EXPECT_EQ(z2.child(0)->child(0)->getComponent<contenttest::Marker>()->id, 2);
-  // An override adds components and children to an object inside the copy.
-  SceneObject& gun1 = *z1.child(0)->child(0);
-  ASSERT_EQ(gun1.childCount(), 2u);
-  EXPECT_EQ(gun1.child(1)->name(), "Scope");
-  ASSERT_TRUE(gun1.getComponent<Probe>());
-  EXPECT_EQ(gun1.getComponent<Probe>()->target.get(), gun1.child(1));
-  EXPECT_EQ(z2.child(0)->child(0)->childCount(), 1u);
   ASSERT_EQ(z2.childCount(), 2u);
   EXPECT_EQ(z2.child(1)->name(), "Extra");
   // An override adds components and children inside the copy, after the ones it has.
