@@ -44,10 +44,10 @@ TEST_P(WalkthroughAutoplay, TheBotFollowsTheWalkthroughAndWins) {
   fs::remove_all(dir);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Levels, WalkthroughAutoplay,
-    ::testing::Values(Level{"Level2", 3, 14, "at least the two final waves of 6 and 8 at the extraction point"},
-                      Level{"Level3", 4, 5, "at least the last wave of 5 behind the exit"}),
-    [](const ::testing::TestParamInfo<Level>& info) { return std::string(info.param.scene); });
+INSTANTIATE_TEST_SUITE_P(Levels, WalkthroughAutoplay,
+                         ::testing::Values(Level{"Level2", 3, 14,
+                                                 "at least the two final waves of 6 and 8 at the extraction point"},
+                                           Level{"Level3", 4, 5, "at least the last wave of 5 behind the exit"}),
+                         [](const ::testing::TestParamInfo<Level>& info) { return std::string(info.param.scene); });
 
 }  // namespace
