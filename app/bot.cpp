@@ -88,6 +88,7 @@ BotView lookAtScene() {
   view.buttons = hud.buttons;
   view.holdButtons = hud.holdButtons;
   view.sciFiBudget = hud.sciFiBudget;
+  view.texts = hud.texts;
   if (engine::Runtime* rt = engine::Runtime::currentOrNull()) {
     if (auto* scenes = rt->findService<engine::SceneManager>()) view.scene = scenes->activeSceneName();
   }
@@ -127,6 +128,8 @@ void AutoplayBot::followRoute(std::vector<WalkthroughStep> steps) {
   atStepFor_ = 0;
   stepPressed_ = false;
   droveOff_ = false;
+  releaseKeys_ = false;
+  textMissed_ = false;
   haveSciFi_ = false;
   calmFor_ = 0;
   singleShot_ = false;
@@ -158,9 +161,44 @@ bool AutoplayBot::chooseWeapon(engine::InputFrame& f, const BotView& view, bool 
   return click(f, view, choice) || click(f, view, "Weapons");
 }
 
+void AutoplayBot::nextStep() {
+  ++step_;
+  atStepFor_ = 0;
+  stepPressed_ = false;
+  textMissed_ = false;
+}
+
+void AutoplayBot::useTheWorld(engine::InputFrame& f, const BotView& view, bool onTarget) {
+  const WalkthroughStep& step = route_[step_];
+  const bool canPress = !releaseKeys_;
+  releaseKeys_ = false;
+  const bool shows = step.prompt.empty() ||
+                     std::any_of(view.texts.begin(), view.texts.end(),
+                                 [&](const std::string& t) { return t.find(step.prompt) != std::string::npos; });
+  bool done = false;
+  if (step.fire) {
+    if (onTarget) {
+      f.device.action1.value = 1;
+      if (!shows) textMissed_ = true;
+      done = textMissed_ && shows;
+    }
+  } else if (onTarget && shows && canPress) {
+    f.keys.set(static_cast<size_t>(step.key));
+    releaseKeys_ = true;
+    done = true;
+  }
+  constexpr float kOptionalPatience = 2;  // seconds an optional step waits for its prompt
+  if (done || (step.optional && atStepFor_ >= kOptionalPatience)) {
+    // Done: the step's wait follows, as after pressing a button.
+    stepPressed_ = true;
+    atStepFor_ = 0;
+  }
+}
+
 bool AutoplayBot::doStep(engine::InputFrame& f, const BotView& view, float dt) {
   const WalkthroughStep& step = route_[step_];
   atStepFor_ += dt;
+  if (step.usesTheWorld() && !stepPressed_) return false;  // useTheWorld finishes it
   if (!step.press.empty() && !stepPressed_) {
     if (click(f, view, step.press)) {
       stepPressed_ = true;
@@ -171,11 +209,7 @@ bool AutoplayBot::doStep(engine::InputFrame& f, const BotView& view, float dt) {
     stepPressed_ = true;
     atStepFor_ = 0;
   }
-  if (!step.hold && atStepFor_ >= step.wait) {
-    ++step_;
-    atStepFor_ = 0;
-    stepPressed_ = false;
-  }
+  if (!step.hold && atStepFor_ >= step.wait) nextStep();
   return false;
 }
 
@@ -223,9 +257,7 @@ engine::InputFrame AutoplayBot::decide(const BotView& view, float dt) {
       return f;
     }
     if (droveOff_) {  // out of the car again
-      ++step_;
-      atStepFor_ = 0;
-      stepPressed_ = false;
+      nextStep();
       droveOff_ = false;
     }
   }
@@ -276,6 +308,8 @@ engine::InputFrame AutoplayBot::decide(const BotView& view, float dt) {
   } else if (step && !atStep) {
     lookAt = Vec3{step->position.x, view.eye.y, step->position.z};
     forward = 1;
+  } else if (step && step->usesTheWorld() && !stepPressed_) {
+    lookAt = step->at;
   } else if (target) {
     // Face the enemy that is coming; with a route, wait for it where the route says.
     lookAt = Vec3{target->aimPoint.x, view.eye.y, target->aimPoint.z};
@@ -360,7 +394,11 @@ engine::InputFrame AutoplayBot::decide(const BotView& view, float dt) {
     }
   }
 
-  // At the route's place: its button, its wait.
+  // At the route's place: the thing it uses, its button, its wait.
+  if (step && atStep && step->usesTheWorld() && !stepPressed_ && !fighting) {
+    useTheWorld(f, view,
+                lookAt && std::abs(yawErr) < settings_.aimTolerance && std::abs(pitchErr) < settings_.aimTolerance);
+  }
   if (step && atStep && f.mouseButtons == 0 && doStep(f, view, dt)) return f;
 
   // With nothing to fight, press the buttons that lead on.

@@ -12,7 +12,8 @@
 // fights. Once it has taken the sci-fi gun it chooses its weapon on the weapon wheel: the sci-fi gun
 // when two enemies are near or while holding a place (chosen again when its budget has run out, which
 // gives it a full one), the pistol once it has been calm for a while; it fires the sci-fi gun by
-// holding the HUD's beam button.
+// holding the HUD's beam button. At a step that uses the world it looks at the step's thing and
+// presses its key once the prompt shows, or fires at it until the text it waits for appears.
 #include <optional>
 #include <string>
 #include <vector>
@@ -52,6 +53,7 @@ struct BotView {
   std::vector<Button> holdButtons;   // controls that act while held (the sci-fi beam)
   std::optional<float> sciFiBudget;  // the sci-fi HUD's budget bar (0..1), shown while a sci-fi gun is in hand
   std::string scene;                 // the level being played
+  std::vector<std::string> texts;    // every text on screen (prompts, hints), without its tags
 };
 
 // Reads the running scene into a view.
@@ -96,6 +98,9 @@ class AutoplayBot : public engine::InputSource {
   bool trigger(const BotView& view, float dt);
   // The step's button and wait; advances the route when the step is done.
   bool doStep(engine::InputFrame& f, const BotView& view, float dt);
+  // A step that uses the world: its key once the prompt shows, or fire until the text appears.
+  void useTheWorld(engine::InputFrame& f, const BotView& view, bool onTarget);
+  void nextStep();
   float yawError(const BotView& view, const engine::Vec3& target) const;
   float pitchError(const BotView& view, const engine::Vec3& target) const;
   void learnTurnRate(const BotView& view);
@@ -120,9 +125,11 @@ class AutoplayBot : public engine::InputSource {
   size_t step_ = 0;
   float atStepFor_ = 0;  // seconds spent at the current step's place
   bool stepPressed_ = false;
-  bool droveOff_ = false;   // the current drive step has been driven
-  bool haveSciFi_ = false;  // the sci-fi gun has been taken
-  float calmFor_ = 0;       // seconds without an enemy near
+  bool droveOff_ = false;     // the current drive step has been driven
+  bool releaseKeys_ = false;  // a key was pressed in the last frame: let go before the next press
+  bool textMissed_ = false;   // the text a firing step waits for was off the screen at some point
+  bool haveSciFi_ = false;    // the sci-fi gun has been taken
+  float calmFor_ = 0;         // seconds without an enemy near
   std::optional<int> lastClip_;
   float sinceClipChanged_ = 0;
   float heldFor_ = 0;        // seconds fire has been wanted without a break

@@ -88,12 +88,13 @@ HudReading readHud() {
     }
   }
   engine::visitActiveObjects([&](engine::SceneObject& o) {
-    if (!hud.clip) {
-      if (auto* text = o.getComponent<engine::Text>();
-          text && shown(*text) && parseAmmoCounter(text->plainText(), clip, reserve)) {
+    if (auto* text = o.getComponent<engine::Text>(); text && shown(*text) && text->drawColor().a > 0) {
+      const std::string plain = text->plainText();
+      if (!hud.clip && parseAmmoCounter(plain, clip, reserve)) {
         hud.clip = clip;
         hud.reserve = reserve;
       }
+      if (!plain.empty()) hud.texts.push_back(plain);
     }
     if (auto* button = o.getComponent<engine::Button>(); button && shown(*button) && button->isInteractable()) {
       BotView::Button b = buttonOf(o);

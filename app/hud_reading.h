@@ -1,9 +1,10 @@
 #pragma once
 // What the screen tells a player: the ammunition counter ("clip/reserve", drawn by the weapon or
 // shown in a HUD text), the sci-fi gun's budget bar ("AmmoImage"), the buttons that can be pressed
-// (not those under a panel drawn over them) and the controls that act while held, and the ammunition
-// pickups in the arena.
+// (not those under a panel drawn over them) and the controls that act while held, every text that
+// shows (prompts, hints), and the ammunition pickups in the arena.
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "app/bot.h"
@@ -20,6 +21,7 @@ struct HudReading {
   std::vector<BotView::Button> buttons;
   std::vector<BotView::Button> holdButtons;
   std::optional<float> sciFiBudget;
+  std::vector<std::string> texts;  // without their tags; texts faded out by their canvas group are not shown
   std::vector<engine::SceneObject*> ammoPickups;
 };
 

@@ -15,6 +15,11 @@ GW_DEFINE_TYPE(WalkthroughStep) {
   t.field("wait", &WalkthroughStep::wait);
   t.field("hold", &WalkthroughStep::hold);
   t.field("drive", &WalkthroughStep::drive);
+  t.field("at", &WalkthroughStep::at);
+  t.field("prompt", &WalkthroughStep::prompt);
+  t.field("key", &WalkthroughStep::key);
+  t.field("fire", &WalkthroughStep::fire);
+  t.field("optional", &WalkthroughStep::optional);
 }
 
 GW_DEFINE_TYPE(Walkthrough) {

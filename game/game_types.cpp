@@ -8,6 +8,7 @@
 #include "game/economy/economy_types.h"
 #include "game/enemies/enemies_health_movement_types.h"
 #include "game/enemies/enemies_types.h"
+#include "game/interaction/interaction_types.h"
 #include "game/level/level_types.h"
 #include "game/player/player_types.h"
 #include "game/props/props_types.h"
@@ -27,6 +28,7 @@ void registerGameTypes() {
   registerAllyTypes();
   registerVehiclesTypes();
   registerEconomyTypes();
+  registerInteractionTypes();
 }
 
 void registerAllTypes() {

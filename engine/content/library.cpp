@@ -52,13 +52,26 @@ Asset* ContentLibrary::findAsset(std::string_view name, std::vector<std::string>
   return a;
 }
 
+namespace {
+std::vector<SceneRule>& sceneRules() {
+  static std::vector<SceneRule> rules;
+  return rules;
+}
+}  // namespace
+
+void addSceneRule(SceneRule rule) { sceneRules().push_back(std::move(rule)); }
+
 std::vector<std::string> ContentLibrary::check() {
   std::vector<std::string> errors = impl_->projectErrors;
   for (const std::string& name : impl_->project.scenes)
     if (!impl_->sceneFiles.contains(name))
       errors.push_back("project.json: the scene list names " + fieldjson::quotedName(name) + " but scenes/" + name +
                        ".json does not exist");
-  for (const auto& [name, file] : impl_->sceneFiles) impl_->buildScene(name, errors);
+  for (const auto& [name, file] : impl_->sceneFiles) {
+    if (auto scene = impl_->buildScene(name, errors)) {
+      for (const SceneRule& rule : sceneRules()) rule(*scene, errors);
+    }
+  }
   bool missing = false;
   for (const auto& [name, file] : impl_->templateFiles) impl_->findTemplate(name, errors, missing);
   for (const auto& [name, file] : impl_->assetFiles) impl_->findAsset(name, errors, missing);

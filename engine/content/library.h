@@ -4,6 +4,7 @@
 // content/README.md for the format. Templates and assets are loaded on first use and kept for the
 // whole run (data assets in the DataAssets registry), so every scene shares them.
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -46,6 +47,12 @@ class ContentLibrary {
  private:
   std::unique_ptr<Impl> impl_;
 };
+
+// A rule of the game that a scene must keep beyond what its files can say (every door has its sounds,
+// say). It adds its problems to `problems`, each starting with the scene's file ("scenes/Level3.json: ").
+using SceneRule = std::function<void(const Scene& scene, std::vector<std::string>& problems)>;
+// check() runs every rule added here on every scene that loads without errors.
+void addSceneRule(SceneRule rule);
 
 // The run's content: the folder opened by openContent, else $GW_CONTENT_DIR, else ./content. Opening
 // it applies its project settings to the engine modules (input bindings...).

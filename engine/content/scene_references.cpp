@@ -161,15 +161,18 @@ bool SceneReader::call(const json& j, const std::string& where, PersistentCall& 
       return false;
     }
     const MethodInfo* m = comp->type()->method(out.method);
-    if (!m) {
+    if (!m && out.method == kSetEnabled) {
+      argKind = ArgKind::Bool;  // every component can be switched on and off
+    } else if (!m) {
       std::string names;
       for (const MethodInfo& mi : comp->type()->methods) names += (names.empty() ? "" : ", ") + mi.name;
       error(fieldjson::join(where, "method"), comp->type()->name + " has no method " +
                                                   fieldjson::quotedName(out.method) + " (" +
                                                   (names.empty() ? "it has none" : "its methods: " + names) + ")");
       return false;
+    } else {
+      argKind = m->arg;
     }
-    argKind = m->arg;
     out.component = comp;
   } else if (out.method != "SetActive") {
     error(fieldjson::join(where, "method"),

@@ -12,7 +12,11 @@ void EventListBase::invokePersistent(const Arg& dynamicArg) const {
   for (const auto& call : snapshot) {
     const Arg& arg = call.passThrough ? dynamicArg : call.constant;
     if (Component* c = call.component.get()) {
-      invokeMethod(*c, call.method, arg);
+      if (call.method == kSetEnabled && !(c->type() && c->type()->method(kSetEnabled))) {
+        c->setEnabled(arg.asBool());
+      } else {
+        invokeMethod(*c, call.method, arg);
+      }
     } else if (SceneObject* o = call.object.get()) {
       if (call.method == "SetActive") {
         o->setActive(arg.asBool());

@@ -12,6 +12,10 @@ namespace engine {
 
 class Component;
 
+// A call of this name switches its target component on or off (the argument), for components whose
+// type has no method of that name, as "SetActive" does for objects.
+inline constexpr const char* kSetEnabled = "SetEnabled";
+
 struct PersistentCall {
   Ref<Component> component;  // the target component, or
   Ref<SceneObject> object;   // a target object ("SetActive" is the one method of objects)

@@ -92,6 +92,9 @@ class PhysicsWorld : public Service {
   size_t followedLastSync() const;
 
  private:
+  // Brings a body whose kinematic flag changed since the last sync up to date at once.
+  void takeKinematicChange(RigidBody& b);
+
   struct Impl;
   std::unique_ptr<Impl> impl_;
 };

@@ -410,22 +410,30 @@ RigidBody* PhysicsWorld::ownerOf(const Collider& c) {
 Vec3 PhysicsWorld::velocity(const RigidBody& b) const { return gv(b.entry_->rb->getLinearVelocity()); }
 Vec3 PhysicsWorld::angularVelocity(const RigidBody& b) const { return gv(b.entry_->rb->getAngularVelocity()); }
 
+void PhysicsWorld::takeKinematicChange(RigidBody& b) {
+  impl_->flush();
+  // A body made dynamic (or kinematic) since the last sync takes velocities and forces as it is now.
+  if (b.isKinematic != b.entry_->kinematic) impl_->rebuildBody(*b.entry_);
+}
+
 void PhysicsWorld::setVelocity(RigidBody& b, const Vec3& v) {
+  takeKinematicChange(b);
   if (b.entry_->kinematic) return;
   b.entry_->rb->setLinearVelocity(bt(v));
   b.entry_->rb->activate(true);
 }
 
 void PhysicsWorld::setAngularVelocity(RigidBody& b, const Vec3& w) {
+  takeKinematicChange(b);
   if (b.entry_->kinematic) return;
   b.entry_->rb->setAngularVelocity(bt(b.freezeRotation ? Vec3(0) : w));
   b.entry_->rb->activate(true);
 }
 
 void PhysicsWorld::applyForce(RigidBody& b, const Vec3& force, const Vec3* position, ForceMode mode) {
-  impl_->flush();
+  takeKinematicChange(b);
   BodyEntry& e = *b.entry_;
-  if (e.kinematic || b.isKinematic) return;
+  if (e.kinematic) return;
   btRigidBody& rb = *e.rb;
   const float mass = rb.getInvMass() > 0 ? 1.0f / rb.getInvMass() : std::max(b.mass, 1e-4f);
   Vec3 f = force;

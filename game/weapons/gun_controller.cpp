@@ -15,6 +15,7 @@
 #include "engine/fx/particle_system.h"
 #include "engine/input/input.h"
 #include "engine/math/math.h"
+#include "game/interaction/carry_manager.h"
 #include "game/player/camera_controller.h"
 #include "game/player/player_movement.h"
 #include "game/ui/ui_manager.h"
@@ -87,7 +88,8 @@ void Gun_Controller::frame() {
   const bool released = mouseUp_0();
   const bool reloadPressed = keyDown_R();
 
-  // 1. Carrying an item shakes the camera; nothing can be carried in levels without the carry system.
+  // 1. Carrying an item shakes the camera.
+  if (Tessik::CarryManager::Carried.get() && mainCamera) mainCamera->canShake = true;
   // 2. HUD counters and the camera controller.
   if (UIManager* ui = UIManager::Instance()) ui->bulletCount(clip, AmmoReserve);
   maincameraTurnON();

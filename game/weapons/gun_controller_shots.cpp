@@ -11,10 +11,13 @@
 #include "engine/math/random.h"
 #include "engine/packages/ai_agent.h"
 #include "engine/packages/damage_number.h"
+#include "engine/physics/collider.h"
 #include "engine/physics/queries.h"
 #include "engine/physics/rigid_body.h"
 #include "game/core/idamageble.h"
 #include "game/enemies/health/enemy_health.h"
+#include "game/interaction/block.h"
+#include "game/interaction/interactable.h"
 #include "game/player/camera_controller.h"
 #include "game/weapons/damage_number_manager.h"
 #include "game/weapons/gun_controller.h"
@@ -56,7 +59,8 @@ void Gun_Controller::HitATarget() {
   if (!engine::physics::raycast(eye.position(), eye.forward(), &hit, range)) return;
   engine::SceneObject& target = hit.transform->object();
 
-  // A breakable door block takes its damage through the door system, which these levels do not have.
+  // A door's barricade block takes 100 before its own scaling.
+  if (auto* block = target.getComponent<Tessik::Block>()) block->TakeDamage(-100);
 
   if (gunLine && FireSpotposition) {
     gunLine->setPosition(0, FireSpotposition->transform().position());
@@ -69,8 +73,10 @@ void Gun_Controller::HitATarget() {
   Idamageble* damageable = target.getComponent<Idamageble>();
   if (damageable) damageable->TakeDamage(static_cast<float>(damage));
 
-  // Shots push free rigid bodies (interactable items, which would not be pushed, do not exist here).
-  if (hit.rigidBody) hit.rigidBody->addForce(-hit.normal * impactForce, engine::ForceMode::Force);
+  // Shots push free rigid bodies, but not interactables.
+  if (hit.rigidBody && !hit.collider->object().getComponent<Interactable>()) {
+    hit.rigidBody->addForce(-hit.normal * impactForce, engine::ForceMode::Force);
+  }
 
   const engine::Quat alongNormal = engine::lookRotation(hit.normal);
   if (enemy && blood) engine::destroy(engine::instantiate(*blood, hit.point, alongNormal), 2);

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "app/hud_reading.h"
+#include "app/walkthrough.h"
 #include "engine/ui/button.h"
 #include "engine/ui/ui_fixture.h"
 
@@ -262,6 +263,38 @@ TEST_F(HudReadingTest, AButtonUnderAPanelIsNotOnScreen) {
   panel.setActive(false);
   rt.frame(0.02f);
   EXPECT_EQ(labels(), (std::vector<std::string>{"Level 1", "Quit"}));
+}
+
+TEST(AutoplayBot, UsesTheWorldAtAStepOnceItsPromptShowsAndFiresUntilTheTextAppears) {
+  app::WalkthroughStep use = stepAt({0, 0, 5});
+  use.at = {0, 1.6f, 8};
+  use.prompt = "Open Door";
+  use.key = engine::KeyCode::E;
+  app::WalkthroughStep shoot = use;
+  shoot.key = engine::KeyCode::None;
+  shoot.fire = true;
+  app::AutoplayBot bot;
+  bot.followRoute({use, shoot});
+  const auto holdsE = [](const engine::InputFrame& f) { return f.keys.test(static_cast<size_t>(engine::KeyCode::E)); };
+  app::BotView v = viewWith({});
+  v.feet = {0, 0, 5};
+  v.forward = glm::normalize(Vec3(0, 0, 3));
+  // Uses the door only once its prompt is on screen.
+  EXPECT_FALSE(holdsE(bot.decide(v, 1.0f / 60)));
+  v.texts = {"[E] Open Door"};
+  EXPECT_TRUE(holdsE(bot.decide(v, 1.0f / 60)));
+  bot.decide(v, 1.0f / 60);
+  EXPECT_EQ(bot.stepIndex(), 1u);
+  // Fires until the text appears anew: the one already on screen does not end the step.
+  EXPECT_EQ(bot.decide(v, 1.0f / 60).device.action1.value, 1);
+  EXPECT_FALSE(holdsE(bot.decide(v, 1.0f / 60)));
+  EXPECT_EQ(bot.stepIndex(), 1u);
+  v.texts = {};
+  bot.decide(v, 1.0f / 60);
+  v.texts = {"[E] Open Door"};
+  bot.decide(v, 1.0f / 60);
+  bot.decide(v, 1.0f / 60);
+  EXPECT_EQ(bot.stepIndex(), 2u);
 }
 
 }  // namespace

@@ -69,7 +69,8 @@ TEST_F(Loader, ResolvesReferencesToObjectsComponentsAndAssets) {
        "label": "a", "target": "B/Child", "pivot": "B", "peer": "B", "stock": "Heli", "clip": "Fly",
        "list": ["B", null, "#1/#0"],
        "onHit": [{"target": "B", "component": "Probe", "method": "Hit"},
-                 {"target": "B/Child", "method": "SetActive", "arg": false}],
+                 {"target": "B/Child", "method": "SetActive", "arg": false},
+                 {"target": "B", "component": "Marker", "method": "SetEnabled", "arg": false}],
        "onScore": [{"target": "B", "component": "Probe", "method": "Score", "pass": true},
                    {"target": "A", "component": "Probe", "method": "Score", "arg": 7}]}}]},
     {"name": "B", "components": [{"type": "Marker"}, {"type": "Probe", "fields": {"label": "b", "peer": {"object": "A", "type": "Probe"}}}],
@@ -101,6 +102,7 @@ TEST_F(Loader, ResolvesReferencesToObjectsComponentsAndAssets) {
   pa.onScore.invoke(40);
   EXPECT_EQ(contenttest::trace, (std::vector<std::string>{"b.Hit", "b.Score 40", "a.Score 7"}));
   EXPECT_FALSE(b.child(0)->activeSelf());
+  EXPECT_FALSE(b.getComponent<contenttest::Marker>()->enabled()) << "any component can be switched off";
 }
 
 TEST_F(Loader, TemplatesNestAndCopiesTakeOverrides) {
@@ -208,6 +210,9 @@ TEST_F(Loader, ErrorsNameTheFileTheObjectAndTheField) {
       {"event argument",
        R"([{"name": "P", "components": [{"type": "Probe", "fields": {"onHit": [{"target": "P", "component": "Probe", "method": "Score", "arg": "x"}]}}]}])",
        "P: Probe.onHit[0].arg: expected a whole number, got the string \"x\""},
+      {"switching a component without saying on or off",
+       R"([{"name": "P", "components": [{"type": "Probe", "fields": {"onHit": [{"target": "P", "component": "Probe", "method": "SetEnabled"}]}}]}])",
+       "\"SetEnabled\" takes an argument"},
       {"event object method",
        R"([{"name": "P", "components": [{"type": "Probe", "fields": {"onHit": [{"target": "P", "method": "Hit"}]}}]}])",
        "objects have only the method SetActive"},

@@ -81,6 +81,25 @@ TEST_F(Bodies, ForceModesChangeVelocityByMassAndStep) {
   }
 }
 
+TEST_F(Bodies, ABodyMadeDynamicTakesForcesAndVelocitiesInTheSameFrame) {
+  // A held item let go and thrown at once: kinematic until this frame, then pushed.
+  RigidBody& thrown = ball({0, 0, 0}, 2, false);
+  RigidBody& flung = ball({3, 0, 0}, 2, false);
+  thrown.isKinematic = flung.isKinematic = true;
+  frames(2, kStep);
+  thrown.isKinematic = flung.isKinematic = false;
+  thrown.addForce({0, 0, 10}, ForceMode::Impulse);
+  flung.setVelocity({0, 0, 4});
+  frames(1, kStep);
+  EXPECT_NEAR(thrown.velocity().z, 5, 1e-4f);
+  EXPECT_NEAR(flung.velocity().z, 4, 1e-4f);
+  // And the other way: a body made kinematic ignores them.
+  thrown.isKinematic = true;
+  thrown.addForce({0, 0, 10}, ForceMode::Impulse);
+  frames(1, kStep);
+  EXPECT_NEAR(thrown.velocity().z, 0, 1e-4f);
+}
+
 TEST_F(Bodies, ExplosionForceFallsFromFullAtTheCentreToZeroAtTheRadius) {
   struct Case {
     Vec3 at;

@@ -17,6 +17,8 @@
 #include "engine/fx/screen.h"
 #include "engine/physics/collider.h"
 #include "engine/ui/gui.h"
+#include "game/interaction/carry_manager.h"
+#include "game/interaction/inspect_manager.h"
 #include "game/player/player_movement.h"
 #include "game/weapons/ammo.h"
 #include "game/weapons/grenade_slot.h"
@@ -505,6 +507,15 @@ TEST_F(WeaponTest, TheLabelShowsMagazineThenReserveBottomLeftUnlessUnarmed) {
     EXPECT_EQ(label.style.fontSize, 20);
     EXPECT_EQ(label.style.textColor, engine::colors::white);
   }
+}
+
+TEST_F(WeaponTest, CarryingAnItemShakesTheCamera) {
+  frames(1);
+  EXPECT_FALSE(camera->canShake);
+  auto& item = SceneObject::create("FuelCan").addComponent<Tessik::InspectManager>();
+  Tessik::CarryManager::Carried = &item;
+  frames(1);
+  EXPECT_TRUE(camera->canShake);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // One shot of the weapon in hand: the hit test along the view, the damage, the trace, the blood and
-// impact effects, the push, the floating damage numbers and the zoomed shot's camera shake.
+// impact effects, the push (not of interactables), door blocks, the floating damage numbers and the
+// zoomed shot's camera shake.
 #include <gtest/gtest.h>
 
 #include <ostream>
@@ -16,6 +17,8 @@
 #include "engine/physics/collider.h"
 #include "engine/physics/rigid_body.h"
 #include "game/enemies/health/enemy_health.h"
+#include "game/interaction/block.h"
+#include "game/interaction/interactable.h"
 #include "support/damage_probe.h"
 #include "support/weapon_fixture.h"
 
@@ -183,6 +186,24 @@ TEST_F(ShotTest, TheShotPushesAFreeBodyWithItsImpactForce) {
     engine::destroy(crate);
     frames(1, 0.02f);
   }
+}
+
+TEST_F(ShotTest, AnInteractableIsNotPushed) {
+  SceneObject& box = target("AmmoBox");
+  auto& body = box.addComponent<engine::RigidBody>();
+  body.useGravity = false;
+  box.addComponent<Interactable>();
+  frames(1, 0.02f);
+  gun->HitATarget();
+  frames(2, 0.02f);
+  EXPECT_EQ(body.velocity().z, 0);
+}
+
+TEST_F(ShotTest, AShotCostsADoorBlockTwentyHealth) {
+  auto& block = target("Block").addComponent<Tessik::Block>();
+  frames(1);
+  gun->HitATarget();
+  EXPECT_FLOAT_EQ(block.Health, 55);
 }
 
 TEST_F(ShotTest, AZoomedShotShakesTheCameraThenHitsAfterAMoment) {
