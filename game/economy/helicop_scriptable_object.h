@@ -1,0 +1,12 @@
+#pragma once
+// The helicopter data asset: the rockets the support helicopter has left.
+#include "engine/core/reflect.h"
+#include "engine/persist/data_asset.h"
+
+class HelicopScriptableObject : public engine::DataAsset {
+ public:
+  GW_REFLECT(HelicopScriptableObject);
+
+  int _RocketCount = 0;
+  bool haveRocket = false;
+};

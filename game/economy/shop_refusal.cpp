@@ -1,0 +1,22 @@
+#include "game/economy/shop_refusal.h"
+
+#include "engine/core/log.h"
+#include "engine/core/scene_object.h"
+#include "engine/core/type.h"
+#include "game/economy/player_pref_manager.h"
+
+engine::Component* findButtonSystem(const engine::SceneObject& object, bool searchParents) {
+  for (const engine::SceneObject* o = &object; o; o = searchParents ? o->parent() : nullptr) {
+    for (const auto& c : o->components()) {
+      if (c->type() && c->type()->name == "UIButtonSystem") return c.get();
+    }
+  }
+  return nullptr;
+}
+
+void refusePurchase(const engine::Ref<engine::Component>& buttonSystem) {
+  engine::log::debug("play game to earn more coin or watch video to earn gold ");
+  if (buttonSystem) engine::invokeMethod(*buttonSystem, "showMessagebox");
+}
+
+bool affordable(int price) { return price < PlayerPrefManager::coins; }
