@@ -40,10 +40,7 @@ void AudioManager::created() {
 void AudioManager::Play(std::string name) {
   for (Sound& s : sounds) {
     if (s.name != name) continue;
-    if (s.source) {
-      s.source->stop();
-      s.source->play();
-    }
+    if (s.source) s.source->play();  // from the start, also while it plays
     return;
   }
   engine::log::error("AudioManager: no sound named \"" + name + "\"");
