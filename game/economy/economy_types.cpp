@@ -8,7 +8,6 @@
 #include "game/economy/coins_manager.h"
 #include "game/economy/double_the_reward.h"
 #include "game/economy/gun_reward_pannel.h"
-#include "game/economy/helicop_scriptable_object.h"
 #include "game/economy/money_script.h"
 #include "game/economy/persistable_so.h"
 #include "game/economy/player_buying.h"
@@ -25,7 +24,6 @@
 #include "game/economy/user_settings.h"
 
 void registerEconomyTypes() {
-  engine::registerType<HelicopScriptableObject>();
   engine::registerType<PersistableSO>();
   engine::registerType<ResetScriptableObjects>();
   engine::registerType<PlayerScriptableObjectDisplay>();

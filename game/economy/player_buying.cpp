@@ -1,9 +1,9 @@
 #include "game/economy/player_buying.h"
 
 #include "engine/core/builder.h"
+#include "game/core/player_settings_scriptable_objects.h"
 #include "game/economy/persistable_so.h"
 #include "game/economy/player_pref_manager.h"
-#include "game/core/player_settings_scriptable_objects.h"
 #include "game/economy/shop_refusal.h"
 
 GW_DEFINE_TYPE(PlayerBuying) {

@@ -4,7 +4,7 @@
 
 #include "engine/core/builder.h"
 #include "engine/ui/text.h"
-#include "game/economy/helicop_scriptable_object.h"
+#include "game/core/helicop_scriptable_object.h"
 #include "game/core/player_settings_scriptable_objects.h"
 
 GW_DEFINE_TYPE(PlayerScriptableObjectDisplay) {

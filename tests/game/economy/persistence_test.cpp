@@ -17,9 +17,9 @@
 #include "engine/persist/files.h"
 #include "engine/persist/nrbf.h"
 #include "engine/persist/pso.h"
-#include "game/economy/helicop_scriptable_object.h"
+#include "game/core/helicop_scriptable_object.h"
+#include "game/core/player_settings_scriptable_objects.h"
 #include "game/economy/persistable_so.h"
-#include "game/economy/player_settings_scriptable_objects.h"
 #include "game/weapons/gun_des_scriptable_object.h"
 
 namespace {

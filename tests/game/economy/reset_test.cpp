@@ -11,7 +11,7 @@
 #include "economy_fixture.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/type.h"
-#include "game/economy/player_settings_scriptable_objects.h"
+#include "game/core/player_settings_scriptable_objects.h"
 #include "game/economy/reset_scriptable_objects.h"
 #include "game/weapons/gun_des_scriptable_object.h"
 

@@ -12,12 +12,12 @@
 #include "engine/core/scene_object.h"
 #include "engine/core/type.h"
 #include "engine/persist/pso.h"
+#include "game/core/player_settings_scriptable_objects.h"
 #include "game/economy/buying.h"
 #include "game/economy/persistable_so.h"
 #include "game/economy/player_buying.h"
 #include "game/economy/player_pref_manager.h"
-#include "game/economy/player_settings_scriptable_objects.h"
-#include "game/ui/ui_button_system.h"
+#include "game/level/ui_button_system.h"
 #include "game/weapons/gun_des_scriptable_object.h"
 
 namespace {

@@ -1,13 +1,13 @@
-#include "game/ui/ui_button_system.h"
+#include "game/level/ui_button_system.h"
 
 #include "engine/content/scene_manager.h"
 #include "engine/core/builder.h"
 #include "engine/core/log.h"
 #include "engine/core/lookup.h"
 #include "engine/core/runtime.h"
-#include "engine/core/type.h"
 #include "game/economy/audio_manager.h"
 #include "game/ui/ui_manager.h"
+#include "game/weapons/gundescription_display.h"
 
 GW_DEFINE_TYPE(UIButtonSystem) {
   using U = UIButtonSystem;
@@ -31,14 +31,8 @@ void moveHighlight(float x) {
   if (UIManager* ui = UIManager::Instance()) ui->buttonSelection(x);
 }
 
-// Enables or disables the gun description display on `card` (found by its type's name: the
-// descriptions belong to the weapons, which sit below the menus).
-void enableDescription(engine::SceneObject& card, bool on) {
-  static const engine::TypeInfo* display = engine::types::find("GundescriptionDisplay");
-  if (!display) return;
-  for (const auto& c : card.components()) {
-    if (c->type() && c->type()->derivesFrom(*display)) c->setEnabled(on);
-  }
+void enableDescription(const engine::SceneObject& card, bool on) {
+  for (GundescriptionDisplay* display : card.getComponents<GundescriptionDisplay>()) display->setEnabled(on);
 }
 
 }  // namespace

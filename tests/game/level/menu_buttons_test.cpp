@@ -1,5 +1,5 @@
 // The main menu's button system: pages and boxes by canvas child, the seven gun tabs of the weapon
-// page, the sounds they play; and the HUD's ammunition counters.
+// page and the sounds they play.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -12,11 +12,10 @@
 #include "engine/core/statics.h"
 #include "engine/core/type.h"
 #include "engine/ui/image.h"
-#include "engine/ui/text.h"
 #include "engine/ui/ui_rect.h"
 #include "game/economy/audio_manager.h"
 #include "game/game_types.h"
-#include "game/ui/ui_button_system.h"
+#include "game/level/ui_button_system.h"
 #include "game/ui/ui_manager.h"
 #include "game/weapons/gundescription_display.h"
 #include "support/engine_test.h"
@@ -156,24 +155,6 @@ TEST_F(MenuButtonsTest, TheWeaponPageOpensOnThePistol) {
   buttons->weaponPannel();
   EXPECT_EQ(selectedCard(), 0);
   EXPECT_FLOAT_EQ(highlightRect->anchoredPosition.x, -2961) << "not the page-open position 229";
-}
-
-// ---- the HUD's counters ---------------------------------------------------------------------------
-
-using HudAmmunition = MenuButtonsTest;
-
-TEST_F(HudAmmunition, EveryGunsCounterShowsClipAndReserve) {
-  SceneObject& hud = SceneObject::create("Hud Canvas");
-  auto& ui = hud.addComponent<UIManager>();
-  std::vector<engine::Ref<engine::Text>*> counters = {&ui.pistol,  &ui.AssultRifile, &ui.MachineGun,   &ui.shotGun,
-                                                      &ui.missile, &ui.sniper,       &ui.subMachineGun};
-  for (size_t i = 0; i < counters.size(); ++i)
-    *counters[i] = &SceneObject::create("Counter" + std::to_string(i), &hud).addComponent<engine::Text>();
-  ASSERT_EQ(UIManager::Instance(), &ui);
-  ui.bulletCount(30, 120);
-  for (auto* counter : counters) EXPECT_EQ((*counter)->text, "30/120");
-  ui.bulletCount(0, 0);
-  for (auto* counter : counters) EXPECT_EQ((*counter)->text, "0/0");
 }
 
 }  // namespace

@@ -1,9 +1,0 @@
-#include "game/economy/helicop_scriptable_object.h"
-
-#include "engine/core/builder.h"
-
-GW_DEFINE_TYPE(HelicopScriptableObject) {
-  t.base<engine::DataAsset>();
-  t.field("_RocketCount", &HelicopScriptableObject::_RocketCount);
-  t.field("haveRocket", &HelicopScriptableObject::haveRocket);
-}
