@@ -44,6 +44,7 @@ std::string summaryLine(const RunSummary& s) {
   j["gold"] = s.gold;
   j["levelReached"] = s.levelReached;
   j["outcome"] = outcomeName(s.outcome);
+  j["guns"] = s.guns;
   return j.dump();
 }
 

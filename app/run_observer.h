@@ -3,7 +3,7 @@
 // way the screen shows it: kills are enemies whose health fell to zero (or whose body began to
 // dissolve, for enemies of the AI package) in the last level played, the level whose score the summary
 // shows (both start again with each level that shows a score); coins, gold and the level reached are
-// what the preference store holds, and the outcome is the panel the level opened: the level-complete
+// what the preference store holds, the guns are those the gun descriptions say are owned, and the outcome is the panel the level opened: the level-complete
 // panel (won) or the game-over panel (lost, once the level is left with it open or the run ends with it
 // open); a level left through an end point (the reward flags raised, no panel) is won. Back in the menu
 // it watches the reward panel: whether the level's reward has been paid and whether the panel is still
@@ -33,11 +33,12 @@ struct RunSummary {
   int gold = 0;
   int levelReached = 1;
   Outcome outcome = Outcome::Running;
+  std::vector<std::string> guns;  // the names of the guns owned, by asset name
 };
 
 // The one JSON line a headless run ends with, members in this order:
 //   {"scene":"MainMenuCurrent","frames":9000,"seconds":150.0,"kills":20,"score":14000,"coins":14300,
-//    "coinsPaid":14300,"gold":0,"levelReached":2,"outcome":"won"}
+//    "coinsPaid":14300,"gold":0,"levelReached":2,"outcome":"won","guns":["Assault Rifle","Pistol"]}
 std::string summaryLine(const RunSummary& s);
 
 class RunObserver {

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <regex>
 
 #include "app/run.h"
 #include "engine/core/builder.h"
@@ -65,14 +66,15 @@ class SessionTest : public ::testing::Test {
     return o;
   }
 
-  // Plays a run to its end; the player's final position and the summary line.
+  // Plays a run to its end; the player's final position and the summary line (without its guns: the
+  // test process holds the gun descriptions of other tests' content).
   std::pair<engine::Vec3, std::string> play(const app::Options& o) {
     app::Session s(o);
     std::string error;
     EXPECT_TRUE(s.start(nullptr, error)) << error;
     while (!s.over()) s.frame(s.nextFrameTime(0));
     const engine::Vec3 at = engine::findObject("Player")->transform().position();
-    const std::string line = app::summaryLine(s.summary());
+    const std::string line = std::regex_replace(app::summaryLine(s.summary()), std::regex(R"(,"guns":\[[^\]]*\])"), "");
     EXPECT_TRUE(s.finish(error)) << error;
     return {at, line};
   }

@@ -2,6 +2,7 @@
 // activated; missing and damaged files, failing saves, files of another writer, and scene switches.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -77,8 +78,11 @@ TEST_F(PersisterTest, SavesEachAssetUnderItsIndexWhenDeactivated) {
     EXPECT_EQ(text.value(), engine::writeAssetJson(*all()[static_cast<size_t>(i)]).value());
   }
   EXPECT_EQ(engine::readPsoFile(file(2)).value(), R"({"_RocketCount":0,"haveRocket":true})");
-  EXPECT_FALSE(fs::exists(file(3)));
-  EXPECT_FALSE(fs::exists(folder / "Guns_0.pso.tmp"));
+  std::vector<std::string> files;
+  for (const auto& entry : fs::directory_iterator(folder))
+    if (entry.path().filename() != "preferences.sqlite3") files.push_back(entry.path().filename().string());
+  std::sort(files.begin(), files.end());
+  EXPECT_EQ(files, (std::vector<std::string>{"Guns_0.pso", "Guns_1.pso", "Guns_2.pso"})) << "and nothing else";
 }
 
 TEST_F(PersisterTest, LoadsEveryFileWhenActivated) {
