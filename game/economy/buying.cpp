@@ -4,9 +4,8 @@
 
 #include "engine/core/builder.h"
 #include "engine/core/log.h"
-#include "game/economy/persistable_so.h"
 #include "game/economy/player_pref_manager.h"
-#include "game/economy/shop_refusal.h"
+#include "game/economy/shop_rules.h"
 #include "game/weapons/gun_des_scriptable_object.h"
 
 GW_DEFINE_TYPE(Buying) {
@@ -42,8 +41,7 @@ void Buying::buyGuns() {
   } else {
     refusePurchase(uibutton);
   }
-  PlayerPrefManager::UpdateCoin();
-  if (bought) PersistableSO::SaveAll();
+  endPurchase(bought);
 }
 
 void Buying::DecreaseCoin() {
@@ -70,8 +68,7 @@ void Buying::DecreaseCoin() {
     gun.DMGUpgrade += 0.1f;
     upgraded = true;
   }
-  PlayerPrefManager::UpdateCoin();
-  if (upgraded) PersistableSO::SaveAll();
+  endPurchase(upgraded);
 }
 
 void Buying::AmmoReserveBuying() {
@@ -85,6 +82,5 @@ void Buying::AmmoReserveBuying() {
     gunUpdate->AmmoReserve += 100;
     bought = true;
   }
-  PlayerPrefManager::UpdateCoin();
-  if (bought) PersistableSO::SaveAll();
+  endPurchase(bought);
 }

@@ -2,9 +2,8 @@
 
 #include "engine/core/builder.h"
 #include "game/core/player_settings_scriptable_objects.h"
-#include "game/economy/persistable_so.h"
 #include "game/economy/player_pref_manager.h"
-#include "game/economy/shop_refusal.h"
+#include "game/economy/shop_rules.h"
 
 GW_DEFINE_TYPE(PlayerBuying) {
   t.field("playerBuying", &PlayerBuying::playerBuying);
@@ -28,8 +27,7 @@ void PlayerBuying::buyOne(int price, int& stock) {
   } else {
     refusePurchase(uibutton);
   }
-  PlayerPrefManager::UpdateCoin();
-  if (bought) PersistableSO::SaveAll();
+  endPurchase(bought);
 }
 
 void PlayerBuying::healthPackBuy() {

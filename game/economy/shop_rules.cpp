@@ -1,8 +1,9 @@
-#include "game/economy/shop_refusal.h"
+#include "game/economy/shop_rules.h"
 
 #include "engine/core/log.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/type.h"
+#include "game/economy/persistable_so.h"
 #include "game/economy/player_pref_manager.h"
 
 engine::Component* findButtonSystem(const engine::SceneObject& object, bool searchParents) {
@@ -20,3 +21,8 @@ void refusePurchase(const engine::Ref<engine::Component>& buttonSystem) {
 }
 
 bool affordable(int price) { return price < PlayerPrefManager::coins; }
+
+void endPurchase(bool bought) {
+  PlayerPrefManager::UpdateCoin();
+  if (bought) PersistableSO::SaveAll();
+}

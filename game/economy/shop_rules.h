@@ -1,7 +1,8 @@
 #pragma once
-// What the shop does when the coins do not reach a price: it logs the refusal and opens the menu's
-// not-enough-coins box. The shop sits below the menus, so it reaches the menu's button system by name
-// at run time, as a button does.
+// What every purchase of the shop shares: the price paid only with more coins than it; a refusal
+// logged and shown in the menu's not-enough-coins box; the balance saved after every press, and the
+// persisted assets too when something was bought. The shop sits below the menus, so it reaches the
+// menu's button system by name at run time, as a button does.
 #include "engine/core/handle.h"
 
 namespace engine {
@@ -19,3 +20,7 @@ void refusePurchase(const engine::Ref<engine::Component>& buttonSystem);
 
 // A price is affordable only when the balance is strictly greater than it.
 bool affordable(int price);
+
+// Saves the coin balance, and the assets of every live persister when `bought`: a game killed in the
+// menu must not keep the coins paid and lose what they bought.
+void endPurchase(bool bought);
