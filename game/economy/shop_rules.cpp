@@ -15,9 +15,9 @@ engine::Component* findButtonSystem(const engine::SceneObject& object, bool sear
   return nullptr;
 }
 
-void refusePurchase(const engine::Ref<engine::Component>& buttonSystem) {
+void refusePurchase(const engine::Ref<engine::Component>& buttonSystem, const char* box) {
   engine::log::debug("play game to earn more coin or watch video to earn gold ");
-  if (buttonSystem) engine::invokeMethod(*buttonSystem, "showMessagebox");
+  if (buttonSystem) engine::invokeMethod(*buttonSystem, box);
 }
 
 bool affordable(int price) { return price < PlayerPrefManager::coins; }

@@ -14,9 +14,9 @@ class SceneObject;
 // nearest ancestor that has one; null when there is none.
 engine::Component* findButtonSystem(const engine::SceneObject& object, bool searchParents);
 
-// Logs "play game to earn more coin or watch video to earn gold " and calls the button system's
-// showMessagebox (skipped without one).
-void refusePurchase(const engine::Ref<engine::Component>& buttonSystem);
+// Logs "play game to earn more coin or watch video to earn gold " and opens a box of the button system
+// (skipped without one): the not-enough-coins box ("showMessagebox") or another it names.
+void refusePurchase(const engine::Ref<engine::Component>& buttonSystem, const char* box = "showMessagebox");
 
 // A price is affordable only when the balance is strictly greater than it.
 bool affordable(int price);

@@ -5,6 +5,8 @@
 #include "engine/core/log.h"
 #include "engine/core/lookup.h"
 #include "engine/core/runtime.h"
+#include "engine/ui/button.h"
+#include "game/economy/ad_manager.h"
 #include "game/economy/audio_manager.h"
 #include "game/ui/ui_manager.h"
 #include "game/weapons/gundescription_display.h"
@@ -22,6 +24,8 @@ GW_DEFINE_TYPE(UIButtonSystem) {
   t.method("showGoldMessagebox", &U::showGoldMessagebox);
   t.method("TurnOffGoldmessageBox", &U::TurnOffGoldmessageBox);
   t.method("selectItem", &U::selectItem);
+  t.method("freeGold", &U::freeGold);
+  t.method("FreeMachineGun", &U::FreeMachineGun);
   t.method("quitGame", &U::quitGame);
 }
 
@@ -43,6 +47,16 @@ void UIButtonSystem::firstFrame() {
   freeGunbutton = engine::findObject("Free_Gun_button");
   banner = engine::findObject("Banner");
   if (banner) banner->setActive(true);
+}
+
+void UIButtonSystem::frame() {
+  if (AdManager* ads = AdManager::Instance()) ads->destroyBanner();
+  const bool videoReady = AdManager::rewardedVideoLoaded();
+  if (freeGunbutton) freeGunbutton->setActive(videoReady);
+  if (banner) banner->setActive(videoReady);
+  if (freeGoldButton) {
+    if (auto* press = freeGoldButton->getComponent<engine::Button>()) press->interactable = videoReady;
+  }
 }
 
 void UIButtonSystem::show(int child, bool active) {
@@ -119,8 +133,23 @@ void UIButtonSystem::selectItem(int item) {
   if (item == 0) engine::log::debug("case zero selected");
 }
 
+void UIButtonSystem::freeGold() {
+  if (AdManager* ads = AdManager::Instance()) {
+    ads->DiplayRewardVideo();
+    ads->RequestRewardBasedVideo();
+  }
+}
+
+void UIButtonSystem::FreeMachineGun() {
+  if (AdManager* ads = AdManager::Instance()) {
+    ads->DisplayRewardedVideoForGunUnlock();
+    ads->RequestRewardBasedVideo();
+  }
+}
+
 void UIButtonSystem::quitGame() {
   playSound("Common Button Sound");
   engine::Runtime::current().service<engine::SceneManager>().loadScene("Main");
+  if (AdManager* ads = AdManager::Instance()) ads->DisplayBannerAds();
   engine::log::debug("Application quit ho gai");
 }

@@ -7,6 +7,9 @@
 // 6 missile launcher: selecting one moves the tab highlight there, shows that gun's description
 // (its display on the "GunContainer" child enabled, the others disabled) and its card (the AmmoButton
 // child active, the others inactive), and plays "Weapon Button Click".
+// Every frame it removes the ad manager's banner ad (none stays over the menu) and shows the free-gun
+// button and the promotional banner, and lets the free-gold button be pressed, exactly while a
+// rewarded video is ready; their videos' rewards come through the ad manager.
 #include "engine/core/component.h"
 #include "engine/core/handle.h"
 #include "engine/core/reflect.h"
@@ -29,6 +32,7 @@ class UIButtonSystem : public engine::Component {
   engine::Ref<engine::SceneObject> freeGoldButton, freeGunbutton, banner;  // found on the first frame
 
   void firstFrame() override;
+  void frame() override;
 
   void MainMenu();
   void store();
@@ -41,7 +45,10 @@ class UIButtonSystem : public engine::Component {
   void TurnOffGoldmessageBox();
   // A tab of the weapon page; any other number does nothing.
   void selectItem(int item);
-  // Back to the title screen "Main" (the application keeps running).
+  // Rewarded videos: gold, or the free machine gun.
+  void freeGold();
+  void FreeMachineGun();
+  // Back to the title screen "Main" with the banner ad (the application keeps running).
   void quitGame();
 
  private:

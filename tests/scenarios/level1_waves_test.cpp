@@ -30,7 +30,6 @@
 #include "game/player/player_health.h"
 #include "scenarios/level1_player.h"
 #include "support/engine_test.h"
-#include "support/level1_player.h"
 
 namespace {
 

@@ -8,10 +8,10 @@
 #include <string>
 #include <variant>
 
-#include "economy_fixture.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/statics.h"
 #include "engine/core/type.h"
+#include "engine/persist/files.h"
 #include "engine/persist/preference_store.h"
 #include "engine/ui/text.h"
 #include "game/economy/balance_label.h"

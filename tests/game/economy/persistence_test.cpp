@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "economy_fixture.h"
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
 #include "engine/core/scene.h"
@@ -20,6 +19,7 @@
 #include "engine/persist/pso.h"
 #include "game/core/helicop_scriptable_object.h"
 #include "game/core/player_settings_scriptable_objects.h"
+#include "game/economy/economy_test.h"
 #include "game/economy/persistable_so.h"
 #include "game/weapons/gun_des_scriptable_object.h"
 
@@ -28,7 +28,7 @@ namespace {
 namespace fs = std::filesystem;
 using engine::SceneObject;
 
-class PersisterTest : public economytest::EconomyTest {
+class PersisterTest : public gwtest::EconomyTest {
  protected:
   gunDesScriptableObject& rifle = asset<gunDesScriptableObject>("TestRifle");
   PlayerSettingsScriptableObjects& settings = asset<PlayerSettingsScriptableObjects>("TestSettings");

@@ -8,10 +8,10 @@
 #include <variant>
 #include <vector>
 
-#include "economy_fixture.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/type.h"
 #include "game/core/player_settings_scriptable_objects.h"
+#include "game/economy/economy_test.h"
 #include "game/economy/reset_scriptable_objects.h"
 #include "game/weapons/gun_des_scriptable_object.h"
 
@@ -110,7 +110,7 @@ struct Sentinel {
   friend void PrintTo(const Sentinel& s, std::ostream* os) { *os << s.i << "/" << s.f << "/" << s.b; }
 };
 
-class ResetTest : public economytest::EconomyTest, public ::testing::WithParamInterface<Sentinel> {
+class ResetTest : public gwtest::EconomyTest, public ::testing::WithParamInterface<Sentinel> {
  protected:
   // Every int, float and bool field of `asset` to the sentinel; strings to "kept".
   static void scramble(const engine::TypeInfo& type, void* asset, const Sentinel& s) {

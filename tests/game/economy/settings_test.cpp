@@ -10,7 +10,6 @@
 #include <string>
 #include <thread>
 
-#include "economy_fixture.h"
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_source.h"
 #include "engine/content/project.h"
@@ -24,6 +23,7 @@
 #include "game/core/helicop_scriptable_object.h"
 #include "game/core/player_settings_scriptable_objects.h"
 #include "game/economy/audio_manager.h"
+#include "game/economy/economy_test.h"
 #include "game/economy/privacy.h"
 #include "game/economy/stock_displays.h"
 #include "game/economy/user_settings.h"
@@ -36,7 +36,7 @@ using engine::SceneObject;
 // ---- the switches -------------------------------------------------------------------------------
 
 // The settings screen as the menu has it: two toggles bound to the switches, and the music object.
-class SwitchesTest : public economytest::EconomyTest {
+class SwitchesTest : public gwtest::EconomyTest {
  protected:
   SwitchesTest() {
     music.clip = &clip;
@@ -126,7 +126,7 @@ TEST_F(SwitchesTest, ASwitchChangedElsewhereShowsOnTheNextFrame) {
 
 // ---- named sounds -------------------------------------------------------------------------------
 
-class SoundsTest : public economytest::EconomyTest {
+class SoundsTest : public gwtest::EconomyTest {
  protected:
   AudioManager& manager(const char* name = "AudioManager") {
     SceneObject& o = SceneObject::create(name);

@@ -7,16 +7,17 @@
 #include <functional>
 #include <string>
 
-#include "economy_fixture.h"
 #include "engine/core/log.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/type.h"
 #include "engine/persist/pso.h"
 #include "game/core/player_settings_scriptable_objects.h"
 #include "game/economy/buying.h"
+#include "game/economy/economy_test.h"
 #include "game/economy/persistable_so.h"
 #include "game/economy/player_buying.h"
 #include "game/economy/player_pref_manager.h"
+#include "game/economy/redeme_gold.h"
 #include "game/level/ui_button_system.h"
 #include "game/weapons/gun_des_scriptable_object.h"
 
@@ -28,7 +29,7 @@ constexpr const char* kRefusal = "play game to earn more coin or watch video to 
 
 // The menu canvas with its button system and the boxes at their indices, a gun card below it and
 // the consumables' buttons on the canvas itself.
-class ShopTest : public economytest::EconomyTest {
+class ShopTest : public gwtest::EconomyTest {
  protected:
   ShopTest() {
     canvas.setActive(false);
@@ -145,6 +146,23 @@ TEST_F(ShopTest, WithoutTheMenuARefusalIsOnlyLogged) {
   alone.buyGuns();
   EXPECT_EQ(refusals(), 1);
   EXPECT_FALSE(boxShown());
+}
+
+// The gold exchange on the menu's canvas refuses with the not-enough-gold box.
+TEST_F(ShopTest, TooLittleGoldOpensTheGoldBox) {
+  canvas.setActive(false);
+  auto& exchange = canvas.addComponent<redemeGold>();
+  canvas.setActive(true);
+  PlayerPrefManager::gold = 9;
+  exchange.RedemeGold();
+  EXPECT_TRUE(canvas.child(8)->activeSelf());
+  EXPECT_FALSE(boxShown());
+  EXPECT_EQ(refusals(), 1);
+  canvas.child(8)->setActive(false);
+  PlayerPrefManager::gold = 10;
+  exchange.RedemeGold();
+  EXPECT_FALSE(canvas.child(8)->activeSelf());
+  EXPECT_EQ(PlayerPrefManager::coins, 1000);
 }
 
 // ---- upgrades ---------------------------------------------------------------------------------

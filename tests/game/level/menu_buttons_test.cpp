@@ -11,12 +11,17 @@
 #include "engine/core/scene_object.h"
 #include "engine/core/statics.h"
 #include "engine/core/type.h"
+#include "engine/packages/ad_service.h"
+#include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/ui_rect.h"
+#include "game/economy/ad_manager.h"
 #include "game/economy/audio_manager.h"
+#include "game/economy/player_pref_manager.h"
 #include "game/game_types.h"
 #include "game/level/ui_button_system.h"
 #include "game/ui/ui_manager.h"
+#include "game/weapons/gun_des_scriptable_object.h"
 #include "game/weapons/gundescription_display.h"
 #include "support/engine_test.h"
 
@@ -45,6 +50,11 @@ class MenuButtonsTest : public gwtest::EngineTest {
     audio.setActive(true);
     audioManager = &sounds;
 
+    engine::adSettings() = {};
+    for (const char* offer : {"FreeGoldButton", "Free_Gun_button", "Banner"}) {
+      SceneObject& o = SceneObject::create(offer);
+      if (std::string(offer) == "FreeGoldButton") o.addComponent<engine::Button>();
+    }
     canvas.setActive(false);
     for (int i = 0; i < 9; ++i) SceneObject::create("Page" + std::to_string(i), &canvas).setActive(i >= 2 && i <= 4);
     SceneObject& container = SceneObject::create("GunContainer", canvas.child(5));
@@ -66,6 +76,8 @@ class MenuButtonsTest : public gwtest::EngineTest {
     frames(1);
     engine::log::clearCaptured();
   }
+
+  ~MenuButtonsTest() override { engine::adSettings() = {}; }
 
   std::vector<bool> shownPages() const {
     std::vector<bool> out;
@@ -155,6 +167,58 @@ TEST_F(MenuButtonsTest, TheWeaponPageOpensOnThePistol) {
   buttons->weaponPannel();
   EXPECT_EQ(selectedCard(), 0);
   EXPECT_FLOAT_EQ(highlightRect->anchoredPosition.x, -2961) << "not the page-open position 229";
+}
+
+// ---- rewarded videos -------------------------------------------------------------------------------
+
+class VideoOffersTest : public MenuButtonsTest {
+ protected:
+  VideoOffersTest() {
+    ads = &SceneObject::create("AdManager").addComponent<AdManager>();
+    ads->MachineGun = &machineGun;
+    frames(1);
+  }
+  bool offered() {
+    const bool gun = buttons->freeGunbutton->activeSelf();
+    EXPECT_EQ(buttons->banner->activeSelf(), gun) << "the banner goes with the free-gun button";
+    EXPECT_EQ(buttons->freeGoldButton->getComponent<engine::Button>()->interactable, gun);
+    return gun;
+  }
+
+  gunDesScriptableObject machineGun;
+  AdManager* ads = nullptr;
+};
+
+TEST_F(VideoOffersTest, TheOffersShowExactlyWhileAVideoIsReady) {
+  EXPECT_TRUE(offered());
+  engine::adSettings().fillRate = 0;  // no video to be had
+  buttons->freeGold();
+  frames(2);
+  EXPECT_FALSE(offered());
+  engine::adSettings().fillRate = 1;
+  ads->RequestRewardBasedVideo();
+  frames(1);
+  EXPECT_TRUE(offered()) << "back on the frame the video loads";
+}
+
+TEST_F(VideoOffersTest, NoBannerAdStaysOverTheMenu) {
+  ads->DisplayBannerAds();
+  frames(1);
+  EXPECT_TRUE(engine::adService().shownBanners().empty());
+}
+
+TEST_F(VideoOffersTest, TheVideosPayGoldAndTheFreeMachineGun) {
+  PlayerPrefManager::gold = 0;
+  buttons->freeGold();
+  frames(2);
+  EXPECT_EQ(PlayerPrefManager::gold, 10);
+  EXPECT_FALSE(machineGun.Buy);
+  frames(1);
+  buttons->FreeMachineGun();
+  frames(2);
+  EXPECT_TRUE(machineGun.Buy);
+  EXPECT_EQ(PlayerPrefManager::gold, 10);
+  EXPECT_TRUE(offered()) << "a new video was requested after each";
 }
 
 }  // namespace
