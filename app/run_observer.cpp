@@ -52,8 +52,9 @@ void RunObserver::observe() {
   engine::Runtime& rt = engine::Runtime::current();
   const std::string& scene = rt.scene().name();
   const int coins = rt.service<engine::PreferenceStore>().getInt("Coins", 0);
-  if (!observed_) coinsAtStart_ = coins;
-  coinsPaid_ = coins - coinsAtStart_;
+  // Coins gained: every rise of the balance counts, what the shop takes does not.
+  if (observed_ && coins > lastCoins_) coinsPaid_ += coins - lastCoins_;
+  lastCoins_ = coins;
   lastTime_ = rt.clock().time;
   if (!observed_ || scene != scene_) {
     // The scene changed: a level left with its complete or game-over panel open has been decided; so

@@ -147,7 +147,7 @@ TEST(AutoplayBot, BuysTheFirstGunItCanAffordThenGoesOn) {
   } shown{true, 0};
   app::AutoplayBot bot;
   std::vector<std::string> pressed;
-  for (int step = 0; step < 12 && (pressed.empty() || pressed.back() != "Level 1"); ++step) {
+  for (int step = 0; step < 60 && (pressed.empty() || pressed.back() != "Level 1"); ++step) {
     app::BotView v = viewWith({});
     v.clip.reset();
     v.coins = 14300;
@@ -158,8 +158,8 @@ TEST(AutoplayBot, BuysTheFirstGunItCanAffordThenGoesOn) {
       if (prices[shown.card]) v.buttons.push_back(Button{"Buy", {880, 370}, {"Buy", prices[shown.card]}});
       v.buttons.push_back(back);
     }
-    const engine::InputFrame f = bot.decide(v, 1.0f);
-    bot.decide(v, 1.0f / 60);  // lets go
+    const engine::InputFrame f = bot.decide(v, 1.0f);  // a new screen is looked at for a while first
+    bot.decide(v, 1.0f / 60);                          // lets go
     if (f.mouseButtons != 1) continue;
     auto it =
         std::find_if(v.buttons.begin(), v.buttons.end(), [&](const Button& b) { return b.centre == f.mousePosition; });
@@ -186,7 +186,9 @@ TEST(AutoplayBot, WithNoCoinsItGoesStraightOn) {
   v.clip.reset();
   v.coins = 0;
   v.buttons = {{"Weapons", {640, 170}, {"Weapons"}}, {"Level 1", {340, 360}, {"Level 1"}}};
-  EXPECT_EQ(bot.decide(v, 1.0f).mousePosition, engine::Vec2(340, 360));
+  engine::InputFrame f;
+  for (int i = 0; i < 5 && f.mouseButtons == 0; ++i) f = bot.decide(v, 1.0f);
+  EXPECT_EQ(f.mousePosition, engine::Vec2(340, 360));
   EXPECT_TRUE(bot.doneShopping());
 }
 
