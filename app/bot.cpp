@@ -92,6 +92,7 @@ BotView lookAtScene() {
   if (engine::Runtime* rt = engine::Runtime::currentOrNull()) {
     if (auto* scenes = rt->findService<engine::SceneManager>()) view.scene = scenes->activeSceneName();
   }
+  view.coins = hud.coins;
   for (engine::SceneObject* pickup : hud.ammoPickups) view.ammoPickups.push_back(pickup->transform().position());
   return view;
 }
@@ -401,14 +402,69 @@ engine::InputFrame AutoplayBot::decide(const BotView& view, float dt) {
   }
   if (step && atStep && f.mouseButtons == 0 && doStep(f, view, dt)) return f;
 
-  // With nothing to fight, press the buttons that lead on.
+  // A level is being played: the next visit to the menu goes shopping again.
+  if (view.clip) shopped_ = false;
+  if (leavingShop_ && std::any_of(view.buttons.begin(), view.buttons.end(),
+                                  [&](const BotView::Button& b) { return b.label == settings_.weaponsButton; }))
+    leavingShop_ = false;
+
+  // With nothing to fight, press the buttons that lead on: boxes first, then the shop, then the way on.
   if (view.enemies.empty() && f.mouseButtons == 0 && sinceButton_ >= settings_.buttonInterval &&
       screenFor_ >= settings_.lookTime) {
-    for (const std::string& wanted : settings_.buttonsToPress) {
-      if (click(f, view, wanted)) break;
+    if (const BotView::Button* b = menuButton(view)) {
+      click(f, view, b->label);
     }
   }
   return f;
+}
+
+const BotView::Button* AutoplayBot::menuButton(const BotView& view) {
+  auto find = [&](const std::string& label) -> const BotView::Button* {
+    auto it = std::find_if(view.buttons.begin(), view.buttons.end(),
+                           [&](const BotView::Button& b) { return b.label == label; });
+    return it == view.buttons.end() ? nullptr : &*it;
+  };
+  for (const std::string& label : settings_.dismissButtons)
+    if (const BotView::Button* b = find(label)) return b;
+
+  // The shop: tab by tab, the first gun on sale whose price the coins exceed.
+  if (shopStep_ == ShopStep::ReadCard) {
+    const BotView::Button* buy = find(settings_.buyButton);
+    int price = 0;
+    if (buy && view.coins && buy->texts.size() > 1 && parseNumber(buy->texts[1], price) && price < *view.coins) {
+      shopStep_ = ShopStep::None;
+      shopped_ = leavingShop_ = true;
+      return buy;
+    }
+    ++shopTab_;
+    shopStep_ = ShopStep::OpenTab;
+  }
+  if (shopStep_ == ShopStep::OpenTab) {
+    if (shopTab_ < settings_.gunTabs.size()) {
+      if (const BotView::Button* tab = find(settings_.gunTabs[shopTab_])) {
+        shopStep_ = ShopStep::ReadCard;
+        return tab;
+      }
+    }
+    shopStep_ = ShopStep::None;  // every gun seen, or the page is gone
+    shopped_ = leavingShop_ = true;
+  }
+  if (leavingShop_) {
+    if (const BotView::Button* back = find(settings_.backButton)) return back;
+    leavingShop_ = false;  // the page is gone some other way
+  }
+  if (!shopped_ && view.coins) {
+    const BotView::Button* weapons = find(settings_.weaponsButton);
+    if (weapons && *view.coins > 0) {
+      shopStep_ = ShopStep::OpenTab;
+      shopTab_ = 0;
+      return weapons;
+    }
+    if (weapons) shopped_ = true;  // no coins: nothing to buy
+  }
+  for (const std::string& label : settings_.buttonsToPress)
+    if (const BotView::Button* b = find(label)) return b;
+  return nullptr;
 }
 
 void AutoplayBot::poll(engine::InputFrame& frame) {

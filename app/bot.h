@@ -14,6 +14,9 @@
 // gives it a full one), the pistol once it has been calm for a while; it fires the sci-fi gun by
 // holding the HUD's beam button. At a step that uses the world it looks at the step's thing and
 // presses its key once the prompt shows, or fires at it until the text it waits for appears.
+//
+// Back in the main menu after a level it goes shopping once: it opens the weapon page, looks at the
+// guns tab by tab and buys the first one whose price its coins exceed, then goes back to the main page.
 #include <optional>
 #include <string>
 #include <vector>
@@ -33,7 +36,8 @@ struct BotView {
   };
   struct Button {
     std::string label;
-    engine::Vec2 centre{0, 0};  // screen pixels, y up
+    engine::Vec2 centre{0, 0};       // screen pixels, y up
+    std::vector<std::string> texts;  // every text on it, the label first ("Buy", "13000")
   };
 
   bool hasEye = false;
@@ -54,6 +58,7 @@ struct BotView {
   std::optional<float> sciFiBudget;  // the sci-fi HUD's budget bar (0..1), shown while a sci-fi gun is in hand
   std::string scene;                 // the level being played
   std::vector<std::string> texts;    // every text on screen (prompts, hints), without its tags
+  std::optional<int> coins;          // the menu's balance label, "Coins:1300"
 };
 
 // Reads the running scene into a view.
@@ -68,6 +73,13 @@ struct BotSettings {
   float engageRange = 14.0f;  // with a route, enemies further away do not stop it
   std::vector<std::string> buttonsToPress = {"Play", "Level 1", "Continue", "Next", "OK",
                                              "Ok",   "Claim",   "Collect",  "Close"};
+  // Buttons that close a box or a panel: pressed before anything else.
+  std::vector<std::string> dismissButtons = {"Continue", "Next", "OK", "Ok", "Claim", "Collect", "Close"};
+  // The weapon page: the button that opens it, its gun tabs in order, the buy and back buttons.
+  std::string weaponsButton = "Weapons";
+  std::vector<std::string> gunTabs = {"Pistol", "Machine Gun", "Assault Rifle", "Shotgun", "Sniper", "SMG", "Launcher"};
+  std::string buyButton = "Buy";
+  std::string backButton = "Back";
   float buttonInterval = 1.0f;  // seconds between two button presses
   float lookTime = 2.5f;        // seconds a new screen of buttons is looked at before one is pressed
 };
@@ -83,6 +95,8 @@ class AutoplayBot : public engine::InputSource {
 
   // Degrees the view turned in the last frame per unit of look-stick deflection (learnt as it plays).
   float turnRate() const { return turnRate_; }
+  // It has been to the shop since it last played a level (and is back on the main page).
+  bool doneShopping() const { return shopped_ && !leavingShop_ && shopStep_ == ShopStep::None; }
 
   // The route to follow in the level being played (the walkthrough's steps); empty: none.
   void followRoute(std::vector<WalkthroughStep> steps);
@@ -101,6 +115,9 @@ class AutoplayBot : public engine::InputSource {
   // A step that uses the world: its key once the prompt shows, or fire until the text appears.
   void useTheWorld(engine::InputFrame& f, const BotView& view, bool onTarget);
   void nextStep();
+  enum class ShopStep { None, OpenTab, ReadCard };
+  // The button to press in the menu, or null: boxes first, then the shop, then the way on.
+  const BotView::Button* menuButton(const BotView& view);
   float yawError(const BotView& view, const engine::Vec3& target) const;
   float pitchError(const BotView& view, const engine::Vec3& target) const;
   void learnTurnRate(const BotView& view);
@@ -135,6 +152,10 @@ class AutoplayBot : public engine::InputSource {
   float heldFor_ = 0;        // seconds fire has been wanted without a break
   bool singleShot_ = false;  // the weapon in hand fires once per press
   float tapClock_ = 0;
+  bool shopped_ = false;      // since the last level
+  bool leavingShop_ = false;  // done on the weapon page, on the way back to the main page
+  ShopStep shopStep_ = ShopStep::None;
+  size_t shopTab_ = 0;
 };
 
 }  // namespace app

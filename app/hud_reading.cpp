@@ -25,13 +25,6 @@ std::string_view trim(std::string_view s) {
   return s;
 }
 
-bool parseInt(std::string_view s, int& out) {
-  s = trim(s);
-  if (s.empty()) return false;
-  auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
-  return ec == std::errc() && end == s.data() + s.size() && out >= 0;
-}
-
 bool shown(const engine::Component& c) { return c.isActiveAndEnabled() && engine::Canvas::visible(c.object()); }
 
 // A tap at `point` would reach `button`: nothing drawn over it there takes the tap (a panel opened on
@@ -46,8 +39,9 @@ bool reachable(const engine::SceneObject& button, engine::Vec2 point) {
 
 BotView::Button buttonOf(engine::SceneObject& o) {
   BotView::Button b;
-  const auto* label = o.getComponentInChildren<engine::Text>();
-  b.label = label ? label->plainText() : o.name();
+  for (const engine::Text* text : o.getComponentsInChildren<engine::Text>())
+    if (shown(*text)) b.texts.push_back(text->plainText());
+  b.label = b.texts.empty() ? o.name() : b.texts.front();
   b.centre = engine::layoutOf(o).rect.center();
   return b;
 }
@@ -66,10 +60,17 @@ bool isHoldControl(const engine::SceneObject& o) {
 
 }  // namespace
 
+bool parseNumber(std::string_view s, int& out) {
+  s = trim(s);
+  if (s.empty()) return false;
+  auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+  return ec == std::errc() && end == s.data() + s.size() && out >= 0;
+}
+
 bool parseAmmoCounter(std::string_view text, int& clip, int& reserve) {
   const size_t slash = text.find('/');
   if (slash == std::string_view::npos) return false;
-  return parseInt(text.substr(0, slash), clip) && parseInt(text.substr(slash + 1), reserve);
+  return parseNumber(text.substr(0, slash), clip) && parseNumber(text.substr(slash + 1), reserve);
 }
 
 HudReading readHud() {
@@ -95,6 +96,9 @@ HudReading readHud() {
         hud.reserve = reserve;
       }
       if (!plain.empty()) hud.texts.push_back(plain);
+      int coins = 0;
+      if (!hud.coins && plain.rfind("Coins:", 0) == 0 && parseNumber(std::string_view(plain).substr(6), coins))
+        hud.coins = coins;
     }
     if (auto* button = o.getComponent<engine::Button>(); button && shown(*button) && button->isInteractable()) {
       BotView::Button b = buttonOf(o);

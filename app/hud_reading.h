@@ -23,10 +23,13 @@ struct HudReading {
   std::optional<float> sciFiBudget;
   std::vector<std::string> texts;  // without their tags; texts faded out by their canvas group are not shown
   std::vector<engine::SceneObject*> ammoPickups;
+  std::optional<int> coins;  // a shown text "Coins:N"
 };
 
 // "30/120" (blanks allowed around the numbers) as clip and reserve; nothing for any other text.
 bool parseAmmoCounter(std::string_view text, int& clip, int& reserve);
+// A whole number, blanks allowed around it ("13000", " 7 "); nothing for any other text.
+bool parseNumber(std::string_view text, int& out);
 
 HudReading readHud();
 

@@ -44,6 +44,7 @@ std::string summaryLine(const RunSummary& s) {
   j["gold"] = s.gold;
   j["levelReached"] = s.levelReached;
   j["outcome"] = outcomeName(s.outcome);
+  j["guns"] = s.guns;
   if (!s.saved) j["saved"] = false;
   return j.dump();
 }
@@ -52,8 +53,9 @@ void RunObserver::observe() {
   engine::Runtime& rt = engine::Runtime::current();
   const std::string& scene = rt.scene().name();
   const int coins = rt.service<engine::PreferenceStore>().getInt("Coins", 0);
-  if (!observed_) coinsAtStart_ = coins;
-  coinsPaid_ = coins - coinsAtStart_;
+  // Coins gained: every rise of the balance counts, what the shop takes does not.
+  if (observed_ && coins > lastCoins_) coinsPaid_ += coins - lastCoins_;
+  lastCoins_ = coins;
   lastTime_ = rt.clock().time;
   if (!observed_ || scene != scene_) {
     // The scene changed: a level left with its complete or game-over panel open has been decided; so

@@ -3,11 +3,12 @@
 // way the screen shows it: kills are enemies whose health fell to zero (or whose body began to
 // dissolve, for enemies of the AI package) in the last level played, the level whose score the summary
 // shows (both start again with each level that shows a score); coins, gold and the level reached are
-// what the preference store holds, and the outcome is the panel the level opened: the level-complete
-// panel (won) or the game-over panel (lost, once the level is left with it open or the run ends with it
-// open); a level left through an end point (the reward flags raised, no panel) is won. Back in the menu
-// it watches the reward panel: whether the level's reward has been paid and whether the panel is still
-// open. The coins paid are what the store holds beyond what it held at the start.
+// what the preference store holds, the guns are those the gun descriptions say are owned, and the
+// outcome is the panel the level opened: the level-complete panel (won) or the game-over panel (lost,
+// once the level is left with it open or the run ends with it open); a level left through an end point
+// (the reward flags raised, no panel) is won. Back in the menu it watches the reward panel: whether the
+// level's reward has been paid and whether the panel is still open. The coins paid are the rises of the
+// stored balance over the run (what the shop spends does not take them back).
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -33,12 +34,13 @@ struct RunSummary {
   int gold = 0;
   int levelReached = 1;
   Outcome outcome = Outcome::Running;
-  bool saved = true;  // the run's progress reached the disk
+  bool saved = true;              // the run's progress reached the disk
+  std::vector<std::string> guns;  // the names of the guns owned, by asset name
 };
 
 // The one JSON line a headless run ends with, members in this order:
 //   {"scene":"MainMenuCurrent","frames":9000,"seconds":150.0,"kills":20,"score":14000,"coins":14300,
-//    "coinsPaid":14300,"gold":0,"levelReached":2,"outcome":"won"}
+//    "coinsPaid":14300,"gold":0,"levelReached":2,"outcome":"won","guns":["Assault Rifle","Pistol"]}
 // Coins, gold and the level reached are what the preference store holds on disk; when the run's
 // progress could not be saved the line ends with "saved":false.
 std::string summaryLine(const RunSummary& s);
@@ -88,7 +90,7 @@ class RunObserver {
   bool rewardPanelOpen_ = false;
   double leftAt_ = 0;
   double lastTime_ = 0;
-  int coinsAtStart_ = 0;
+  int lastCoins_ = 0;
   int coinsPaid_ = 0;
 };
 

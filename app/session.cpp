@@ -14,10 +14,12 @@
 #include "engine/input/scripted_input.h"
 #include "engine/math/random.h"
 #include "engine/packages/ad_service.h"
+#include "engine/persist/data_asset.h"
 #include "engine/persist/files.h"
 #include "engine/persist/preference_store.h"
 #include "game/core/score_manager.h"
 #include "game/game_types.h"
+#include "game/weapons/gun_des_scriptable_object.h"
 
 namespace app {
 
@@ -59,7 +61,9 @@ bool Session::start(std::unique_ptr<engine::InputSource> devices, std::string& e
     replay_ = replay.get();
     source = std::move(replay);
   } else if (options_.autoplay) {
-    source = std::make_unique<AutoplayBot>();
+    auto bot = std::make_unique<AutoplayBot>();
+    bot_ = bot.get();
+    source = std::move(bot);
   } else if (devices) {
     source = std::move(devices);
   }
@@ -132,11 +136,13 @@ bool Session::over() const {
   if (options_.seconds && runtime_->clock().time >= *options_.seconds - 0.5 * runtime_->clock().deltaTime) return true;
   if (options_.frames || options_.seconds) return false;
   // A player in the window plays on; a headless run or the bot ends once the decided level is left
-  // and the menu has paid its reward, with the bot once it has also closed the reward panel again.
+  // and the menu has paid its reward, with the bot once it has also closed the reward panel again
+  // and been to the shop.
   if (!options_.headless && !options_.autoplay) return false;
   if (observer_.levelLeft()) {
     const bool settled = observer_.rewardPaid() && !(options_.autoplay && observer_.rewardPanelOpen());
-    return settled || observer_.secondsSinceLevelLeft() >= kRewardWait;
+    if (!settled) return observer_.secondsSinceLevelLeft() >= kRewardWait;
+    return !bot_ || bot_->doneShopping() || observer_.secondsSinceLevelLeft() >= kRewardWait + kShopWait;
   }
   return options_.headless && runtime_->clock().time >= kHeadlessTimeCap;
 }
@@ -157,6 +163,10 @@ RunSummary Session::summary() const {
   s.levelReached = store.storedInt("levelReached", 1);
   s.saved = !store.hasUnsavedChanges();
   s.outcome = observer_.outcome();
+  for (engine::DataAsset* asset : engine::DataAssets::all()) {
+    if (const auto* gun = dynamic_cast<const gunDesScriptableObject*>(asset); gun && gun->Buy)
+      s.guns.push_back(gun->name);
+  }
   return s;
 }
 

@@ -16,6 +16,7 @@ class Runtime;
 
 namespace app {
 
+class AutoplayBot;
 class RecordingSource;
 class RecordingWriter;
 class ReplaySource;
@@ -39,7 +40,7 @@ class Session {
   void frame(float dt);
   // The run has reached its end: a limit, the end of a replay, a quit, or (headless or with the bot,
   // and with no limit given) a decided level that the game has left once the menu has paid its reward
-  // and the bot has closed the reward panel.
+  // and the bot has closed the reward panel and been to the shop.
   bool over() const;
 
   // Quits the game (persisters and the preference store save) and flushes the recording; false (with
@@ -58,6 +59,7 @@ class Session {
   std::unique_ptr<RecordingWriter> writer_;
   RecordingSource* recorder_ = nullptr;
   ReplaySource* replay_ = nullptr;
+  AutoplayBot* bot_ = nullptr;
   RunObserver observer_;
   uint64_t frames_ = 0;
 };
@@ -67,5 +69,7 @@ inline constexpr double kHeadlessTimeCap = 900;
 // How long the menu may take to pay a left level's reward (and the bot to close its panel) before the
 // run is cut (seconds).
 inline constexpr double kRewardWait = 30;
+// How long the bot may then take in the shop before the run is cut (seconds).
+inline constexpr double kShopWait = 120;
 
 }  // namespace app

@@ -59,6 +59,12 @@ DataAsset* DataAssets::find(std::string_view name) {
   return it == assets.end() ? nullptr : it->second.asset.get();
 }
 
+std::vector<DataAsset*> DataAssets::all() {
+  std::vector<DataAsset*> out;
+  for (auto& [name, entry] : registry()) out.push_back(entry.asset.get());
+  return out;
+}
+
 void DataAssets::resetValues() {
   for (auto& [name, entry] : registry()) {
     const TypeInfo& type = *entry.asset->assetType();

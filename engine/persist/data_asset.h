@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/core/asset.h"
 #include "engine/core/reflect.h"
@@ -32,6 +33,8 @@ class DataAssets {
   static T& create(std::string name);
 
   static DataAsset* find(std::string_view name);
+  // Every asset, by name.
+  static std::vector<DataAsset*> all();
   template <class T>
   static T* find(std::string_view name) {
     return dynamic_cast<T*>(find(name));

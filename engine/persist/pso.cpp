@@ -28,27 +28,41 @@ Status writePsoFile(const std::filesystem::path& file, std::string_view text) {
   return writeFileAtomically(file, bytes);
 }
 
-Status saveAssetFile(const Asset& asset, const std::filesystem::path& file) {
+Status writeAssetFile(const Asset& asset, const std::filesystem::path& file) {
   Result<std::string> json = writeAssetJson(asset);
-  Status status = json ? writePsoFile(file, json.value()) : Status(Error{json.error()});
-  if (!status) log::error("cannot save " + file.string() + ": " + status.error());
+  if (!json) return Error{"cannot save " + file.string() + ": " + json.error()};
+  Status status = writePsoFile(file, json.value());
+  if (!status) return Error{"cannot save " + file.string() + ": " + status.error()};
+  return {};
+}
+
+Status saveAssetFile(const Asset& asset, const std::filesystem::path& file) {
+  Status status = writeAssetFile(asset, file);
+  if (!status) log::error(status.error());
   return status;
 }
 
-AssetLoad loadAssetFile(Asset& asset, const std::filesystem::path& file) {
+AssetLoad readAssetFile(Asset& asset, const std::filesystem::path& file, std::string& error) {
   std::error_code ec;
   if (!std::filesystem::exists(file, ec)) return AssetLoad::Missing;
   Result<std::string> text = readPsoFile(file);
   if (!text) {
-    log::error("cannot load " + asset.assetName() + ": " + text.error());
+    error = "cannot load " + asset.assetName() + ": " + text.error();
     return AssetLoad::Failed;
   }
   Status status = readAssetJson(asset, text.value());
   if (!status) {
-    log::error("cannot load " + asset.assetName() + " from " + file.string() + ": " + status.error());
+    error = "cannot load " + asset.assetName() + " from " + file.string() + ": " + status.error();
     return AssetLoad::Failed;
   }
   return AssetLoad::Loaded;
+}
+
+AssetLoad loadAssetFile(Asset& asset, const std::filesystem::path& file) {
+  std::string error;
+  const AssetLoad result = readAssetFile(asset, file, error);
+  if (result == AssetLoad::Failed) log::error(error);
+  return result;
 }
 
 }  // namespace engine

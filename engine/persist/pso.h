@@ -21,12 +21,16 @@ Result<std::string> readPsoFile(const std::filesystem::path& file);
 // file would be larger than kMaxPsoBytes is refused before anything is written.
 Status writePsoFile(const std::filesystem::path& file, std::string_view text);
 
-// Saves the asset's fields to `file`. Errors are logged with the file name and returned.
+// Saves the asset's fields to `file`, atomically; the error names the file.
+Status writeAssetFile(const Asset& asset, const std::filesystem::path& file);
+// The same, with the error also logged.
 Status saveAssetFile(const Asset& asset, const std::filesystem::path& file);
 
 enum class AssetLoad { Loaded, Missing, Failed };
 // Overwrites the asset's fields from `file` (see readAssetJson). A missing file is skipped; a damaged
-// one is logged with the file name and leaves the asset as it was.
+// one leaves the asset exactly as it was and puts the reason, naming the file, in `error`.
+AssetLoad readAssetFile(Asset& asset, const std::filesystem::path& file, std::string& error);
+// The same, with the reason for a damaged file logged.
 AssetLoad loadAssetFile(Asset& asset, const std::filesystem::path& file);
 
 }  // namespace engine

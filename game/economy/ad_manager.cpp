@@ -4,6 +4,7 @@
 #include "engine/core/builder.h"
 #include "engine/core/scene_object.h"
 #include "engine/packages/ad_service.h"
+#include "game/economy/audio_manager.h"
 #include "game/economy/gun_reward_pannel.h"
 #include "game/economy/player_pref_manager.h"
 #include "game/economy/reward_pannel.h"
@@ -133,7 +134,7 @@ void AdManager::HandleUserEarnedReward(engine::RewardedVideo& sender, const engi
   if (doubleRewardBool) {
     PlayerPrefManager::coins += 2 * RewardPannel::totalMoneyEarn;
     PlayerPrefManager::UpdateCoin();
-    // The "Gold Redeme sound" joins here once the game has its audio manager.
+    playSound("Gold Redeme sound");
     sender.onRewardEarned.remove(this);
     doubleRewardBool = false;
   }

@@ -2,6 +2,7 @@
 
 #include "engine/core/builder.h"
 #include "engine/core/lookup.h"
+#include "game/economy/audio_manager.h"
 #include "game/economy/canvas_child.h"
 #include "game/economy/player_pref_manager.h"
 
@@ -28,11 +29,13 @@ void BonusCoinPannelOpener::bonusPannelDeactive() {
   bossKilled = false;
 }
 
-// Four coin sounds 0.2, 0.2, 0.2 and 1 s apart after a first 0.2 s (the "Gold Redeme sound" joins each
-// step once the game has its audio manager), then the main frame is back.
+// Four coin sounds 0.2, 0.2, 0.2 and 1 s apart after a first 0.2 s, then the main frame is back.
 engine::Routine BonusCoinPannelOpener::coinSounds() {
   co_await engine::seconds(0.2f);
-  for (const float wait : {0.2f, 0.2f, 0.2f, 1.0f}) co_await engine::seconds(wait);
+  for (const float wait : {0.2f, 0.2f, 0.2f, 1.0f}) {
+    playSound("Gold Redeme sound");
+    co_await engine::seconds(wait);
+  }
   setCanvasChild(pannelObject, 13, false);
   setCanvasChild(pannelObject, 1, true);
 }

@@ -2,20 +2,38 @@
 
 #include "engine/core/builder.h"
 #include "game/economy/ad_manager.h"
+#include "game/economy/audio_manager.h"
 #include "game/economy/bonus_coin_pannel_opener.h"
+#include "game/economy/buying.h"
 #include "game/economy/coins_manager.h"
 #include "game/economy/double_the_reward.h"
 #include "game/economy/gun_reward_pannel.h"
 #include "game/economy/money_script.h"
+#include "game/economy/persistable_so.h"
+#include "game/economy/player_buying.h"
 #include "game/economy/player_pref_manager.h"
+#include "game/economy/privacy.h"
 #include "game/economy/redeme_gold.h"
+#include "game/economy/reset_scriptable_objects.h"
 #include "game/economy/reward_pannel.h"
 #include "game/economy/reward_pannel_testing.h"
 #include "game/economy/second_chance_button.h"
+#include "game/economy/stock_displays.h"
 #include "game/economy/total_coin.h"
 #include "game/economy/total_gold.h"
+#include "game/economy/user_settings.h"
 
 void registerEconomyTypes() {
+  engine::registerType<PersistableSO>();
+  engine::registerType<ResetScriptableObjects>();
+  engine::registerType<PlayerScriptableObjectDisplay>();
+  engine::registerType<HelicopScriptableDisplay>();
+  engine::registerType<UserSettings>();
+  engine::registerType<Sound>();
+  engine::registerType<AudioManager>();
+  engine::registerType<privacy>();
+  engine::registerType<Buying>();
+  engine::registerType<PlayerBuying>();
   engine::registerType<PlayerPrefManager>();
   engine::registerType<CoinsManager>();
   engine::registerType<TotalCoin>();

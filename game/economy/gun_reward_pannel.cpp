@@ -2,6 +2,7 @@
 
 #include "engine/core/builder.h"
 #include "engine/core/lookup.h"
+#include "game/economy/audio_manager.h"
 #include "game/economy/canvas_child.h"
 
 GW_DEFINE_TYPE(GunRewardPannel) {
@@ -11,9 +12,11 @@ GW_DEFINE_TYPE(GunRewardPannel) {
 
 void GunRewardPannel::firstFrame() { pannelObject = engine::findObject("Canvas"); }
 
-// The "Cinematic_whoosh_with_hit" of each opening joins here once the game has its audio manager.
 void GunRewardPannel::frame() {
-  if (freeGunPannel) setCanvasChild(pannelObject, 14, true);
+  if (!freeGunPannel) return;
+  const engine::SceneObject* panel = pannelObject ? pannelObject->child(14) : nullptr;
+  if (panel && !panel->activeSelf()) playSound("Cinematic_whoosh_with_hit");  // once per opening
+  setCanvasChild(pannelObject, 14, true);
 }
 
 void GunRewardPannel::GunRewardPannelDeactivate() {

@@ -9,6 +9,7 @@
 #include "engine/ui/text.h"
 #include "game/core/score_manager.h"
 #include "game/economy/ad_manager.h"
+#include "game/economy/audio_manager.h"
 #include "game/economy/player_pref_manager.h"
 
 GW_DEFINE_TYPE(RewardPannel) {
@@ -30,10 +31,10 @@ void RewardPannel::setPanelChild(size_t child, bool active) {
   if (engine::SceneObject* star = rewardPannelUI->child(child)) star->setActive(active);
 }
 
-// The hammer blow of the first decoration joins here once the game has its audio manager.
 engine::Routine RewardPannel::revealDecorations() {
   co_await engine::seconds(0.2f);
   setPanelChild(5, true);
+  playSound("Hamer");
   co_await engine::seconds(0.3f);
   setPanelChild(6, true);
   setPanelChild(7, true);

@@ -5,6 +5,7 @@
 #include "engine/core/builder.h"
 #include "engine/persist/preference_store.h"
 #include "engine/ui/button.h"
+#include "game/economy/audio_manager.h"
 #include "game/level/level_loader.h"
 
 GW_DEFINE_TYPE(LevelSelector) {
@@ -20,7 +21,7 @@ void LevelSelector::firstFrame() {
   }
 }
 
-// The menu's "GunFire" click sound belongs to the audio manager, which this game does not have yet.
 void LevelSelector::Select(std::string levelName) {
+  playSound("GunFire");
   if (levelLoader) levelLoader->LoadLevel(std::move(levelName));
 }

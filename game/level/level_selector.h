@@ -1,6 +1,6 @@
 #pragma once
-// The main menu's level buttons: button i (from 1) opens level i; buttons beyond the highest level
-// reached are locked on the first frame.
+// The main menu's level buttons: button i (from 1) opens level i with the "GunFire" sound; buttons
+// beyond the highest level reached are locked on the first frame.
 #include <string>
 #include <vector>
 

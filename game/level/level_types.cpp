@@ -25,6 +25,7 @@
 #include "game/level/scene_waiting.h"
 #include "game/level/show_menu.h"
 #include "game/level/time_manager.h"
+#include "game/level/ui_button_system.h"
 #include "game/level/update_runtime_objective.h"
 
 void registerLevelTypes() {
@@ -54,4 +55,5 @@ void registerLevelTypes() {
   engine::registerType<ScallinGameObject>();
   engine::registerType<DisableCanvasImages>();
   engine::registerType<ControlsInfo>();
+  engine::registerType<UIButtonSystem>();
 }

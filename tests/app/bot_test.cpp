@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "app/hud_reading.h"
 #include "app/walkthrough.h"
@@ -129,6 +132,65 @@ TEST(AutoplayBot, PressesAButtonOnceNothingIsLeftToFight) {
   app::BotView fight = viewWith({enemyAt({0, 1.6f, 10})});
   fight.buttons = v.buttons;
   EXPECT_EQ(bot.decide(fight, 2.0f).mouseButtons, 0u) << "no buttons while enemies are about";
+}
+
+// The menu after a level: the weapon page, tab by tab until a gun on sale costs less than the coins,
+// Buy, back to the main page, and on to the next level.
+TEST(AutoplayBot, BuysTheFirstGunItCanAffordThenGoesOn) {
+  using Button = app::BotView::Button;
+  const Button weapons{"Weapons", {640, 170}, {"Weapons"}}, level{"Level 1", {340, 360}, {"Level 1"}},
+      back{"Back", {130, 65}, {"Back"}};
+  const char* tabs[] = {"Pistol", "Machine Gun", "Assault Rifle", "Shotgun", "Sniper", "SMG", "Launcher"};
+  const char* prices[] = {nullptr, "20000", "13000", "15000", "25000", "35000", "100000"};  // the pistol is owned
+  struct Shown {
+    bool menu;  // the main page, else the weapon page
+    int card;   // the card on the weapon page
+  } shown{true, 0};
+  app::AutoplayBot bot;
+  std::vector<std::string> pressed;
+  for (int step = 0; step < 60 && (pressed.empty() || pressed.back() != "Level 1"); ++step) {
+    app::BotView v = viewWith({});
+    v.clip.reset();
+    v.coins = 14300;
+    if (shown.menu) {
+      v.buttons = {weapons, level};
+    } else {
+      for (int i = 0; i < 7; ++i) v.buttons.push_back(Button{tabs[i], {100.0f + 180 * i, 585}, {tabs[i]}});
+      if (prices[shown.card]) v.buttons.push_back(Button{"Buy", {880, 370}, {"Buy", prices[shown.card]}});
+      v.buttons.push_back(back);
+    }
+    const engine::InputFrame f = bot.decide(v, 1.0f);  // a new screen is looked at for a while first
+    bot.decide(v, 1.0f / 60);                          // lets go
+    if (f.mouseButtons != 1) continue;
+    auto it =
+        std::find_if(v.buttons.begin(), v.buttons.end(), [&](const Button& b) { return b.centre == f.mousePosition; });
+    ASSERT_NE(it, v.buttons.end());
+    pressed.push_back(it->label);
+    if (it->label == "Weapons") shown = {false, 0};
+    if (it->label == "Back") shown = {true, 0};
+    for (int i = 0; i < 7; ++i)
+      if (it->label == tabs[i]) shown.card = i;
+  }
+  EXPECT_EQ(pressed,
+            (std::vector<std::string>{"Weapons", "Pistol", "Machine Gun", "Assault Rifle", "Buy", "Back", "Level 1"}));
+  EXPECT_TRUE(bot.doneShopping());
+  app::BotView menu = viewWith({});
+  menu.clip.reset();
+  menu.coins = 1300;
+  menu.buttons = {weapons, level};
+  EXPECT_EQ(bot.decide(menu, 1.0f).mousePosition, level.centre) << "shops once per visit to the menu";
+}
+
+TEST(AutoplayBot, WithNoCoinsItGoesStraightOn) {
+  app::AutoplayBot bot;
+  app::BotView v = viewWith({});
+  v.clip.reset();
+  v.coins = 0;
+  v.buttons = {{"Weapons", {640, 170}, {"Weapons"}}, {"Level 1", {340, 360}, {"Level 1"}}};
+  engine::InputFrame f;
+  for (int i = 0; i < 5 && f.mouseButtons == 0; ++i) f = bot.decide(v, 1.0f);
+  EXPECT_EQ(f.mousePosition, engine::Vec2(340, 360));
+  EXPECT_TRUE(bot.doneShopping());
 }
 
 TEST(AutoplayBot, LearnsHowFastTheViewTurns) {

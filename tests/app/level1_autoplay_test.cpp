@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "app/run.h"
 #include "game/economy/reward_pannel_testing.h"
@@ -60,6 +61,8 @@ TEST(Level1Autoplay, APlayerWhoDoesNothingLoses) {
   fs::remove_all(dir);
 }
 
+// The bot's Show: from the start-up scene it wins Level1, collects the reward and buys the first gun
+// it can afford; the next run starts with the coins and the gun, and buys the next one.
 TEST(Level1Autoplay, FromTheStartUpSceneTheBotCollectsTheRewardAndTheNextRunStartsWithIt) {
   const fs::path dir = fs::temp_directory_path() / ("gw_level1_reward_" + std::to_string(getpid()));
   fs::remove_all(dir);
@@ -69,15 +72,23 @@ TEST(Level1Autoplay, FromTheStartUpSceneTheBotCollectsTheRewardAndTheNextRunStar
   bot.fixedDt = 0.02f;
   bot.dataDir = dir.string();
   std::string error;
-  for (const int run : {1, 2}) {
-    SCOPED_TRACE("run " + std::to_string(run));
+  const struct {
+    int coins;
+    std::vector<std::string> guns;
+  } runs[] = {
+      {14300 - 13000, {"Assault Rifle", "Pistol"}},                    // the rifle, 13000
+      {1300 + 14300 - 15000, {"Assault Rifle", "Pistol", "Shotgun"}},  // then the shotgun, 15000
+  };
+  for (const auto& run : runs) {
+    SCOPED_TRACE("run with " + std::to_string(run.coins) + " coins at the end");
     app::RunSummary s;
     ASSERT_TRUE(app::runHeadless(bot, s, error)) << error;
     EXPECT_EQ(s.outcome, app::Outcome::Won) << app::summaryLine(s);
     EXPECT_EQ(s.scene, "MainMenuCurrent");
     EXPECT_EQ(s.score, 14000);
     EXPECT_EQ(s.coinsPaid, 14300) << "three stars: 14000 and the star bonus of 300";
-    EXPECT_EQ(s.coins, run * 14300) << "the second run starts with the first one's coins";
+    EXPECT_EQ(s.coins, run.coins) << "each run starts with the coins the last one left";
+    EXPECT_EQ(s.guns, run.guns);
     EXPECT_FALSE(RewardPannelTesting::a) << "the bot closed the reward panel";
   }
   fs::remove_all(dir);

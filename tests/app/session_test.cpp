@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <regex>
 
 #include "app/run.h"
 #include "engine/core/builder.h"
@@ -79,7 +80,8 @@ class SessionTest : public ::testing::Test {
     return o;
   }
 
-  // Plays a run to its end; the player's final position and the summary line.
+  // Plays a run to its end; the player's final position and the summary line (without its guns: the
+  // test process holds the gun descriptions of other tests' content).
   std::pair<engine::Vec3, std::string> play(const app::Options& o) {
     app::Session s(o);
     std::string error;
@@ -87,7 +89,7 @@ class SessionTest : public ::testing::Test {
     while (!s.over()) s.frame(s.nextFrameTime(0));
     const engine::Vec3 at = engine::findObject("Player")->transform().position();
     EXPECT_TRUE(s.finish(error)) << error;
-    return {at, app::summaryLine(s.summary())};
+    return {at, std::regex_replace(app::summaryLine(s.summary()), std::regex(R"(,"guns":\[[^\]]*\])"), "")};
   }
 
   fs::path dir;
@@ -165,7 +167,7 @@ TEST_F(SessionTest, TheSummaryTellsWhatTheStoreHoldsWhenSavingFails) {
     const char* ending;
     int status;
   } cases[] = {
-      {"a store that saves", [](const fs::path&) {}, R"("levelReached":3,"outcome":"running"})", 0},
+      {"a store that saves", [](const fs::path&) {}, R"("levelReached":3,"outcome":"running","guns":[]})", 0},
       {"a read-only store holding level 2",
        [](const fs::path& data) {
          engine::PreferenceStore s(data / "preferences.sqlite3");
@@ -174,13 +176,13 @@ TEST_F(SessionTest, TheSummaryTellsWhatTheStoreHoldsWhenSavingFails) {
          fs::permissions(data / "preferences.sqlite3", fs::perms::owner_read | fs::perms::others_read);
          fs::permissions(data, fs::perms::owner_all | fs::perms::others_read | fs::perms::others_exec);
        },
-       R"("levelReached":2,"outcome":"running","saved":false})", 1},
+       R"("levelReached":2,"outcome":"running","guns":[],"saved":false})", 1},
       {"a data folder that is a file",
        [](const fs::path& data) {
          fs::remove_all(data);
          std::ofstream(data) << "not a folder";
        },
-       R"("levelReached":1,"outcome":"running","saved":false})", 1},
+       R"("levelReached":1,"outcome":"running","guns":[],"saved":false})", 1},
   };
   for (const auto& c : cases) {
     const fs::path data = dir / "data";

@@ -16,9 +16,10 @@ TEST(RunSummary, IsOneJsonLineInAFixedOrder) {
   s.gold = 4;
   s.levelReached = 2;
   s.outcome = app::Outcome::Won;
+  s.guns = {"Assault Rifle", "Pistol"};
   EXPECT_EQ(app::summaryLine(s),
             R"({"scene":"MainMenuCurrent","frames":9001,"seconds":150.017,"kills":20,"score":14000,)"
-            R"("coins":3,"coinsPaid":2,"gold":4,"levelReached":2,"outcome":"won"})");
+            R"("coins":3,"coinsPaid":2,"gold":4,"levelReached":2,"outcome":"won","guns":["Assault Rifle","Pistol"]})");
 }
 
 }  // namespace

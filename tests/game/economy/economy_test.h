@@ -9,6 +9,7 @@
 #include <string>
 
 #include "engine/core/statics.h"
+#include "engine/persist/data_asset.h"
 #include "engine/persist/files.h"
 #include "engine/persist/preference_store.h"
 #include "game/game_types.h"
@@ -38,6 +39,14 @@ class EconomyTest : public EngineTest {
     engine::PreferenceStore disk(storeFile());
     if (!disk.hasKey(key)) return std::nullopt;
     return disk.getInt(key, INT_MIN);
+  }
+
+  // A data asset of this test process named `name`, created on first use; every test starts with its
+  // values as they were then (statics::resetAll puts data assets back too).
+  template <class T>
+  static T& asset(const std::string& name) {
+    if (T* found = engine::DataAssets::find<T>(name)) return *found;
+    return engine::DataAssets::create<T>(name);
   }
 
   std::filesystem::path folder;

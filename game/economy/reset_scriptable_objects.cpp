@@ -1,0 +1,128 @@
+#include "game/economy/reset_scriptable_objects.h"
+
+#include "engine/core/builder.h"
+#include "game/core/player_settings_scriptable_objects.h"
+#include "game/weapons/gun_des_scriptable_object.h"
+
+GW_DEFINE_TYPE(ResetScriptableObjects) {
+  using R = ResetScriptableObjects;
+  t.field("Assult", &R::Assult);
+  t.field("machineGun", &R::machineGun);
+  t.field("pistol", &R::pistol);
+  t.field("shotGun", &R::shotGun);
+  t.field("shoulderLaunchedMissile", &R::shoulderLaunchedMissile);
+  t.field("sniper", &R::sniper);
+  t.field("subMachinegun", &R::subMachinegun);
+  t.field("playerPrefrence", &R::playerPrefrence);
+  t.method("resetToDefault", &R::resetToDefault);
+  t.method("PlayerPref", &R::PlayerPref);
+  t.method("AssultGun", &R::AssultGun);
+  t.method("machinegun", &R::machinegun);
+  t.method("pistal", &R::pistal);
+  t.method("ShotGun", &R::ShotGun);
+  t.method("Sniper", &R::Sniper);
+  t.method("submachine", &R::submachine);
+  t.method("shoulderMissile", &R::shoulderMissile);
+}
+
+namespace {
+
+// The upgrade bars and prices every reset gun gets back (the missile launcher has no bars to reset).
+struct UpgradeDefaults {
+  float critical, reload, accuracy, fireRate, damage;
+};
+
+void resetUpgrades(gunDesScriptableObject& gun, const UpgradeDefaults& d, int damage, int upgradeAmount) {
+  gun.Damage = damage;
+  gun.CriticalUpgrade = d.critical;
+  gun.ReloadUpgrade = d.reload;
+  gun.ACCUpgrade = d.accuracy;
+  gun.FrateUpgrade = d.fireRate;
+  gun.DMGUpgrade = d.damage;
+  gun.upgradeAmount = upgradeAmount;
+}
+
+}  // namespace
+
+void ResetScriptableObjects::resetToDefault() {
+  PlayerPref();
+  AssultGun();
+  machinegun();
+  pistal();
+  ShotGun();
+  Sniper();
+  submachine();
+  shoulderMissile();
+}
+
+void ResetScriptableObjects::PlayerPref() {
+  if (!playerPrefrence) return;
+  PlayerSettingsScriptableObjects& p = *playerPrefrence;
+  p.healthBooster = 1;
+  p.healthBoosterPrice = 1000;
+  p.MultiRockets = 1;
+  p.MultirocketPrice = 1000;
+  p.SecondChance = 0;
+  p.secondChancePrice = 1000;
+  // The multi-rocket button works while this is raised; once the stock had run out it stayed lowered
+  // for good, though rockets are in stock again now.
+  if (p.MultiRockets > 0) p.HaveMultirocketBool = true;
+}
+
+void ResetScriptableObjects::AssultGun() {
+  if (!Assult) return;
+  gunDesScriptableObject& g = *Assult;
+  g.upgradeStar = 2;
+  g.DMGImage = 0.5f;
+  g.ACC = 0.12f;
+  g.FRate = 0.4f;
+  g.Reload = 0.3f;
+  g.critical = 0.2f;
+  g.Duarbility = 1;
+  resetUpgrades(g, {0.2f, 0.3f, 0.12f, 0.4f, 0.2f}, 10, 5000);
+  g.BuyingAmount = 13000;
+}
+
+void ResetScriptableObjects::machinegun() {
+  if (!machineGun) return;
+  gunDesScriptableObject& g = *machineGun;
+  g.upgradeStar = 0;
+  g.DMGImage = 0.5f;
+  resetUpgrades(g, {0.1f, 0.1f, 0.3f, 0.1f, 0.2f}, 30, 7000);
+  g.BuyingAmount = 20000;
+}
+
+void ResetScriptableObjects::pistal() {
+  if (!pistol) return;
+  pistol->upgradeStar = 3;
+  resetUpgrades(*pistol, {0.1f, 0.1f, 0.2f, 0.4f, 0.01f}, 3, 500);
+  pistol->Buy = true;
+}
+
+void ResetScriptableObjects::ShotGun() {
+  if (!shotGun) return;
+  shotGun->upgradeStar = 0;
+  resetUpgrades(*shotGun, {0.2f, 0.2f, 0.4f, 0.1f, 0.3f}, 25, 2000);
+  shotGun->BuyingAmount = 15000;
+}
+
+void ResetScriptableObjects::Sniper() {
+  if (!sniper) return;
+  resetUpgrades(*sniper, {0.6f, 0.2f, 0.3f, 0.32f, 0.5f}, 40, 40000);
+  sniper->BuyingAmount = 25000;
+}
+
+void ResetScriptableObjects::submachine() {
+  if (!subMachinegun) return;
+  resetUpgrades(*subMachinegun, {0.3f, 0.4f, 0.4f, 0.6f, 0.5f}, 50, 10000);
+  subMachinegun->BuyingAmount = 35000;
+}
+
+void ResetScriptableObjects::shoulderMissile() {
+  if (!shoulderLaunchedMissile) return;
+  gunDesScriptableObject& g = *shoulderLaunchedMissile;
+  g.upgradeStar = 5;
+  g.Damage = 100;
+  g.upgradeAmount = 50000;
+  g.BuyingAmount = 100000;
+}
