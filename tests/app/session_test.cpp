@@ -80,8 +80,13 @@ class SessionTest : public ::testing::Test {
     return o;
   }
 
-  // Plays a run to its end; the player's final position and the summary line (without its guns: the
-  // test process holds the gun descriptions of other tests' content).
+  // A summary line without its guns: a test process holds the gun descriptions of every content its
+  // tests loaded, so what it owns depends on which tests ran before.
+  static std::string withoutGuns(const std::string& line) {
+    return std::regex_replace(line, std::regex(R"(,"guns":\[[^\]]*\])"), "");
+  }
+
+  // Plays a run to its end; the player's final position and the summary line (without its guns).
   std::pair<engine::Vec3, std::string> play(const app::Options& o) {
     app::Session s(o);
     std::string error;
@@ -89,7 +94,7 @@ class SessionTest : public ::testing::Test {
     while (!s.over()) s.frame(s.nextFrameTime(0));
     const engine::Vec3 at = engine::findObject("Player")->transform().position();
     EXPECT_TRUE(s.finish(error)) << error;
-    return {at, std::regex_replace(app::summaryLine(s.summary()), std::regex(R"(,"guns":\[[^\]]*\])"), "")};
+    return {at, withoutGuns(app::summaryLine(s.summary()))};
   }
 
   fs::path dir;
@@ -167,7 +172,7 @@ TEST_F(SessionTest, TheSummaryTellsWhatTheStoreHoldsWhenSavingFails) {
     const char* ending;
     int status;
   } cases[] = {
-      {"a store that saves", [](const fs::path&) {}, R"("levelReached":3,"outcome":"running","guns":[]})", 0},
+      {"a store that saves", [](const fs::path&) {}, R"("levelReached":3,"outcome":"running"})", 0},
       {"a read-only store holding level 2",
        [](const fs::path& data) {
          engine::PreferenceStore s(data / "preferences.sqlite3");
@@ -176,13 +181,13 @@ TEST_F(SessionTest, TheSummaryTellsWhatTheStoreHoldsWhenSavingFails) {
          fs::permissions(data / "preferences.sqlite3", fs::perms::owner_read | fs::perms::others_read);
          fs::permissions(data, fs::perms::owner_all | fs::perms::others_read | fs::perms::others_exec);
        },
-       R"("levelReached":2,"outcome":"running","guns":[],"saved":false})", 1},
+       R"("levelReached":2,"outcome":"running","saved":false})", 1},
       {"a data folder that is a file",
        [](const fs::path& data) {
          fs::remove_all(data);
          std::ofstream(data) << "not a folder";
        },
-       R"("levelReached":1,"outcome":"running","guns":[],"saved":false})", 1},
+       R"("levelReached":1,"outcome":"running","saved":false})", 1},
   };
   for (const auto& c : cases) {
     const fs::path data = dir / "data";
@@ -198,7 +203,7 @@ TEST_F(SessionTest, TheSummaryTellsWhatTheStoreHoldsWhenSavingFails) {
       app::RunSummary summary;
       std::string error;
       if (!app::runHeadless(o, summary, error)) return error;
-      return app::summaryLine(summary) + "\n" + std::to_string(app::run(o));
+      return withoutGuns(app::summaryLine(summary)) + "\n" + std::to_string(app::run(o));
     });
     EXPECT_TRUE(seen.ends_with(std::string(c.ending) + "\n" + std::to_string(c.status))) << c.name << ": " << seen;
   }
