@@ -17,7 +17,8 @@ Curve Curve::constant(float value) { return Curve({{0, value, 0, 0}}); }
 
 float Curve::evaluate(float time) const {
   if (keys_.empty()) return 0;
-  if (time <= keys_.front().time) return keys_.front().value;
+  // A time that is not a number (a broken input upstream) reads as the start, never past the keys.
+  if (!(time > keys_.front().time)) return keys_.front().value;
   if (time >= keys_.back().time) return keys_.back().value;
   const auto it =
       std::upper_bound(keys_.begin(), keys_.end(), time, [](float t, const Keyframe& k) { return t < k.time; });

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "engine/math/curve.h"
 #include "engine/math/random.h"
 #include "engine/math/text.h"
@@ -94,6 +96,8 @@ TEST(Curve, HermiteBetweenKeysAndClampedOutside) {
   const engine::Curve ease({{0, 0, 0, 0}, {1, 1, 0, 0}});
   EXPECT_NEAR(ease.evaluate(0.5f), 0.5f, 1e-6f);
   EXPECT_LT(ease.evaluate(0.1f), 0.1f);
+  // A time that is not a number reads as the first key instead of past the last one.
+  EXPECT_EQ(line.evaluate(std::numeric_limits<float>::quiet_NaN()), 0.0f);
 }
 
 TEST(Text, NumberFormats) {
