@@ -8,6 +8,7 @@
 #include "game/economy/economy_types.h"
 #include "game/enemies/enemies_health_movement_types.h"
 #include "game/enemies/enemies_types.h"
+#include "game/gunframework/gunframework_types.h"
 #include "game/interaction/interaction_types.h"
 #include "game/level/level_types.h"
 #include "game/player/player_types.h"
@@ -19,6 +20,7 @@
 void registerGameTypes() {
   registerCoreTypes();
   registerWeaponsTypes();
+  registerGunframeworkTypes();
   registerPlayerTypes();
   registerUiTypes();
   registerEnemiesHealthAndMovementTypes();
