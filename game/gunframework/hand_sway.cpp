@@ -50,8 +50,7 @@ void HandSway::physicsStep() {
   const engine::Vec3 offset{Clamp(-m * rawLook.x * minAmount, -maxAmount, maxAmount),
                             Clamp(-m * rawLook.y * minAmount, -maxAmount, maxAmount), 0};
   engine::Transform& own = transform();
-  own.setLocalPosition(
-      engine::lerp(own.localPosition(), startingPos + offset, Clamp(step * swaySmoothing, 0, 1)));
+  own.setLocalPosition(engine::lerp(own.localPosition(), startingPos + offset, Clamp(step * swaySmoothing, 0, 1)));
   target = engine::eulerToQuat({m * tiltAngle * look.y, 0, m * look.x * tiltAngle});
   own.setLocalRotation(engine::slerp(own.localRotation(), target, step * smoothRotation));
 }

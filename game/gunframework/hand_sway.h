@@ -13,11 +13,11 @@ class HandSway : public InterpolatedTransformFull {
  public:
   GW_REFLECT(HandSway);
 
-  float tiltAngle = 4.25f;       // degrees of tilt per unit of look input
-  float minAmount = 0.025f;      // position sway per unit of look input
-  float maxAmount = 0.075f;      // largest position sway on each axis
-  float swaySmoothing = 2.75f;   // position follow rate, per second
-  float smoothRotation = 1.5f;   // rotation follow rate, per second
+  float tiltAngle = 4.25f;      // degrees of tilt per unit of look input
+  float minAmount = 0.025f;     // position sway per unit of look input
+  float maxAmount = 0.075f;     // largest position sway on each axis
+  float swaySmoothing = 2.75f;  // position follow rate, per second
+  float smoothRotation = 1.5f;  // rotation follow rate, per second
   engine::Quat target{1, 0, 0, 0};
   engine::Vec3 startingPos{0, 0, 0};
   engine::Vec2 rawLook{0, 0};  // the look input, normalised (zero stays zero)
