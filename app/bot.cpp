@@ -46,6 +46,13 @@ namespace {
 constexpr float kGrenadeInterval = 6;
 constexpr float kGrenadeMin = 5;
 constexpr float kGrenadeMax = 11;
+constexpr float kGrenadeHold = 0.7f;  // the throw lets the grenade go half a second in
+// Rockets are kept for a big enemy (the boss stands over twice as tall as the undead), within the
+// launchers' reach and clearly the nearest; one button at a time, a few seconds apart.
+constexpr float kBigEnemy = 3;
+constexpr float kRocketReach = 15;
+constexpr float kRocketMargin = 3;  // how much nearer than any other enemy the big one must be
+constexpr float kRocketInterval = 2.5f;
 }  // namespace
 
 BotView lookAtScene() {
@@ -73,11 +80,15 @@ BotView lookAtScene() {
         engine::physics::raycast(view.eye, view.forward, &hit, 300) && enemyOf(hit.collider) != nullptr;
     for (engine::SceneObject* enemy : engine::findAllWithTag("Enemy")) {
       engine::Collider* body = bodyOf(*enemy);
-      if (!body) continue;
+      if (!body) {
+        view.fallen.push_back(enemy->transform().position());
+        continue;
+      }
       BotView::Enemy e;
       e.aimPoint = body->bounds().center;
       const Vec3 to = e.aimPoint - view.eye;
       e.distance = lengthOf(to);
+      e.height = body->bounds().size().y;
       e.visible = engine::physics::raycast(view.eye, to, &hit, e.distance + 1) && enemyOf(hit.collider) == enemy;
       view.enemies.push_back(e);
     }
@@ -87,6 +98,7 @@ BotView lookAtScene() {
   view.reserve = hud.reserve;
   view.buttons = hud.buttons;
   view.holdButtons = hud.holdButtons;
+  view.padButtons = hud.padButtons;
   view.sciFiBudget = hud.sciFiBudget;
   view.texts = hud.texts;
   if (engine::Runtime* rt = engine::Runtime::currentOrNull()) {
@@ -212,6 +224,54 @@ bool AutoplayBot::doStep(engine::InputFrame& f, const BotView& view, float dt) {
   }
   if (!step.hold && atStepFor_ >= step.wait) nextStep();
   return false;
+}
+
+bool AutoplayBot::useExplosives(engine::InputFrame& f, const BotView& view, const BotView::Enemy* target, bool fighting,
+                                float yawErr, float dt) {
+  sinceGrenade_ += dt;
+  sinceRocket_ += dt;
+  if (grenadeHeld_ > 0) {
+    // The grenade button is held until the throw is under way (let go of it too early and the weapon
+    // keeps its grenade), the thumb off the fire button meanwhile.
+    grenadeHeld_ -= dt;
+    f.device.action1.value = 0;
+    f.mousePosition = lastClick_;
+    f.mouseButtons = 1;
+    if (grenadeHeld_ <= 0) clickedLastFrame_ = true;  // let go in the next frame
+    return true;
+  }
+  if (!fighting || f.mouseButtons != 0) return false;
+  // The rockets aim themselves at the nearest enemy, fallen ones too: their buttons can be pressed
+  // while a launcher has a target and rockets left. Pressed only when the big one is the nearest of
+  // all by a clear margin, the multi-rocket first, then the helicopter's missile.
+  const float clear = target->distance + kRocketMargin;
+  const bool bigOneNearest =
+      target->height >= kBigEnemy && target->distance <= kRocketReach &&
+      std::none_of(view.enemies.begin(), view.enemies.end(),
+                   [&](const BotView::Enemy& e) { return &e != target && e.distance < clear; }) &&
+      std::none_of(view.fallen.begin(), view.fallen.end(),
+                   [&](const Vec3& at) { return lengthOf(at - view.eye) < clear; });
+  if (bigOneNearest && sinceRocket_ >= kRocketInterval) {
+    for (const char* rocket : {"Rockets", "Missile"}) {
+      if (click(f, view, rocket)) {
+        sinceRocket_ = 0;
+        return true;
+      }
+    }
+  }
+  // A grenade for an enemy in sight at throwing distance, now and then, thrown where the view points.
+  if (sinceGrenade_ < kGrenadeInterval || target->distance < kGrenadeMin || target->distance > kGrenadeMax ||
+      std::abs(yawErr) >= settings_.aimTolerance)
+    return false;
+  auto grenade = std::find_if(view.padButtons.begin(), view.padButtons.end(),
+                              [](const BotView::Button& b) { return b.label == "G"; });
+  if (grenade == view.padButtons.end()) return false;
+  f.mousePosition = lastClick_ = grenade->centre;
+  f.mouseButtons = 1;
+  f.device.action1.value = 0;
+  grenadeHeld_ = kGrenadeHold;
+  sinceGrenade_ = 0;
+  return true;
 }
 
 bool AutoplayBot::trigger(const BotView& view, float dt) {
@@ -379,21 +439,7 @@ engine::InputFrame AutoplayBot::decide(const BotView& view, float dt) {
 
   if (d.action1.value == 0 && !(sciFiInHand && f.mouseButtons)) heldFor_ = 0;
 
-  // A grenade for an enemy in sight at throwing distance, now and then, from the grenade button.
-  sinceGrenade_ += dt;
-  if (fighting && f.mouseButtons == 0 && sinceGrenade_ >= kGrenadeInterval && target->distance >= kGrenadeMin &&
-      target->distance <= kGrenadeMax && std::abs(yawErr) < settings_.aimTolerance) {
-    auto grenade = std::find_if(view.holdButtons.begin(), view.holdButtons.end(),
-                                [](const BotView::Button& b) { return b.label == "G"; });
-    if (grenade != view.holdButtons.end()) {
-      f.mousePosition = grenade->centre;
-      f.mouseButtons = 1;
-      lastClick_ = grenade->centre;
-      clickedLastFrame_ = true;
-      sinceGrenade_ = 0;
-      return f;
-    }
-  }
+  if (useExplosives(f, view, target, fighting, yawErr, dt)) return f;
 
   // At the route's place: the thing it uses, its button, its wait.
   if (step && atStep && step->usesTheWorld() && !stepPressed_ && !fighting) {

@@ -33,6 +33,7 @@ struct BotView {
     engine::Vec3 aimPoint{0, 0, 0};  // centre of its body
     float distance = 0;              // from the eye
     bool visible = false;            // a ray from the eye reaches its body
+    float height = 0;                // how tall its body stands
   };
   struct Button {
     std::string label;
@@ -49,12 +50,14 @@ struct BotView {
   engine::Vec3 right{1, 0, 0};
   engine::Vec3 feet{0, 0, 0};  // the player's position
   bool enemyUnderCrosshair = false;
-  std::vector<Enemy> enemies;  // alive ones: a dead body lets rays through and is not listed
-  std::optional<int> clip;     // the HUD's ammunition counter "clip/reserve"
+  std::vector<Enemy> enemies;        // alive ones: a dead body lets rays through and is not listed
+  std::vector<engine::Vec3> fallen;  // where the bodies of enemies just killed lie
+  std::optional<int> clip;           // the HUD's ammunition counter "clip/reserve"
   std::optional<int> reserve;
   std::vector<engine::Vec3> ammoPickups;
   std::vector<Button> buttons;       // interactable buttons on screen
   std::vector<Button> holdButtons;   // controls that act while held (the sci-fi beam)
+  std::vector<Button> padButtons;    // the on-screen pad's buttons ("G", the grenade)
   std::optional<float> sciFiBudget;  // the sci-fi HUD's budget bar (0..1), shown while a sci-fi gun is in hand
   std::string scene;                 // the level being played
   std::vector<std::string> texts;    // every text on screen (prompts, hints), without its tags
@@ -110,6 +113,9 @@ class AutoplayBot : public engine::InputSource {
   bool chooseWeapon(engine::InputFrame& f, const BotView& view, bool wantSciFi);
   // Whether to hold fire this frame while wanting to fire (taps a weapon that fires once per press).
   bool trigger(const BotView& view, float dt);
+  // A grenade or a rocket from its HUD button, when one is due; presses it and says so.
+  bool useExplosives(engine::InputFrame& f, const BotView& view, const BotView::Enemy* target, bool fighting,
+                     float yawErr, float dt);
   // The step's button and wait; advances the route when the step is done.
   bool doStep(engine::InputFrame& f, const BotView& view, float dt);
   // A step that uses the world: its key once the prompt shows, or fire until the text appears.
@@ -129,6 +135,8 @@ class AutoplayBot : public engine::InputSource {
   engine::Vec3 lastForward_{0, 0, 1};
   float sinceButton_ = 0;
   float sinceGrenade_ = 0;           // seconds since the grenade button was last pressed
+  float sinceRocket_ = 0;            // seconds since a rocket button was last pressed
+  float grenadeHeld_ = 0;            // seconds the grenade button is still to be held
   std::vector<std::string> screen_;  // the labels of the buttons on screen
   float screenFor_ = 0;              // how long they have been the same
   bool clickedLastFrame_ = false;

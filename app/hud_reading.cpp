@@ -108,6 +108,10 @@ HudReading readHud() {
       BotView::Button b = buttonOf(o);
       if (reachable(o, b.centre)) hud.holdButtons.push_back(std::move(b));
     }
+    if (auto* pad = o.getComponent<engine::OnScreenControl>(); pad && shown(*pad)) {
+      BotView::Button b = buttonOf(o);
+      if (reachable(o, b.centre)) hud.padButtons.push_back(std::move(b));
+    }
     if (o.name() == "AmmoImage") {
       if (auto* bar = o.getComponent<engine::Image>(); bar && shown(*bar)) hud.sciFiBudget = bar->drawnFill();
     }

@@ -1,8 +1,9 @@
 #pragma once
 // What the screen tells a player: the ammunition counter ("clip/reserve", drawn by the weapon or
 // shown in a HUD text), the sci-fi gun's budget bar ("AmmoImage"), the buttons that can be pressed
-// (not those under a panel drawn over them) and the controls that act while held, every text that
-// shows (prompts, hints), and the ammunition pickups in the arena.
+// (not those under a panel drawn over them), the controls that act while held and the on-screen pad
+// buttons (the grenade's "G"), every text that shows (prompts, hints), and the ammunition pickups in
+// the arena.
 #include <optional>
 #include <string>
 #include <vector>
@@ -20,6 +21,7 @@ struct HudReading {
   std::optional<int> reserve;
   std::vector<BotView::Button> buttons;
   std::vector<BotView::Button> holdButtons;
+  std::vector<BotView::Button> padButtons;
   std::optional<float> sciFiBudget;
   std::vector<std::string> texts;  // without their tags; texts faded out by their canvas group are not shown
   std::vector<engine::SceneObject*> ammoPickups;

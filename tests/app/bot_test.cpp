@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -360,3 +361,68 @@ TEST(AutoplayBot, UsesTheWorldAtAStepOnceItsPromptShowsAndFiresUntilTheTextAppea
 }
 
 }  // namespace
+
+TEST(AutoplayBot, ThrowsGrenadesAtThrowingDistanceAndKeepsItsRocketsForABigEnemy) {
+  const engine::Vec2 grenadeButton{1000, 200}, rocketsButton{1000, 310}, missileButton{1000, 395};
+  const struct {
+    const char* what;
+    float distance, height;
+    float other;                     // another undead this far away (0: none)
+    float fallen;                    // a fallen one this far away (0: none)
+    bool rockets, missile;           // the rocket buttons can be pressed
+    std::optional<engine::Vec2> at;  // where it presses, if anywhere
+  } cases[] = {
+      {"an undead at throwing distance", 8, 1.8f, 0, 0, true, true, grenadeButton},
+      {"an undead too near to throw at", 3, 1.8f, 0, 0, true, true, std::nullopt},
+      {"an undead beyond a throw", 13, 1.8f, 0, 0, true, true, std::nullopt},
+      {"the boss within the rockets' reach", 13, 4.5f, 0, 0, true, true, rocketsButton},
+      {"the boss, an undead well behind it", 13, 4.5f, 17, 0, true, true, rocketsButton},
+      {"the boss, an undead about as near", 13, 4.5f, 14, 0, true, true, std::nullopt},
+      {"the boss, a fallen undead just in front of it", 13, 4.5f, 0, 11, true, true, std::nullopt},
+      {"the boss, the multi-rocket spent", 13, 4.5f, 0, 0, false, true, missileButton},
+      {"the boss, both spent, too far to throw at", 13, 4.5f, 0, 0, false, false, std::nullopt},
+      {"the boss, both spent, at throwing distance", 8, 4.5f, 0, 0, false, false, grenadeButton},
+      {"the boss beyond the rockets' reach", 18, 4.5f, 0, 0, true, true, std::nullopt},
+  };
+  for (const auto& c : cases) {
+    app::AutoplayBot bot;
+    app::BotView v = viewWith({{{0, 1.6f, c.distance}, c.distance, true, c.height}});
+    if (c.other > 0) v.enemies.push_back({{4, 1.6f, c.other}, c.other, true, 1.8f});
+    if (c.fallen > 0) v.fallen.push_back({0, 1.6f, c.fallen});
+    v.enemyUnderCrosshair = true;
+    v.padButtons = {{"G", grenadeButton}};
+    if (c.rockets) v.buttons.push_back({"Rockets", rocketsButton});
+    if (c.missile) v.buttons.push_back({"Missile", missileButton});
+    std::optional<engine::Vec2> pressed;
+    // Long enough for a grenade to be due; the first press is the one that counts.
+    for (int i = 0; i < 60 * 7 && !pressed; ++i) {
+      const engine::InputFrame f = bot.decide(v, 1.0f / 60);
+      if (f.mouseButtons) pressed = f.mousePosition;
+    }
+    EXPECT_TRUE(pressed == c.at) << c.what;
+  }
+}
+
+TEST(AutoplayBot, HoldsTheGrenadeButtonUntilTheThrowIsUnderWayWithoutFiring) {
+  app::AutoplayBot bot;
+  app::BotView v = viewWith({enemyAt({0, 1.6f, 8})});
+  v.enemyUnderCrosshair = true;
+  v.padButtons = {{"G", {1000, 200}}};
+  constexpr float kDt = 1.0f / 60;
+  int held = 0, firedWhileHeld = 0;
+  bool pressed = false, released = false;
+  for (int i = 0; i < 60 * 8 && !released; ++i) {
+    const engine::InputFrame f = bot.decide(v, kDt);
+    const bool down = f.mouseButtons != 0 && f.mousePosition == engine::Vec2(1000, 200);
+    pressed = pressed || down;
+    if (down) {
+      ++held;
+      firedWhileHeld += f.device.action1.value > 0 ? 1 : 0;
+    }
+    released = pressed && !down;
+  }
+  ASSERT_TRUE(released);
+  EXPECT_GE(held * kDt, 0.5f) << "the throw lets the grenade go half a second in";
+  EXPECT_LE(held * kDt, 1.0f) << "and is over after a second";
+  EXPECT_EQ(firedWhileHeld, 0);
+}
