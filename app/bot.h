@@ -6,6 +6,9 @@
 // is under the crosshair, reload when the magazine is empty, walk towards enemies out of range and
 // back away from those too close, fetch ammunition when running low, press the buttons a player
 // presses to go on (once it has looked at a new screen for a moment, as a player reads it first).
+// Now and then it throws a grenade at an enemy at throwing distance, holding the on-screen G button
+// through the throw; it keeps the HUD's multi-rocket and missile for a big enemy (the boss) that is
+// clearly the nearest, since those rockets go for the nearest enemy.
 //
 // In a level with a walkthrough (app/walkthrough.h) it follows the route between fights: it walks to
 // each step's place, presses the step's button once it shows, waits, and at a hold step stays and

@@ -11,6 +11,7 @@
 #include "app/hud_reading.h"
 #include "app/walkthrough.h"
 #include "engine/ui/button.h"
+#include "engine/ui/on_screen_control.h"
 #include "engine/ui/ui_fixture.h"
 
 namespace {
@@ -326,6 +327,21 @@ TEST_F(HudReadingTest, AButtonUnderAPanelIsNotOnScreen) {
   panel.setActive(false);
   rt.frame(0.02f);
   EXPECT_EQ(labels(), (std::vector<std::string>{"Level 1", "Quit"}));
+}
+
+TEST_F(HudReadingTest, ThePadsButtonsAreReadApartFromTheOtherButtonsWhileShown) {
+  engine::SceneObject& pad = canvas("InputHost");
+  engine::SceneObject& grenade = widget(pad, "G", 900, 200, 90, 90);
+  grenade.addComponent<engine::OnScreenControl>();
+  button(canvas("Hud Canvas"), "Rockets", 900, 320);
+  rt.frame(0.02f);
+  const app::HudReading shown = app::readHud();
+  ASSERT_EQ(shown.padButtons.size(), 1u);
+  EXPECT_EQ(shown.padButtons.front().label, "G");
+  EXPECT_EQ(labels(), (std::vector<std::string>{"Rockets"}));
+  grenade.setActive(false);
+  rt.frame(0.02f);
+  EXPECT_TRUE(app::readHud().padButtons.empty());
 }
 
 TEST(AutoplayBot, UsesTheWorldAtAStepOnceItsPromptShowsAndFiresUntilTheTextAppears) {
