@@ -30,6 +30,8 @@ Tracked::Tracked() {
   } else {
     slot_ = static_cast<uint32_t>(t.generations.size());
     t.generations.push_back(1);
+    generations_ = t.generations.data();
+    slotCount_ = t.generations.size();
   }
   generation_ = t.generations[slot_];
 }
@@ -38,11 +40,6 @@ Tracked::~Tracked() {
   HandleTable& t = table();
   ++t.generations[slot_];
   t.freeSlots.push_back(slot_);
-}
-
-bool Tracked::isAlive(uint32_t slot, uint32_t generation) {
-  const HandleTable& t = table();
-  return slot != 0 && slot < t.generations.size() && t.generations[slot] == generation;
 }
 
 void nullRefFailure(const std::type_info& target) {

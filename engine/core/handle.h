@@ -17,9 +17,16 @@ class Tracked {
 
   uint32_t handleSlot() const { return slot_; }
   uint32_t handleGeneration() const { return generation_; }
-  static bool isAlive(uint32_t slot, uint32_t generation);
+  // Inline: every Ref read asks, thousands of times a frame.
+  static bool isAlive(uint32_t slot, uint32_t generation) {
+    return slot != 0 && slot < slotCount_ && generations_[slot] == generation;
+  }
 
  private:
+  // The handle table's generations, republished whenever the table grows.
+  inline static const uint32_t* generations_ = nullptr;
+  inline static size_t slotCount_ = 0;
+
   uint32_t slot_;
   uint32_t generation_;
 };

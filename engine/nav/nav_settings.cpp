@@ -39,7 +39,7 @@ std::vector<NavSettingsProblem> navSettingsProblems(const NavSettings& s) {
       break;
     }
   }
-  check(out, "maxAgents", s.maxAgents, 1, 4096);
+  check(out, "maxAgents", s.maxAgents, 1, 16384);
   check(out, "maxAgentRadius", s.maxAgentRadius, 0.01, 50);
   return out;
 }

@@ -31,8 +31,8 @@ struct NavSettingsProblem {
 };
 // The limits (both ends included): agentRadius 0 to 10, agentHeight 0.1 to 50, agentClimb 0 to 10,
 // agentMaxSlope 0 to 90, cellSize and cellHeight 0.05 to 10, queryExtents 0.01 to 1000 on each axis,
-// maxAgents 1 to 4096, maxAgentRadius 0.01 to 50. Tiny cells and huge crowds would make the build
-// or the crowd use memory without bound (Recast and Detour do not check).
+// maxAgents 1 to 16384 (a horde of ten thousand fits), maxAgentRadius 0.01 to 50. Tiny cells and huge
+// crowds would make the build or the crowd use memory without bound (Recast and Detour do not check).
 std::vector<NavSettingsProblem> navSettingsProblems(const NavSettings& settings);
 
 }  // namespace engine

@@ -80,12 +80,12 @@ const Hostile kHostile[] = {
      [](const fs::path& d) {
        setNavigation(d, {{"maxAgents", -1}});
      },
-     "project.json: navigation.maxAgents: expected a number from 1 to 4096, got -1"},
+     "project.json: navigation.maxAgents: expected a number from 1 to 16384, got -1"},
     {"TooManyAgents",
      [](const fs::path& d) {
        setNavigation(d, {{"maxAgents", 2147483647}});
      },
-     "project.json: navigation.maxAgents: expected a number from 1 to 4096, got 2147483647"},
+     "project.json: navigation.maxAgents: expected a number from 1 to 16384, got 2147483647"},
     {"ClipFrequency", [](const fs::path& d) { setGunShot(d, "frequency", 2147483647); },
      "audio/weapons/GunShot.json: AudioClip.frequency: expected a number from 1000 to 192000, got the number "
      "2147483647"},
