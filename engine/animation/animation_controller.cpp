@@ -1,7 +1,9 @@
 #include "engine/animation/animation_controller.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 #include "engine/animation/internal/compiled.h"
 #include "engine/core/builder.h"
@@ -147,6 +149,7 @@ void AnimationController::bindSlots() {
 void AnimationController::restart() {
   values_.resize(compiled_->parameters.size());
   for (size_t i = 0; i < values_.size(); ++i) values_[i] = compiled_->parameters[i].defaultValue;
+  ++valuesChanged_;
   for (size_t li = 0; li < layers_.size(); ++li) {
     const animation::Layer& layer = compiled_->layers[li];
     const uint32_t epoch = layers_[li].epoch;
@@ -204,9 +207,23 @@ int AnimationController::getInt(std::string_view name) { return static_cast<int>
 void AnimationController::setTrigger(std::string_view name) { setFloat(name, 1); }
 void AnimationController::resetTrigger(std::string_view name) { setFloat(name, 0); }
 
+int AnimationController::parameterId(std::string_view name) { return parameter(name); }
+
+void AnimationController::setBool(int id, bool value) {
+  if (id < 0 || static_cast<size_t>(id) >= values_.size()) return;
+  store(id, value ? 1.0f : 0.0f);
+}
+
 void AnimationController::setFloat(std::string_view name, float value) {
   const int i = parameter(name);
-  if (i >= 0) values_[static_cast<size_t>(i)] = value;
+  if (i >= 0) store(i, value);
+}
+
+void AnimationController::store(int i, float value) {
+  float& stored = values_[static_cast<size_t>(i)];
+  if (std::bit_cast<uint32_t>(stored) == std::bit_cast<uint32_t>(value)) return;  // set every frame to the same
+  stored = value;
+  ++valuesChanged_;
 }
 
 float AnimationController::getFloat(std::string_view name) {
@@ -317,13 +334,20 @@ bool AnimationController::updateLayer(size_t li, float dt) {
   LayerRun& run = layers_[li];
   if (run.state < 0) return true;
 
-  for (const animation::Transition& t : layer.transitions) {
-    if (!applies(t, run, layer.states[static_cast<size_t>(run.state)])) continue;
-    for (const animation::Condition& c : t.conditions)
-      if (compiled_->parameters[static_cast<size_t>(c.parameter)].type == ParameterType::Trigger)
-        values_[static_cast<size_t>(c.parameter)] = 0;
-    enter(run, t.to, 0, t.blendTime);
-    break;
+  const animation::State& current = layer.states[static_cast<size_t>(run.state)];
+  if (current.timedExit || run.quietEpoch != run.epoch || run.quietValues != valuesChanged_) {
+    bool taken = false;
+    for (const animation::Transition& t : layer.transitions) {
+      if (!applies(t, run, current)) continue;
+      for (const animation::Condition& c : t.conditions)
+        if (compiled_->parameters[static_cast<size_t>(c.parameter)].type == ParameterType::Trigger)
+          values_[static_cast<size_t>(c.parameter)] = 0;
+      ++valuesChanged_;
+      enter(run, t.to, 0, t.blendTime);
+      taken = true;
+      break;
+    }
+    if (!taken) run.quietEpoch = run.epoch, run.quietValues = valuesChanged_;
   }
 
   if (run.previous >= 0) {
@@ -473,14 +497,18 @@ void AnimationController::combine(const animation::State& s, size_t si, float we
     if (index < 0) continue;
     PoseSlot& slot = slots_[static_cast<size_t>(index)];
     if (slot.marks == 0) continue;  // already folded through the other state
-    const Vec3 below = slot.written ? slot.value : slot.rest;
-    const Quat belowRotation = slot.written ? slot.rotation : slot.restRotation;
-    const Vec3 from = (slot.marks & 2) ? slot.previousValue : below;
-    const Vec3 to = (slot.marks & 1) ? slot.layerValue : below;
-    const Quat fromRotation = (slot.marks & 2) ? slot.previousRotation : belowRotation;
-    const Quat toRotation = (slot.marks & 1) ? slot.layerRotation : belowRotation;
-    slot.value = lerp(below, lerp(from, to, blend), weight);
-    slot.rotation = slerp(belowRotation, slerp(fromRotation, toRotation, blend), weight);
+    // A slot poses one property: a rotation, or a position or scale.
+    if (slot.property == static_cast<int>(TrackProperty::Rotation)) {
+      const Quat belowRotation = slot.written ? slot.rotation : slot.restRotation;
+      const Quat fromRotation = (slot.marks & 2) ? slot.previousRotation : belowRotation;
+      const Quat toRotation = (slot.marks & 1) ? slot.layerRotation : belowRotation;
+      slot.rotation = slerp(belowRotation, slerp(fromRotation, toRotation, blend), weight);
+    } else {
+      const Vec3 below = slot.written ? slot.value : slot.rest;
+      const Vec3 from = (slot.marks & 2) ? slot.previousValue : below;
+      const Vec3 to = (slot.marks & 1) ? slot.layerValue : below;
+      slot.value = lerp(below, lerp(from, to, blend), weight);
+    }
     slot.written = true;
     slot.marks = 0;
   }

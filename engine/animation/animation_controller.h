@@ -59,6 +59,11 @@ class AnimationController : public Component {
   int getInt(std::string_view name);
   void setTrigger(std::string_view name);
   void resetTrigger(std::string_view name);
+  // A parameter's number in the bound asset, so that a hot path looks its name up once and sets it by
+  // number (-1 for an unknown name, which is reported as above). A number holds while `controller`
+  // stays the same asset; setting -1 or a number the asset does not have does nothing.
+  int parameterId(std::string_view name);
+  void setBool(int id, bool value);
 
   void setLayerWeight(int layer, float weight);  // clamped to 0..1
   float layerWeight(int layer);
@@ -88,6 +93,10 @@ class AnimationController : public Component {
     float blendElapsed = 0;
     float blendLength = 0;
     float weight = 1;
+    // The state and parameters under which no transition applied, so that an update with neither
+    // changed (and no exit time to wait for) looks at the transitions no more.
+    uint32_t quietEpoch = ~0u;
+    uint32_t quietValues = 0;
   };
   struct PoseSlot {
     Ref<SceneObject> target;
@@ -107,6 +116,7 @@ class AnimationController : public Component {
   void restart();
   void enter(LayerRun& run, int state, double time, float blend);
   int parameter(std::string_view name);
+  void store(int parameter, float value);
   LayerRun* layerRun(int layer);
   const animation::State* currentState(int layer);
 
@@ -126,6 +136,7 @@ class AnimationController : public Component {
   const AnimationControllerAsset* bound_ = nullptr;
   const animation::Compiled* compiled_ = nullptr;
   std::vector<float> values_;
+  uint32_t valuesChanged_ = 0;  // counts changes of values_
   std::vector<LayerRun> layers_;
   std::vector<PoseSlot> slots_;
   std::vector<int> trackSlots_;        // per track of every state: slot index or -1

@@ -136,6 +136,11 @@ class Compiler {
       }
       if (ok) l.transitions.push_back(std::move(c));
     }
+    for (const Transition& t : l.transitions) {
+      if (!t.hasExitTime) continue;
+      for (size_t i = 0; i < l.states.size(); ++i)
+        if (t.from < 0 || t.from == static_cast<int>(i)) l.states[i].timedExit = true;
+    }
     return l;
   }
 
@@ -143,7 +148,7 @@ class Compiler {
     const AnimationClip* clip = src.clip;
     const double length = clip ? std::max(0.0f, clip->length) : 0.0;
     const bool loop = length > 0 && (src.loop == StateLoop::Clip ? clip->loop : src.loop == StateLoop::Loop);
-    State s{&src.name, clip, length, loop, src.speed, -1, {}};
+    State s{&src.name, clip, length, loop, src.speed, -1, {}, false};
     if (!src.speedParameter.empty()) {
       s.speedParameter = out.parameterIndex(src.speedParameter);
       if (s.speedParameter < 0) problem("state " + src.name + " has a missing speed parameter " + src.speedParameter);

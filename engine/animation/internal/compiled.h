@@ -24,6 +24,8 @@ struct State {
   float speed;
   int speedParameter;         // -1 = none
   std::vector<Event> events;  // by time, stable for equal times
+  // A transition out of it waits for an exit time: whether it applies changes with time alone.
+  bool timedExit = false;
 };
 
 struct Condition {

@@ -27,20 +27,30 @@ void EnemyMovement::created() {
   player = engine::findWithTag("Player");
   anim = getComponent<engine::AnimationController>();
   nav = getComponent<engine::NavAgent>();
-  if (anim) anim->setBool("Run", true);
+  setRun(true);
   movement = true;
+}
+
+void EnemyMovement::setRun(bool run) {
+  engine::AnimationController* a = anim;
+  if (!a) return;
+  if (a->controller != runAsset_ || runId_ < 0) {
+    runAsset_ = a->controller;
+    runId_ = a->parameterId("Run");
+  }
+  a->setBool(runId_, run);
 }
 
 // Runs every frame, so a NavMeshDisable from elsewhere lasts one frame while `movement` is set.
 void EnemyMovement::frame() {
   if (movement) {
-    if (anim) anim->setBool("Run", true);
+    setRun(true);
     if (nav) {
       if (player) nav->setDestination(player->transform().position());
       nav->setEnabled(true);
     }
   } else {
-    if (anim) anim->setBool("Run", false);
+    setRun(false);
     if (nav) nav->setEnabled(false);
   }
 }

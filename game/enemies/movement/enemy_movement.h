@@ -7,6 +7,7 @@
 #include "game/enemies/enemy.h"
 
 namespace engine {
+class AnimationControllerAsset;
 class NavAgent;
 class NavObstacle;
 class SceneObject;
@@ -31,9 +32,15 @@ class EnemyMovement : public Enemy {
   void NavMeshEnable();
 
  private:
+  // Sets "Run" by its number, looked up once per controller asset: it is set every frame.
+  void setRun(bool run);
+
   // Animation events.
   void ElectroStop();
   void ElectroStop2();
   void superjumpStop();
   void superjumpStop2();
+
+  const engine::AnimationControllerAsset* runAsset_ = nullptr;
+  int runId_ = -1;
 };

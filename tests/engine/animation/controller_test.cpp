@@ -120,6 +120,29 @@ TEST_F(AnimationTest, BoolsDriveTransitionsInListOrder) {
   EXPECT_EQ(anim.currentStateName(), "Idle");
 }
 
+// A controller skips its transitions while neither its state nor a parameter changed; a state entered
+// by play() or a parameter set again must have them looked at anew.
+TEST_F(AnimationTest, TransitionsAreLookedAtAgainAfterTheStateOrAParameterChanges) {
+  auto& a = asset();
+  addBools(a, {"Go", "Back"});
+  engine::AnimationLayer layer;
+  layer.entry = "A";
+  layer.states = {state("A", &clip(1, true)), state("B", &clip(1, true)), state("C", &clip(1, true))};
+  layer.transitions = {transition("B", "C", {cond("Go")}), transition("C", "A", {cond("Back")})};
+  a.layers.push_back(std::move(layer));
+  AnimationController& anim = rig(a);
+  anim.setBool("Go", true);  // no way out of A tests it
+  frames(3, kDt);
+  EXPECT_EQ(anim.currentStateName(), "A");
+  anim.play("B");
+  frames(1, kDt);
+  EXPECT_EQ(anim.currentStateName(), "C");
+  frames(3, kDt);
+  anim.setBool("Back", true);
+  frames(1, kDt);
+  EXPECT_EQ(anim.currentStateName(), "A");
+}
+
 struct ExitCase {
   float exitTime;
   int framesInSelect;  // frames of 1/64 s before Idle is entered
@@ -234,6 +257,27 @@ TEST_F(AnimationTest, PlayJumpsToAStateAtANormalisedTime) {
   anim.play("Reload", 0, 0.25f);  // an event exactly at the start time fires
   frames(1, kDt);
   EXPECT_THAT(receiver->names(), ElementsAre("ReloadToIdle", "AddAmmo"));
+}
+
+TEST_F(AnimationTest, ParametersSetByNumberDriveTransitionsLikeByName) {
+  AnimationController& anim = rig(weapon());
+  const int fire = anim.parameterId("Fire"), reload = anim.parameterId("Reload");
+  EXPECT_NE(fire, reload);
+  frames(1, kDt);
+  anim.setBool(fire, true);
+  frames(1, kDt);
+  EXPECT_EQ(anim.currentStateName(), "Fire");
+  EXPECT_TRUE(anim.getBool("Fire"));
+  anim.setBool(fire, false);
+  frames(1, kDt);
+  EXPECT_EQ(anim.currentStateName(), "Idle");
+  // Unknown: -1, reported once like a name; numbers the asset lacks change nothing.
+  EXPECT_EQ(anim.parameterId("Crouch"), -1);
+  for (const int wrong : {-1, 2, 1000}) anim.setBool(wrong, true);
+  frames(1, kDt);
+  EXPECT_EQ(anim.currentStateName(), "Idle");
+  EXPECT_FALSE(anim.getBool("Fire") || anim.getBool("Reload"));
+  EXPECT_EQ(engine::log::count("Gun: animation controller has no parameter Crouch"), 1);
 }
 
 TEST_F(AnimationTest, UnknownNamesAreReportedOncePerController) {
