@@ -37,6 +37,7 @@ SceneObject* findObject(std::string_view name) {
 }
 
 SceneObject* findWithTag(std::string_view tag) {
+  if (SceneObject::activeWithTag(tag) == 0) return nullptr;
   SceneObject* found = nullptr;
   visitActiveObjects([&](SceneObject& o) {
     if (!o.compareTag(tag)) return false;
@@ -48,6 +49,7 @@ SceneObject* findWithTag(std::string_view tag) {
 
 std::vector<SceneObject*> findAllWithTag(std::string_view tag) {
   std::vector<SceneObject*> out;
+  if (SceneObject::activeWithTag(tag) == 0) return out;
   visitActiveObjects([&](SceneObject& o) {
     if (o.compareTag(tag)) out.push_back(&o);
     return false;

@@ -263,7 +263,7 @@ void Runtime::activateRoots(const std::vector<SceneObject*>& roots) {
     collectWaking(*root, subtree);
     for (auto& r : subtree) {
       if (r->activeInHierarchy_) continue;
-      r->activeInHierarchy_ = true;
+      r->setActiveInHierarchy(true);
       woke.push_back(r);
     }
   }
@@ -294,7 +294,7 @@ void Runtime::deactivateSubtree(SceneObject& root) {
   std::vector<SceneObject*> went;
   auto mark = [&](auto&& self, SceneObject& o) -> void {
     if (!o.activeInHierarchy_) return;
-    o.activeInHierarchy_ = false;
+    o.setActiveInHierarchy(false);
     went.push_back(&o);
     for (size_t i = 0; i < o.childCount(); ++i) self(self, *o.child(i));
   };
@@ -359,9 +359,13 @@ void Runtime::destroyComponentNow(Component& c) {
   if (c.active_) becameInactive(c);
   if (c.created_) c.destroyed();
   scheduler_.stopStartedBy(c);
-  auto& list = c.object().components_;
+  SceneObject& o = c.object();
+  auto& list = o.components_;
   auto it = std::find_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == &c; });
-  if (it != list.end()) list.erase(it);
+  if (it == list.end()) return;
+  list.erase(it);
+  o.componentHooks_ = 0;
+  for (const auto& other : list) o.componentHooks_ |= other->hooks_;
 }
 
 void Runtime::destroyNow(SceneObject& object) {

@@ -1,6 +1,9 @@
 #include "engine/core/scene_object.h"
 
 #include <algorithm>
+#include <functional>
+#include <string_view>
+#include <unordered_map>
 
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
@@ -13,10 +16,50 @@ int nextInstanceId = 1;
 
 SceneObject::SceneObject(std::string name) : name_(std::move(name)), instanceId_(nextInstanceId++) {}
 
+namespace {
+
+struct TagHash {
+  using is_transparent = void;
+  size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+};
+// Never destroyed: objects held by other statics may die after it.
+std::unordered_map<std::string, size_t, TagHash, std::equal_to<>>& tagCounts() {
+  static auto& counts = *new std::unordered_map<std::string, size_t, TagHash, std::equal_to<>>;
+  return counts;
+}
+void countTag(const std::string& tag, bool up) {
+  auto& counts = tagCounts();
+  if (up) {
+    ++counts[tag];
+  } else if (auto it = counts.find(tag); it != counts.end() && --it->second == 0) {
+    counts.erase(it);
+  }
+}
+
+}  // namespace
+
 SceneObject::~SceneObject() {
   // Children and components go first, so that their handles die while this object is still whole.
   children_.clear();
   components_.clear();
+  setActiveInHierarchy(false);
+}
+
+void SceneObject::setTag(std::string tag) {
+  if (activeInHierarchy_) countTag(tag_, false), countTag(tag, true);
+  tag_ = std::move(tag);
+}
+
+size_t SceneObject::activeWithTag(std::string_view tag) {
+  const auto& counts = tagCounts();
+  const auto it = counts.find(tag);
+  return it == counts.end() ? 0 : it->second;
+}
+
+void SceneObject::setActiveInHierarchy(bool active) {
+  if (active == activeInHierarchy_) return;
+  activeInHierarchy_ = active;
+  countTag(tag_, active);
 }
 
 SceneObject& SceneObject::create(std::string name, SceneObject* parent) {
@@ -153,6 +196,7 @@ Component& SceneObject::attach(std::unique_ptr<Component> c, uint32_t hooks, int
   Component& ref = *c;
   ref.object_ = this;
   ref.hooks_ = hooks;
+  componentHooks_ |= hooks;
   ref.priority_ = priority;
   ref.type_ = type;
   components_.push_back(std::move(c));

@@ -32,8 +32,11 @@ class SceneObject : public Tracked {
   const std::string& name() const { return name_; }
   void setName(std::string name) { name_ = std::move(name); }
   const std::string& tag() const { return tag_; }
-  void setTag(std::string tag) { tag_ = std::move(tag); }
+  void setTag(std::string tag);
   bool compareTag(std::string_view tag) const { return tag_ == tag; }
+  // How many objects active in a hierarchy carry the tag, over every runtime: a lookup of a tag that
+  // none carries needs no walk over the scene.
+  static size_t activeWithTag(std::string_view tag);
   int layer() const { return layer_; }
   void setLayer(int layer) { layer_ = layer; }
   // Sets the layer of every descendant, not of this object.
@@ -66,6 +69,8 @@ class SceneObject : public Tracked {
   template <class T>
   T& addComponent();
   const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+  // The hooks (Hook bits) that at least one of its components' types defines.
+  uint32_t componentHooks() const { return componentHooks_; }
   template <class T>
   T* getComponent() const;
   template <class T>
@@ -91,6 +96,8 @@ class SceneObject : public Tracked {
   friend class Transform;
 
   Component& attach(std::unique_ptr<Component> c, uint32_t hooks, int priority, const TypeInfo* type);
+  // Every change of activeInHierarchy_ goes through here, which keeps the count per tag.
+  void setActiveInHierarchy(bool active);
   void setSceneRecursive(Scene* scene);
 
   std::string name_;
@@ -107,6 +114,7 @@ class SceneObject : public Tracked {
   std::vector<std::unique_ptr<SceneObject>> children_;
   std::vector<std::unique_ptr<Component>> components_;
   uint32_t firstRoutine_ = 0;  // head of the list of routines this object hosts (0 = none)
+  uint32_t componentHooks_ = 0;
 };
 
 template <class T>

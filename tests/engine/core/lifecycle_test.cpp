@@ -1,4 +1,5 @@
 // Hook order and timing of components: creation, activation, first frame, per-frame, destruction.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -174,6 +175,41 @@ TEST_F(Lifecycle, LookupsSeeActiveObjectsOnlyButChildIndicesSeeAll) {
   EXPECT_EQ(root.getComponentInChildren<Recorder>(true)->label, "h");
   EXPECT_EQ(root.child(0), &hidden);
   EXPECT_EQ(hidden.getComponentInParent<Recorder>()->label, "h");
+}
+
+// A tag lookup that nobody active carries skips the walk over the scene; every way an object comes to
+// carry the tag while active, or stops, must reach what the lookup finds.
+TEST_F(Lifecycle, TagLookupsFollowRetaggingActivationParentingAndDestruction) {
+  auto& parent = SceneObject::create("Parent");
+  auto& a = SceneObject::create("A", &parent);
+  auto& b = SceneObject::create("B");
+  auto found = [] { return engine::findAllWithTag("Blast"); };
+  using List = std::vector<SceneObject*>;
+  const struct {
+    const char* what;
+    std::function<void()> act;
+    List expected;
+  } steps[] = {
+      {"nobody carries it", [] {}, {}},
+      {"tagged while active", [&] { a.setTag("Blast"); }, {&a}},
+      {"its parent deactivated", [&] { parent.setActive(false); }, {}},
+      {"tagged while inactive", [&] { b.setActive(false), b.setTag("Blast"); }, {}},
+      {"its parent activated again", [&] { parent.setActive(true); }, {&a}},
+      {"activated", [&] { b.setActive(true); }, {&a, &b}},
+      {"parented under an inactive object",
+       [&] { parent.setActive(false), b.transform().setParent(&parent.transform()); },
+       {}},
+      {"taken out again", [&] { b.transform().setParent(nullptr); }, {&b}},
+      {"retagged", [&] { b.setTag("Other"); }, {}},
+      {"tagged and destroyed", [&] { parent.setActive(true), b.setTag("Blast"), engine::destroyImmediate(b); }, {&a}},
+      {"its parent destroyed", [&] { engine::destroyImmediate(parent); }, {}},
+  };
+  for (const auto& step : steps) {
+    step.act();
+    EXPECT_EQ(found(), step.expected) << step.what;
+    EXPECT_EQ(engine::findWithTag("Blast"), step.expected.empty() ? nullptr : step.expected.front()) << step.what;
+  }
+  EXPECT_EQ(SceneObject::activeWithTag("Blast"), 0u);
 }
 
 TEST_F(Lifecycle, TemplateCopiesRemapInsideReferencesAndKeepOutsideOnes) {
