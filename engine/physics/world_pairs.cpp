@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 
 #include "engine/core/scene_object.h"
@@ -63,15 +64,82 @@ bool PairIndex::contains(const ColliderEntry* a, const ColliderEntry* b) const {
   }
 }
 
-SphereBoxPairs::SphereBoxPairs(btCollisionAlgorithmCreateFunc* generalTest, bool boxFirst) : general(generalTest) {
-  overlap.m_swapped = boxFirst;
+namespace {
+
+// Whether a sphere and a box overlap, tested each step as Bullet's sphere-box test does (the sphere's
+// centre within its radius and the box's margin of the box inside its margin), and kept as a single
+// contact point of the pair's own manifold while they do.
+class SphereBoxOverlap : public btActivatingCollisionAlgorithm {
+ public:
+  SphereBoxOverlap(const btCollisionAlgorithmConstructionInfo& ci, const btCollisionObjectWrapper* a,
+                   const btCollisionObjectWrapper* b, bool boxFirst)
+      : btActivatingCollisionAlgorithm(ci, a, b), boxFirst_(boxFirst) {
+    manifold_ = m_dispatcher->getNewManifold(a->getCollisionObject(), b->getCollisionObject());
+  }
+  ~SphereBoxOverlap() override { m_dispatcher->releaseManifold(manifold_); }
+
+  void processCollision(const btCollisionObjectWrapper* a, const btCollisionObjectWrapper* b, const btDispatcherInfo&,
+                        btManifoldResult* out) override {
+    const btCollisionObjectWrapper* sphereWrap = boxFirst_ ? b : a;
+    const btCollisionObjectWrapper* boxWrap = boxFirst_ ? a : b;
+    const auto* sphere = static_cast<const btSphereShape*>(sphereWrap->getCollisionShape());
+    const auto* box = static_cast<const btBoxShape*>(boxWrap->getCollisionShape());
+    const btTransform& boxPose = boxWrap->getWorldTransform();
+    const btVector3 centre = boxPose.invXform(sphereWrap->getWorldTransform().getOrigin());
+    const btVector3& half = box->getHalfExtentsWithoutMargin();
+    btVector3 closest = centre;
+    closest.setMax(-half);
+    closest.setMin(half);
+    const btScalar reach = sphere->getRadius() + box->getMargin();
+    const btScalar d2 = (centre - closest).length2();
+    const bool overlapping = d2 <= SIMD_EPSILON || std::sqrt(d2) - reach <= 0;
+    out->setPersistentManifold(manifold_);
+    if (!overlapping) {
+      manifold_->clearManifold();
+      return;
+    }
+    if (manifold_->getNumContacts() > 0) return;
+    // Where on each the two meet, in each one's own frame (nothing reads them but a debugger).
+    const btVector3 onBox = boxPose(closest);
+    const btVector3 onBoxLocal = closest;
+    const btVector3 onSphereLocal = sphereWrap->getWorldTransform().invXform(onBox);
+    const btVector3 normal =
+        boxPose.getBasis() * (d2 > SIMD_EPSILON ? (centre - closest).normalized() : btVector3(0, 1, 0));
+    btManifoldPoint point(boxFirst_ ? onBoxLocal : onSphereLocal, boxFirst_ ? onSphereLocal : onBoxLocal,
+                          boxFirst_ ? -normal : normal, -reach);
+    point.m_positionWorldOnA = point.m_positionWorldOnB = onBox;
+    manifold_->addManifoldPoint(point);
+  }
+
+  btScalar calculateTimeOfImpact(btCollisionObject*, btCollisionObject*, const btDispatcherInfo&,
+                                 btManifoldResult*) override {
+    return 1;
+  }
+  void getAllContactManifolds(btManifoldArray& manifolds) override { manifolds.push_back(manifold_); }
+
+ private:
+  btPersistentManifold* manifold_;
+  bool boxFirst_;
+};
+
+}  // namespace
+
+SphereBoxPairs::SphereBoxPairs(btCollisionAlgorithmCreateFunc* generalTest, bool first)
+    : general(generalTest), boxFirst(first) {
+  overlap.m_swapped = first;
 }
 
 btCollisionAlgorithm* SphereBoxPairs::CreateCollisionAlgorithm(btCollisionAlgorithmConstructionInfo& ci,
                                                                const btCollisionObjectWrapper* a,
                                                                const btCollisionObjectWrapper* b) {
   const bool trigger = !a->getCollisionObject()->hasContactResponse() || !b->getCollisionObject()->hasContactResponse();
-  return trigger ? overlap.CreateCollisionAlgorithm(ci, a, b) : general->CreateCollisionAlgorithm(ci, a, b);
+  if (!trigger) return general->CreateCollisionAlgorithm(ci, a, b);
+  // Inside a compound the pair shares the compound's manifold: Bullet's own test keeps to it.
+  const bool own = !ci.m_manifold && a->getCollisionShape() == a->getCollisionObject()->getCollisionShape() &&
+                   b->getCollisionShape() == b->getCollisionObject()->getCollisionShape();
+  if (!own) return overlap.CreateCollisionAlgorithm(ci, a, b);
+  void* memory = ci.m_dispatcher1->allocateCollisionAlgorithm(sizeof(SphereBoxOverlap));
+  return new (memory) SphereBoxOverlap(ci, a, b, boxFirst);
 }
 
 // Per-child layer filtering inside compounds (a body's child colliders may sit on other layers).
@@ -200,7 +268,7 @@ void PhysicsWorld::Impl::deliver(const std::vector<PairEvent>& events) {
     // Only components whose type defines the event's hook hear it.
     const uint32_t hook = kHooks[static_cast<int>(ev.kind)];
     for (SceneObject* o : owners)
-      if (o)
+      if (o && (o->componentHooks() & hook))
         for (const auto& c : o->components())
           if (c->definesHook(hook)) targets.emplace_back(c.get());
     for (const Ref<Component>& ref : targets) {

@@ -31,9 +31,11 @@ struct PairFilter : btOverlapFilterCallback {
   bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override;
 };
 
-// Sphere and box pairs where one side is a trigger only need to know whether the two overlap: Bullet's
-// own sphere-box test answers that for a fraction of the general convex test. Pairs that collide for
-// real keep the general test, whose contacts the solver relies on.
+// Sphere and box pairs where one side is a trigger only need to know whether the two overlap. Where
+// both are collision objects of their own, the overlap is tested afresh each step and kept as one
+// contact point while it lasts, so that the pair's exit comes on the step the two part; a box or
+// sphere inside a body's compound uses Bullet's own sphere-box test. Pairs that collide for real keep
+// the general test, whose contacts the solver relies on.
 struct SphereBoxPairs : btCollisionAlgorithmCreateFunc {
   SphereBoxPairs(btCollisionAlgorithmCreateFunc* generalTest, bool boxFirst);
   btCollisionAlgorithm* CreateCollisionAlgorithm(btCollisionAlgorithmConstructionInfo& ci,
@@ -41,6 +43,7 @@ struct SphereBoxPairs : btCollisionAlgorithmCreateFunc {
                                                  const btCollisionObjectWrapper* b) override;
   btCollisionAlgorithmCreateFunc* general;
   btSphereBoxCollisionAlgorithm::CreateFunc overlap;
+  bool boxFirst;
 };
 
 // Per-child layer filtering inside compounds (a body's child colliders may sit on other layers).

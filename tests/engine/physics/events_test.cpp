@@ -1,5 +1,6 @@
 // Trigger and contact events: both sides hear them, stay comes every physics step, disabling forgets
 // a pair without an exit and enabling again re-enters.
+#include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
@@ -100,6 +101,53 @@ TEST_F(Events, TriggerEventsReachBothSidesAndStayEveryStep) {
       EXPECT_EQ(ownerLog->log, (Log{"enter Volume", "exit Volume"}));
     }
     engine::destroyImmediate(m.owner ? *m.owner : *m.object);
+  }
+}
+
+// Movers on kinematic bodies, walking in small steps, enter and leave where they touch, not when the
+// broadphase lets their pair go: a trigger sphere's overlap with a box is tested afresh each step,
+// whichever of the two Bullet sees first.
+TEST_F(Events, KinematicMoversWalkingInSmallStepsEnterAndLeaveWhereTheyTouch) {
+  struct Case {
+    const char* name;
+    bool triggerMover;   // a trigger sphere onto a solid box, else a solid sphere into the trigger volume
+    bool boxPlacedLast;  // the solid box comes into the world after the mover
+  };
+  const Case cases[] = {
+      {"a solid sphere into the trigger volume", false, false},
+      {"a trigger sphere onto a box placed before it", true, false},
+      {"a trigger sphere onto a box placed after it", true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const float z = c.triggerMover ? 10.0f : 0.0f;
+    auto wall = [&] { return &object("Wall", {0, 0, z}); };
+    SceneObject* w = c.triggerMover && !c.boxPlacedLast ? wall() : nullptr;
+    SceneObject& o = object("Mover", {5, 0, z});
+    sphere(o, 0.3f, c.triggerMover);
+    o.addComponent<engine::RigidBody>().isKinematic = true;
+    if (c.triggerMover && c.boxPlacedLast) w = wall();
+    if (w) box(*w, {2, 2, 2});
+    const Recorder& heard = c.triggerMover ? o.addComponent<Recorder>() : *volumeLog;
+    const std::string other = c.triggerMover ? "Wall" : "Mover";
+    frames(2, kStep);
+    // The sphere (radius 0.3) touches the box (half size 1) from |x| < 1.3 on.
+    auto walk = [&](float from, float to, const std::string& event) {
+      const size_t before = heard.log.size();
+      float at = from;
+      for (int i = 0; i <= 200 && heard.log.size() == before; ++i) {
+        at = from + (to - from) * static_cast<float>(i) / 200;
+        o.transform().setPosition({at, 0, z});
+        frames(1, kStep);
+      }
+      ASSERT_EQ(heard.log.size(), before + 1) << event;
+      EXPECT_EQ(heard.log.back(), event + " " + other);
+      EXPECT_NEAR(std::abs(at), 1.3f, 0.03f) << event;
+    };
+    walk(5, 0, "enter");
+    walk(0, -5, "exit");
+    engine::destroyImmediate(o);
+    if (w) engine::destroyImmediate(*w);
   }
 }
 
