@@ -15,6 +15,7 @@ std::string printed(bool verbose) {
   engine::log::error("the store cannot be written");
   std::string out = testing::internal::GetCapturedStderr();
   engine::log::setVerbose(false);
+  engine::log::setEcho(false);  // back to how the test binaries run
   return out;
 }
 
@@ -23,12 +24,11 @@ TEST(Log, DebugLinesReachTheTerminalOnlyWhenVerboseAndErrorsAlways) {
   EXPECT_EQ(printed(true), "health filled\nerror: the store cannot be written\n");
 }
 
+// The test binaries capture throughout (tests/support/main.cpp); this test leaves it so.
 TEST(Log, CaptureKeepsDebugLinesWhateverTheTerminalShows) {
-  engine::log::setCapture(true);
   engine::log::clearCaptured();
   printed(false);
   EXPECT_EQ(engine::log::count("health filled"), 1);
-  engine::log::setCapture(false);
   engine::log::clearCaptured();
 }
 

@@ -121,7 +121,7 @@ TEST_F(Routines, RoutinesBelongToTheStartersObjectAndEndWithIt) {
   sleeper.setActive(false);
   h2.startRoutine(waitsSeconds(0));
   EXPECT_EQ(rt.scheduler().liveRoutines(), 0u);
-  EXPECT_EQ(engine::log::captured().back().text, "a routine cannot start on the inactive object S");
+  EXPECT_EQ(engine::log::count("a routine cannot start on the inactive object S"), 1);
 }
 
 TEST_F(Routines, SceneSwitchEndsRoutinesAndCallsOfTheOldScene) {
