@@ -12,6 +12,8 @@
 #include "game/interaction/inspect_manager.h"
 #include "game/interaction/interactable.h"
 #include "game/interaction/interaction_content_rules.h"
+#include "game/interaction/interaction_controller.h"
+#include "game/interaction/interaction_controller_ui.h"
 #include "game/interaction/interaction_manager.h"
 #include "game/interaction/key.h"
 #include "game/interaction/key_manager.h"
@@ -26,6 +28,8 @@ void registerInteractionTypes() {
   engine::registerType<Tessik::InteractionManager>();
   engine::registerType<Tessik::PressedKey>();
   engine::registerType<Interactable>();
+  engine::registerType<InteractionController>();
+  engine::registerType<InteractionControllerUI>();
   engine::registerType<Tessik::KeyManager>();
   engine::registerType<Tessik::Key>();
   engine::registerType<Tessik::GeneralInteractable>();
