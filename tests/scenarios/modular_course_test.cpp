@@ -35,10 +35,10 @@ class ModularCourseScenario : public gwtest::EngineTest {
     engine::preferences().deleteAll();
     engine::random::seed(1);
     input = &rt.service<engine::Input>().emplaceSource<engine::ScriptedInput>();
-    loaded = rt.service<engine::SceneManager>().loadScene("ModularCourse");
+    loaded = rt.service<engine::SceneManager>().loadScene("Level6");
   }
 
-  bool onCourse() { return rt.service<engine::SceneManager>().activeSceneName() == "ModularCourse"; }
+  bool onCourse() { return rt.service<engine::SceneManager>().activeSceneName() == "Level6"; }
 
   engine::ScriptedInput* input = nullptr;
   bool loaded = false;
