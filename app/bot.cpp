@@ -174,6 +174,10 @@ bool AutoplayBot::chooseWeapon(engine::InputFrame& f, const BotView& view, bool 
   return click(f, view, choice) || click(f, view, "Weapons");
 }
 
+void AutoplayBot::holdStepKeys(engine::InputFrame& f, const WalkthroughStep& step) {
+  for (engine::KeyCode key : step.keys) f.keys.set(static_cast<size_t>(key));
+}
+
 void AutoplayBot::nextStep() {
   ++step_;
   atStepFor_ = 0;
@@ -292,6 +296,7 @@ bool AutoplayBot::trigger(const BotView& view, float dt) {
 
 engine::InputFrame AutoplayBot::decide(const BotView& view, float dt) {
   engine::InputFrame f;
+  campaign_.see(view);
   sinceButton_ += dt;
   std::vector<std::string> screen;
   for (const BotView::Button& b : view.buttons) screen.push_back(b.label);
@@ -395,7 +400,7 @@ engine::InputFrame AutoplayBot::decide(const BotView& view, float dt) {
   lastStick_ = d.rightStick.x;
 
   // Stuck against cover while walking: step sideways for a while.
-  const float moved = lengthOf(flat(view.feet - lastFeet_));
+  const float moved = lengthOf(view.feet - lastFeet_);  // climbing a ladder is moving too
   lastFeet_ = view.feet;
   if (forward > 0 && dt > 0 && moved < 0.3f * dt) {
     stuckFor_ += dt;
@@ -412,6 +417,7 @@ engine::InputFrame AutoplayBot::decide(const BotView& view, float dt) {
   }
   d.direction.x = sideways;
   d.direction.y = forward;
+  if (step && !atStep) holdStepKeys(f, *step);
 
   const bool onTarget = view.enemyUnderCrosshair || (fighting && std::abs(yawErr) < settings_.aimTolerance &&
                                                      std::abs(pitchErr) < settings_.aimTolerance);
@@ -510,7 +516,7 @@ const BotView::Button* AutoplayBot::menuButton(const BotView& view) {
   }
   for (const std::string& label : settings_.buttonsToPress)
     if (const BotView::Button* b = find(label)) return b;
-  return nullptr;
+  return find(campaign_.nextButton());
 }
 
 void AutoplayBot::poll(engine::InputFrame& frame) {

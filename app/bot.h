@@ -24,6 +24,7 @@
 #include <string>
 #include <vector>
 
+#include "app/bot_campaign.h"
 #include "app/walkthrough.h"
 #include "engine/input/input_source.h"
 #include "engine/math/math.h"
@@ -77,8 +78,7 @@ struct BotSettings {
   int lowReserve = 30;        // fetch ammunition when the reserve falls below this
   float nearEnemies = 15.0f;  // enemies in sight within this distance count as near
   float engageRange = 14.0f;  // with a route, enemies further away do not stop it
-  std::vector<std::string> buttonsToPress = {"Play", "Level 1", "Continue", "Next", "OK",
-                                             "Ok",   "Claim",   "Collect",  "Close"};
+  std::vector<std::string> buttonsToPress = {"Play", "Continue", "Next", "OK", "Ok", "Claim", "Collect", "Close"};
   // Buttons that close a box or a panel: pressed before anything else.
   std::vector<std::string> dismissButtons = {"Continue", "Next", "OK", "Ok", "Claim", "Collect", "Close"};
   // The weapon page: the button that opens it, its gun tabs in order, the buy and back buttons.
@@ -124,6 +124,8 @@ class AutoplayBot : public engine::InputSource {
   // A step that uses the world: its key once the prompt shows, or fire until the text appears.
   void useTheWorld(engine::InputFrame& f, const BotView& view, bool onTarget);
   void nextStep();
+  // The keys a step holds on the way to its place.
+  static void holdStepKeys(engine::InputFrame& f, const WalkthroughStep& step);
   enum class ShopStep { None, OpenTab, ReadCard };
   // The button to press in the menu, or null: boxes first, then the shop, then the way on.
   const BotView::Button* menuButton(const BotView& view);
@@ -132,6 +134,7 @@ class AutoplayBot : public engine::InputSource {
   void learnTurnRate(const BotView& view);
 
   BotSettings settings_;
+  CampaignPlan campaign_;
   float turnRate_ = 3.0f;  // first guess; learnt from how the view answers
   float lastStick_ = 0;
   bool haveLast_ = false;

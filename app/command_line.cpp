@@ -57,6 +57,8 @@ std::optional<int> parseCommandLine(int argc, const char* const* argv, Command& 
   cli.add_flag("--headless", o.headless, "Run without a window; print a JSON summary line at the end");
   cli.add_option("--scene", o.scene, "Start in this scene (e.g. Level1) instead of the start-up scene");
   cli.add_flag("--autoplay", o.autoplay, "A bot plays: it aims at the nearest enemy, fires, reloads, moves");
+  cli.add_option("--until", o.until,
+                 "With --autoplay from the start-up scene: the level after which the bot stops (default the last)");
   cli.add_option("--frames", o.frames, "Stop after this many frames")
       ->check(wholeNumber("a frame count", 1, kMaxFrames));
   cli.add_option("--seconds", o.seconds, "Stop after this many simulated seconds")
@@ -94,6 +96,11 @@ std::optional<int> parseCommandLine(int argc, const char* const* argv, Command& 
   }
   if (!o.input.empty() && o.autoplay) {
     err << "gravewatch: --input replays recorded input; it cannot be combined with --autoplay\n";
+    return 2;
+  }
+  if (!o.until.empty() && (!o.autoplay || !o.scene.empty())) {
+    err << "gravewatch: --until ends the bot's way through the levels from the start-up scene; it needs "
+           "--autoplay and no --scene\n";
     return 2;
   }
   return std::nullopt;

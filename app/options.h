@@ -11,6 +11,9 @@ struct Options {
   bool verbose = false;   // echo the game's debug lines
   std::string scene;      // start here instead of the start-up scene
   bool autoplay = false;  // the bot plays
+  // The bot playing from the start-up scene plays the levels in order until this one is won; empty:
+  // the game's last level.
+  std::string until;
   std::optional<uint64_t> frames;
   std::optional<double> seconds;  // simulated seconds
   std::optional<float> fixedDt;   // frame time in seconds; headless runs default to 1/60

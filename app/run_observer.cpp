@@ -44,6 +44,12 @@ std::string summaryLine(const RunSummary& s) {
   j["gold"] = s.gold;
   j["levelReached"] = s.levelReached;
   j["outcome"] = outcomeName(s.outcome);
+  nlohmann::ordered_json levels = nlohmann::ordered_json::object();
+  for (const LevelResult& level : s.levels) {
+    std::string outcomes = levels.contains(level.scene) ? levels[level.scene].get<std::string>() + "," : "";
+    levels[level.scene] = outcomes + outcomeName(level.outcome);
+  }
+  j["levels"] = levels;
   j["guns"] = s.guns;
   if (!s.saved) j["saved"] = false;
   return j.dump();
@@ -65,9 +71,13 @@ void RunObserver::observe() {
       finished_ = true;
       lost_ = !won_;
       leftAt_ = lastTime_;
+      levels_.push_back({scene_, won_ ? Outcome::Won : Outcome::Lost});
     }
-    // A level shows its score, which starts again from 0: so do its kills.
-    if (engine::findObjectOfType<ScoreManager>()) kills_ = 0;
+    // A level shows its score, which starts again from 0: so do its kills, and it is yet to be decided.
+    if (engine::findObjectOfType<ScoreManager>()) {
+      kills_ = 0;
+      won_ = lost_ = finished_ = rewardPaid_ = false;
+    }
     scene_ = scene;
     observed_ = true;
     gameOverOpen_ = false;

@@ -6,7 +6,8 @@
 // what the preference store holds, the guns are those the gun descriptions say are owned, and the
 // outcome is the panel the level opened: the level-complete panel (won) or the game-over panel (lost,
 // once the level is left with it open or the run ends with it open); a level left through an end point
-// (the reward flags raised, no panel) is won. Back in the menu it watches the reward panel: whether the
+// (the reward flags raised, no panel) is won. The next level to start (a scene that shows a score)
+// begins afresh. Back in the menu it watches the reward panel: whether the
 // level's reward has been paid and whether the panel is still open. The coins paid are the rises of the
 // stored balance over the run (what the shop spends does not take them back).
 #include <cstdint>
@@ -23,6 +24,12 @@ namespace app {
 enum class Outcome { Running, Won, Lost, Quit };
 const char* outcomeName(Outcome o);
 
+// A level the run has decided, in the order played (a level played again after a loss is listed again).
+struct LevelResult {
+  std::string scene;
+  Outcome outcome = Outcome::Running;
+};
+
 struct RunSummary {
   std::string scene;
   uint64_t frames = 0;
@@ -34,13 +41,17 @@ struct RunSummary {
   int gold = 0;
   int levelReached = 1;
   Outcome outcome = Outcome::Running;
-  bool saved = true;              // the run's progress reached the disk
-  std::vector<std::string> guns;  // the names of the guns owned, by asset name
+  bool saved = true;                // the run's progress reached the disk
+  std::vector<LevelResult> levels;  // every level decided in the run
+  std::vector<std::string> guns;    // the names of the guns owned, by asset name
 };
 
 // The one JSON line a headless run ends with, members in this order:
 //   {"scene":"MainMenuCurrent","frames":9000,"seconds":150.0,"kills":20,"score":14000,"coins":14300,
-//    "coinsPaid":14300,"gold":0,"levelReached":2,"outcome":"won","guns":["Assault Rifle","Pistol"]}
+//    "coinsPaid":14300,"gold":0,"levelReached":2,"outcome":"won","levels":{"Level1":"won"},
+//    "guns":["Assault Rifle","Pistol"]}
+// "levels" gives each level decided in the run its outcome, in the order played; a level played more
+// than once lists its outcomes in order ("Level3":"lost,won").
 // Coins, gold and the level reached are what the preference store holds on disk; when the run's
 // progress could not be saved the line ends with "saved":false.
 std::string summaryLine(const RunSummary& s);
@@ -52,8 +63,11 @@ class RunObserver {
   // The game was asked to quit.
   void quitRequested();
 
-  // The level was won or lost and the game has left it (it went on to the menu).
+  // The level was won or lost and the game has left it (it went on to the menu). It counts for the last
+  // level played until the next one starts.
   bool levelLeft() const { return finished_; }
+  // Every level decided so far, in the order played.
+  const std::vector<LevelResult>& levels() const { return levels_; }
   // Since the level was left: the reward flag it raised has been lowered by the menu's pay-out.
   bool rewardPaid() const { return finished_ && rewardPaid_; }
   // A reward panel is open on screen (in the last observation).
@@ -75,6 +89,7 @@ class RunObserver {
     bool dissolving;
   };
 
+  std::vector<LevelResult> levels_;
   std::vector<Watched> enemies_;
   std::vector<WatchedAfterDeath> afterDeath_;
   int kills_ = 0;

@@ -1,5 +1,7 @@
 #include "app/session.h"
 
+#include <algorithm>
+
 #include "app/bot.h"
 #include "app/full_screen_ad_input.h"
 #include "app/recording.h"
@@ -106,6 +108,21 @@ bool Session::start(std::unique_ptr<engine::InputSource> devices, std::string& e
     error = "no scene \"" + first + "\" in " + library.dir().string() + "/project.json";
     return false;
   }
+  if (options_.autoplay && options_.scene.empty()) {
+    // The levels are the scenes named "Level..." in the project's order.
+    const auto& scenes = library.project().scenes;
+    const auto isLevel = [](const std::string& s) { return s.rfind("Level", 0) == 0; };
+    if (!options_.until.empty() && (!isLevel(options_.until) || !library.hasScene(options_.until))) {
+      error = "--until " + options_.until + ": no such level in " + library.dir().string() + "/project.json";
+      return false;
+    }
+    if (!options_.until.empty()) {
+      campaignEnd_ = options_.until;
+    } else if (auto last = std::find_if(scenes.rbegin(), scenes.rend(), isLevel); last != scenes.rend()) {
+      campaignEnd_ = *last;
+    }
+    levelCount_ = static_cast<int>(std::count_if(scenes.begin(), scenes.end(), isLevel));
+  }
   if (!runtime_->service<engine::SceneManager>().loadScene(first) || runtime_->scene().name() != first) {
     error = "scene \"" + first + "\" could not be loaded (see the errors above)";
     return false;
@@ -139,12 +156,19 @@ bool Session::over() const {
   // and the menu has paid its reward, with the bot once it has also closed the reward panel again
   // and been to the shop.
   if (!options_.headless && !options_.autoplay) return false;
+  const double cap = campaignEnd_.empty() ? kHeadlessTimeCap : kHeadlessTimeCap * levelCount_;
+  if (!campaignEnd_.empty()) {
+    const auto& levels = observer_.levels();
+    const bool ended = observer_.levelLeft() && !levels.empty() && levels.back().scene == campaignEnd_ &&
+                       levels.back().outcome == Outcome::Won;
+    if (!ended) return runtime_->clock().time >= cap;
+  }
   if (observer_.levelLeft()) {
     const bool settled = observer_.rewardPaid() && !(options_.autoplay && observer_.rewardPanelOpen());
     if (!settled) return observer_.secondsSinceLevelLeft() >= kRewardWait;
     return !bot_ || bot_->doneShopping() || observer_.secondsSinceLevelLeft() >= kRewardWait + kShopWait;
   }
-  return options_.headless && runtime_->clock().time >= kHeadlessTimeCap;
+  return options_.headless && runtime_->clock().time >= cap;
 }
 
 RunSummary Session::summary() const {
@@ -163,6 +187,7 @@ RunSummary Session::summary() const {
   s.levelReached = store.storedInt("levelReached", 1);
   s.saved = !store.hasUnsavedChanges();
   s.outcome = observer_.outcome();
+  s.levels = observer_.levels();
   for (engine::DataAsset* asset : engine::DataAssets::all()) {
     if (const auto* gun = dynamic_cast<const gunDesScriptableObject*>(asset); gun && gun->Buy)
       s.guns.push_back(gun->name);

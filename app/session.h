@@ -40,7 +40,9 @@ class Session {
   void frame(float dt);
   // The run has reached its end: a limit, the end of a replay, a quit, or (headless or with the bot,
   // and with no limit given) a decided level that the game has left once the menu has paid its reward
-  // and the bot has closed the reward panel and been to the shop.
+  // and the bot has closed the reward panel and been to the shop. The bot playing from the start-up
+  // scene goes through the levels in order: its run ends so once the last level (or the one given by
+  // --until) is won, and a level lost is played again.
   bool over() const;
 
   // Quits the game (persisters and the preference store save) and flushes the recording; false (with
@@ -62,9 +64,12 @@ class Session {
   AutoplayBot* bot_ = nullptr;
   RunObserver observer_;
   uint64_t frames_ = 0;
+  std::string campaignEnd_;  // the level whose win ends the bot's way through the levels; empty: none
+  int levelCount_ = 1;       // the levels of the game
 };
 
-// How long a headless run without --frames or --seconds may play before it is cut (seconds).
+// How long a headless run without --frames or --seconds may play before it is cut (seconds); the bot's
+// way through the levels may take this long for each level.
 inline constexpr double kHeadlessTimeCap = 900;
 // How long the menu may take to pay a left level's reward (and the bot to close its panel) before the
 // run is cut (seconds).

@@ -20,6 +20,7 @@ GW_DEFINE_TYPE(WalkthroughStep) {
   t.field("key", &WalkthroughStep::key);
   t.field("fire", &WalkthroughStep::fire);
   t.field("optional", &WalkthroughStep::optional);
+  t.field("keys", &WalkthroughStep::keys);
 }
 
 GW_DEFINE_TYPE(Walkthrough) {

@@ -4,7 +4,8 @@
 // there: press a button that shows on screen, wait a moment, or hold the place until the level ends;
 // or, riding in a car, drive towards the place until the car lets the player out;
 // or use the world: look at a thing (`at`) and press a key once its prompt shows, or fire at it until
-// a text appears (a barricade broken, the door behind it showing its prompt).
+// a text appears (a barricade broken, the door behind it showing its prompt). A step may hold keys on
+// its way (a jump over a box, a lean on a wall to run along it).
 #include <string>
 #include <string_view>
 #include <vector>
@@ -33,6 +34,8 @@ struct WalkthroughStep {
   engine::KeyCode key = engine::KeyCode::None;
   bool fire = false;
   bool optional = false;  // skipped when its prompt has not shown within two seconds
+  // Keys held on the way to the place (Space jumps once as it sets off, D leans on a wall to the right).
+  std::vector<engine::KeyCode> keys;
 
   bool usesTheWorld() const { return key != engine::KeyCode::None || fire; }
 };

@@ -211,12 +211,65 @@ TEST(AutoplayBot, LearnsHowFastTheViewTurns) {
   EXPECT_NEAR(yaw, std::atan2(20.0f, 1.0f) * 57.29578f, 2.0f) << "and ends up facing the enemy";
 }
 
+// From the main page the bot plays the level after the last one it has won in this run: the reward
+// panel back in the menu says it was won; without one (lost) it plays the same level again.
+TEST(AutoplayBot, PlaysTheLevelAfterTheLastOneWon) {
+  const struct {
+    const char* what;
+    std::vector<const char*> seen;  // scenes, and "reward" for the menu showing the reward panel
+    const char* presses;
+  } cases[] = {
+      {"at first", {}, "Level 1"},
+      {"after a win", {"Level1", "reward"}, "Level 2"},
+      {"after a loss", {"Level1", "reward", "Level2", "MainMenuCurrent"}, "Level 2"},
+      {"after a replay of an earlier level", {"Level1", "reward", "Level2", "reward", "Level1", "reward"}, "Level 3"},
+  };
+  for (const auto& c : cases) {
+    app::AutoplayBot bot;
+    for (const char* scene : c.seen) {
+      app::BotView v = viewWith({});
+      v.clip.reset();
+      v.scene = std::string(scene) == "reward" ? "MainMenuCurrent" : scene;
+      if (std::string(scene) == "reward") v.texts = {"Score        14000", "Total Coin   14300"};
+      bot.decide(v, 1.0f / 60);
+    }
+    app::BotView menu = viewWith({});
+    menu.clip.reset();
+    menu.scene = "MainMenuCurrent";
+    menu.coins = 0;
+    for (int i = 1; i <= 6; ++i) {
+      const std::string label = "Level " + std::to_string(i);
+      menu.buttons.push_back({label, {100.0f * i, 360}, {label}});
+    }
+    engine::InputFrame f;
+    for (int i = 0; i < 5 && f.mouseButtons == 0; ++i) f = bot.decide(menu, 1.0f);
+    const std::string label = c.presses;
+    EXPECT_EQ(f.mousePosition, engine::Vec2(100.0f * (label.back() - '0'), 360)) << c.what;
+  }
+}
+
 app::WalkthroughStep stepAt(Vec3 p, const char* press = "", bool hold = false) {
   app::WalkthroughStep s;
   s.position = p;
   s.press = press;
   s.hold = hold;
   return s;
+}
+
+TEST(AutoplayBot, HoldsAStepsKeysOnTheWayToItsPlace) {
+  app::AutoplayBot bot;
+  app::WalkthroughStep over = stepAt({0, 0, 10});
+  over.keys = {engine::KeyCode::Space, engine::KeyCode::D};
+  bot.followRoute({over, stepAt({0, 0, 20})});
+  app::BotView v = viewWith({});
+  const auto held = [](const engine::InputFrame& f, engine::KeyCode k) { return f.keys.test(static_cast<size_t>(k)); };
+  const engine::InputFrame onTheWay = bot.decide(v, 1.0f / 60);
+  EXPECT_TRUE(held(onTheWay, engine::KeyCode::Space) && held(onTheWay, engine::KeyCode::D));
+  v.feet = {0, 0, 10};
+  bot.decide(v, 1.0f / 60);  // there: on to the next step, which holds nothing
+  const engine::InputFrame next = bot.decide(v, 1.0f / 60);
+  EXPECT_EQ(bot.stepIndex(), 1u);
+  EXPECT_FALSE(held(next, engine::KeyCode::Space) || held(next, engine::KeyCode::D));
 }
 
 TEST(AutoplayBot, FollowsTheRoutePressesTheStepsButtonAndHoldsTheLastPlace) {

@@ -69,6 +69,7 @@ TEST(Level1Autoplay, FromTheStartUpSceneTheBotCollectsTheRewardAndTheNextRunStar
   app::Options bot;
   bot.headless = true;
   bot.autoplay = true;
+  bot.until = "Level1";
   bot.fixedDt = 0.02f;
   bot.dataDir = dir.string();
   std::string error;

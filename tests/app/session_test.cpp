@@ -126,9 +126,9 @@ TEST_F(SessionTest, LimitsEndTheRun) {
     const char* summary;
   } cases[] = {
       {10, std::nullopt, 1.0f / 60,
-       R"({"scene":"Arena","frames":10,"seconds":0.167,"kills":0,"score":0,"coins":0,"coinsPaid":0,"gold":0,"levelReached":1,"outcome":"running"})"},
+       R"({"scene":"Arena","frames":10,"seconds":0.167,"kills":0,"score":0,"coins":0,"coinsPaid":0,"gold":0,"levelReached":1,"outcome":"running","levels":{}})"},
       {std::nullopt, 0.5, 0.1f,
-       R"({"scene":"Arena","frames":5,"seconds":0.5,"kills":0,"score":0,"coins":0,"coinsPaid":0,"gold":0,"levelReached":1,"outcome":"running"})"},
+       R"({"scene":"Arena","frames":5,"seconds":0.5,"kills":0,"score":0,"coins":0,"coinsPaid":0,"gold":0,"levelReached":1,"outcome":"running","levels":{}})"},
   };
   for (const auto& c : cases) {
     app::Options o = options();
@@ -172,7 +172,7 @@ TEST_F(SessionTest, TheSummaryTellsWhatTheStoreHoldsWhenSavingFails) {
     const char* ending;
     int status;
   } cases[] = {
-      {"a store that saves", [](const fs::path&) {}, R"("levelReached":3,"outcome":"running"})", 0},
+      {"a store that saves", [](const fs::path&) {}, R"("levelReached":3,"outcome":"running","levels":{}})", 0},
       {"a read-only store holding level 2",
        [](const fs::path& data) {
          engine::PreferenceStore s(data / "preferences.sqlite3");
@@ -181,13 +181,13 @@ TEST_F(SessionTest, TheSummaryTellsWhatTheStoreHoldsWhenSavingFails) {
          fs::permissions(data / "preferences.sqlite3", fs::perms::owner_read | fs::perms::others_read);
          fs::permissions(data, fs::perms::owner_all | fs::perms::others_read | fs::perms::others_exec);
        },
-       R"("levelReached":2,"outcome":"running","saved":false})", 1},
+       R"("levelReached":2,"outcome":"running","levels":{},"saved":false})", 1},
       {"a data folder that is a file",
        [](const fs::path& data) {
          fs::remove_all(data);
          std::ofstream(data) << "not a folder";
        },
-       R"("levelReached":1,"outcome":"running","saved":false})", 1},
+       R"("levelReached":1,"outcome":"running","levels":{},"saved":false})", 1},
   };
   for (const auto& c : cases) {
     const fs::path data = dir / "data";

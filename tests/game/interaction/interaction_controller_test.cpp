@@ -1,5 +1,7 @@
 // The modular player's interaction ray and its key badge: what is within reach, what a wall hides, what
 // the interact input uses, and how the badge and the description are laid out for the key's name.
+#include "game/interaction/interaction_controller.h"
+
 #include <gtest/gtest.h>
 
 #include <ostream>
@@ -15,7 +17,6 @@
 #include "engine/ui/text.h"
 #include "engine/ui/ui_rect.h"
 #include "game/interaction/interactable.h"
-#include "game/interaction/interaction_controller.h"
 #include "game/interaction/interaction_controller_ui.h"
 #include "game/player/camera_movement.h"
 #include "game/player/modular/player_input.h"
@@ -80,9 +81,7 @@ class InteractionControllerTest : public gwtest::EngineTest {
     i.description = description;
     return i;
   }
-  bool hintShown() const {
-    return hint->buttonImg->object().activeSelf() && hint->interactText->object().activeSelf();
-  }
+  bool hintShown() const { return hint->buttonImg->object().activeSelf() && hint->interactText->object().activeSelf(); }
 
   engine::ScriptedInput* input = nullptr;
   engine::SceneObject* eye = nullptr;
@@ -166,8 +165,7 @@ TEST_P(Badge, GrowsWithTheKeysNameAndMovesTheDescriptionClear) {
 // One letter keeps the authored width; six make it 1 + 0.375 x 5 = 2.875 times as wide.
 INSTANTIATE_TEST_SUITE_P(KeyBadge, Badge,
                          ::testing::Values(BadgeCase{"E", "E", 40, 60}, BadgeCase{"e", "E", 40, 60},
-                                           BadgeCase{"Tab", "TAB", 70, 90},
-                                           BadgeCase{"Escape", "ESCAPE", 115, 135}),
+                                           BadgeCase{"Tab", "TAB", 70, 90}, BadgeCase{"Escape", "ESCAPE", 115, 135}),
                          [](const auto& info) { return std::string(info.param.code); });
 
 TEST_F(InteractionControllerTest, TheBadgeShowsThePlayersInteractKeyAndStartsHidden) {
