@@ -52,6 +52,8 @@ TEST(CommandLine, RefusesValuesARunCannotPlayWith) {
       {{"--seed", "0x10"}, "got 0x10"},
       {{"--seed", "+5"}, "got +5"},
       {{"--headless", "--screenshot", "s.png"}, "--screenshot needs the window"},
+      {{"--until", "Level2"}, "--until ends the bot's way through the levels from the start-up scene"},
+      {{"--autoplay", "--scene", "Level1", "--until", "Level2"}, "it needs --autoplay and no --scene"},
   };
   for (const auto& c : cases) {
     const Parsed p = parse(c.args);

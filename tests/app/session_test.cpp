@@ -146,16 +146,21 @@ TEST_F(SessionTest, BadStartsSayWhy) {
     const char* input;
     std::optional<uint64_t> seed;
     const char* expected;
+    const char* until = "";  // the bot from the start-up scene, until this level
   } cases[] = {
       {"Nowhere", "", std::nullopt, "no scene \"Nowhere\""},
       {"Arena", "missing.jsonl", std::nullopt, "cannot open"},
       {"Arena", "other-seed.jsonl", 1, "--seed 9"},
+      {"", "", std::nullopt, "--until Arena: no such level", "Arena"},
+      {"", "", std::nullopt, "--until Level9: no such level", "Level9"},
   };
   for (const auto& c : cases) {
     app::Options o = options();
     o.scene = c.scene;
     if (*c.input) o.input = (dir / c.input).string();
     o.seed = c.seed;
+    o.until = c.until;
+    o.autoplay = *c.until != 0;
     app::Session s(o);
     std::string error;
     EXPECT_FALSE(s.start(nullptr, error)) << c.scene;
