@@ -95,6 +95,20 @@ TEST_F(MenuFlow, TheSecondLevelOpensOnceTheFirstIsWon) {
   EXPECT_EQ(scene(), "Level2");
 }
 
+TEST_F(MenuFlow, TheSixthButtonOpensTheModularCourseOnceLevelSixIsReached) {
+  for (int reached : {5, 6}) {
+    SCOPED_TRACE("level reached " + std::to_string(reached));
+    engine::preferences().setInt("levelReached", reached);
+    ASSERT_TRUE(rt.service<engine::SceneManager>().loadScene("MainMenuCurrent"));
+    frames(1, kDt);
+    EXPECT_TRUE(usable(levelButton("Level5Button")));
+    EXPECT_EQ(usable(levelButton("Level6Button")), reached >= 6);
+    click(levelButton("Level6Button"));
+    frames(3, kDt);
+    EXPECT_EQ(scene(), reached >= 6 ? "Level6" : "MainMenuCurrent");
+  }
+}
+
 TEST_F(MenuFlow, TheHudPausesAndItsMenuButtonsReturnToTheMenu) {
   ASSERT_TRUE(rt.service<engine::SceneManager>().loadScene("Level1"));
   frames(2, kDt);
