@@ -1,4 +1,4 @@
-// The modular course as shipped, played headless with scripted input: the modular player climbs the
+// Level6, the modular course as shipped, played headless with scripted input: the modular player climbs the
 // ladder tower, vaults the box, wall-runs the corridor, slides down the steep slope into the pool,
 // swims across, walks out and reaches the finish, which returns to the main menu.
 #include <gtest/gtest.h>
@@ -75,6 +75,45 @@ TEST_F(ModularCourseScenario, LadderVaultWallRunSlideAndSwimToTheFinish) {
   }
   EXPECT_FALSE(onCourse()) << "the finish returns to the menu; got as far as z = " << furthest;
   EXPECT_EQ(rt.service<engine::SceneManager>().activeSceneName(), "MainMenuCurrent");
+}
+
+// Beside the corridor the ground has a pit; falling into it brings the player back to the start.
+TEST_F(ModularCourseScenario, ThePitBesideTheCorridorTeleportsBackToTheStart) {
+  ASSERT_TRUE(loaded);
+  frames(2, kDt);
+  auto* controller = engine::findObjectOfType<PlayerController>();
+  ASSERT_TRUE(controller);
+  controller->movement->ResetPositionTo({7, 1.05f, 23});
+  input->press(KeyCode::W);
+  float lowest = 10;
+  bool backAtStart = false;
+  for (int i = 0; i < 10 * 50 && !backAtStart; ++i) {
+    rt.frame(kDt);
+    const engine::Vec3 at = controller->transform().position();
+    lowest = std::min(lowest, at.y);
+    backAtStart = lowest < -1 && std::abs(at.x) < 0.5f && at.z < 3 && at.y > 0;
+  }
+  EXPECT_TRUE(backAtStart) << "fell to y = " << lowest;
+}
+
+// The ledge beside the slide ramp: a jump at its wall grabs it on the way down, and pushing forward
+// climbs on top, 2.4 m up.
+TEST_F(ModularCourseScenario, AJumpAtTheLedgeGrabsItAndForwardClimbsOnTop) {
+  ASSERT_TRUE(loaded);
+  frames(2, kDt);
+  auto* controller = engine::findObjectOfType<PlayerController>();
+  ASSERT_TRUE(controller);
+  controller->movement->ResetPositionTo({7, 1.05f, 41.5f});
+  std::set<Status> seen;
+  input->press(KeyCode::W);
+  for (int i = 0; i < 150 && controller->transform().position().z < 43.5f; ++i) {
+    input->setKey(KeyCode::Space, controller->transform().position().z > 42.2f);
+    rt.frame(kDt);
+    seen.insert(controller->status);
+  }
+  EXPECT_TRUE(seen.count(Status::grabbedLedge));
+  EXPECT_TRUE(seen.count(Status::climbingLedge));
+  EXPECT_GT(controller->transform().position().y, 2.4f + 0.9f) << "stands on the ledge";
 }
 
 }  // namespace
