@@ -161,7 +161,7 @@ bool Session::over() const {
     const auto& levels = observer_.levels();
     const bool ended = observer_.levelLeft() && !levels.empty() && levels.back().scene == campaignEnd_ &&
                        levels.back().outcome == Outcome::Won;
-    if (!ended) return runtime_->clock().time >= cap;
+    if (!ended) return options_.headless && runtime_->clock().time >= cap;
   }
   if (observer_.levelLeft()) {
     const bool settled = observer_.rewardPaid() && !(options_.autoplay && observer_.rewardPanelOpen());
