@@ -178,6 +178,23 @@ void AutoplayBot::holdStepKeys(engine::InputFrame& f, const WalkthroughStep& ste
   for (engine::KeyCode key : step.keys) f.keys.set(static_cast<size_t>(key));
 }
 
+const BotView::Enemy* AutoplayBot::keepTarget(const BotView& view, const BotView::Enemy* nearest) {
+  // The enemy aimed at in the last frame stays the target while it is about as near as the nearest
+  // (within kSwitchMargin): turning between two enemies on either side, the bot would aim at neither.
+  constexpr float kSameEnemy = 1.0f;     // metres an enemy moves at most between two frames
+  constexpr float kSwitchMargin = 2.0f;  // metres nearer another enemy must be to take its place
+  const BotView::Enemy* target = nearest;
+  if (nearest && lastTarget_) {
+    for (const BotView::Enemy& e : view.enemies) {
+      if (e.visible == nearest->visible && lengthOf(e.aimPoint - *lastTarget_) < kSameEnemy &&
+          e.distance < nearest->distance + kSwitchMargin)
+        target = &e;
+    }
+  }
+  lastTarget_ = target ? std::optional<Vec3>(target->aimPoint) : std::nullopt;
+  return target;
+}
+
 void AutoplayBot::nextStep() {
   ++step_;
   atStepFor_ = 0;
@@ -341,6 +358,7 @@ engine::InputFrame AutoplayBot::decide(const BotView& view, float dt) {
     if (better) target = &e;
     if (e.visible && e.distance < settings_.nearEnemies) ++near;
   }
+  target = keepTarget(view, target);
   const bool sciFiInHand = view.sciFiBudget.has_value();
   if (sciFiInHand) haveSciFi_ = true;
   calmFor_ = near > 0 ? 0 : calmFor_ + dt;
@@ -400,7 +418,8 @@ engine::InputFrame AutoplayBot::decide(const BotView& view, float dt) {
   lastStick_ = d.rightStick.x;
 
   // Stuck against cover while walking: step sideways for a while.
-  const float moved = lengthOf(view.feet - lastFeet_);  // climbing a ladder is moving too
+  // Climbing (a ladder) is moving too; only steady rises count, not the body settling on the ground.
+  const float moved = std::max(lengthOf(flat(view.feet - lastFeet_)), view.feet.y - lastFeet_.y);
   lastFeet_ = view.feet;
   if (forward > 0 && dt > 0 && moved < 0.3f * dt) {
     stuckFor_ += dt;

@@ -124,6 +124,8 @@ class AutoplayBot : public engine::InputSource {
   // A step that uses the world: its key once the prompt shows, or fire until the text appears.
   void useTheWorld(engine::InputFrame& f, const BotView& view, bool onTarget);
   void nextStep();
+  // The target of this frame: the one of the last frame while it is about as near as `nearest`.
+  const BotView::Enemy* keepTarget(const BotView& view, const BotView::Enemy* nearest);
   // The keys a step holds on the way to its place.
   static void holdStepKeys(engine::InputFrame& f, const WalkthroughStep& step);
   enum class ShopStep { None, OpenTab, ReadCard };
@@ -146,6 +148,7 @@ class AutoplayBot : public engine::InputSource {
   std::vector<std::string> screen_;  // the labels of the buttons on screen
   float screenFor_ = 0;              // how long they have been the same
   bool clickedLastFrame_ = false;
+  std::optional<engine::Vec3> lastTarget_;  // where the target of the last frame was aimed at
   float stuckFor_ = 0;
   engine::Vec3 lastFeet_{0, 0, 0};
   float strafe_ = 1;

@@ -59,6 +59,21 @@ TEST(AutoplayBot, TurnsTowardsTheNearestEnemyInSight) {
   }
 }
 
+TEST(AutoplayBot, StaysOnItsTargetWhileAnotherIsAboutAsNear) {
+  // Two enemies on either side, the nearer of them changing every frame by a few centimetres: the bot
+  // keeps turning to the one it chose first, until one comes clearly nearer.
+  app::AutoplayBot bot;
+  std::vector<int> turns;
+  for (int i = 0; i < 12; ++i) {
+    const float d = i % 2 ? 0.05f : -0.05f;
+    std::vector<app::BotView::Enemy> enemies = {enemyAt({-3 + d, 1.6f, 2}), enemyAt({3 + d, 1.6f, 2})};
+    if (i >= 10) enemies.push_back(enemyAt({-0.5f, 1.6f, 0.3f}));  // this one is 3 m nearer
+    const float stick = bot.decide(viewWith(enemies), 1.0f / 60).device.rightStick.x;
+    turns.push_back(stick > 0 ? 1 : -1);
+  }
+  EXPECT_EQ(turns, (std::vector<int>{1, 1, 1, 1, 1, 1, 1, 1, 1, 1, -1, -1}));
+}
+
 TEST(AutoplayBot, FiresOnTargetReloadsWhenEmpty) {
   const struct {
     const char* what;
