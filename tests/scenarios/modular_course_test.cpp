@@ -38,6 +38,15 @@ class ModularCourseScenario : public gwtest::EngineTest {
     loaded = rt.service<engine::SceneManager>().loadScene("Level6");
   }
 
+  // The modular player once the course has started, put down at `at` as the course's teleports do.
+  PlayerController* playerAt(engine::Vec3 at) {
+    if (!loaded) return nullptr;
+    frames(2, kDt);
+    auto* controller = engine::findObjectOfType<PlayerController>();
+    if (controller) controller->movement->ResetPositionTo(at);
+    return controller;
+  }
+
   bool onCourse() { return rt.service<engine::SceneManager>().activeSceneName() == "Level6"; }
 
   engine::ScriptedInput* input = nullptr;
@@ -79,11 +88,8 @@ TEST_F(ModularCourseScenario, LadderVaultWallRunSlideAndSwimToTheFinish) {
 
 // Beside the corridor the ground has a pit; falling into it brings the player back to the start.
 TEST_F(ModularCourseScenario, ThePitBesideTheCorridorTeleportsBackToTheStart) {
-  ASSERT_TRUE(loaded);
-  frames(2, kDt);
-  auto* controller = engine::findObjectOfType<PlayerController>();
+  PlayerController* controller = playerAt({7, 1.05f, 23});
   ASSERT_TRUE(controller);
-  controller->movement->ResetPositionTo({7, 1.05f, 23});
   input->press(KeyCode::W);
   float lowest = 10;
   bool backAtStart = false;
@@ -99,11 +105,8 @@ TEST_F(ModularCourseScenario, ThePitBesideTheCorridorTeleportsBackToTheStart) {
 // The ledge beside the slide ramp: a jump at its wall grabs it on the way down, and pushing forward
 // climbs on top, 2.4 m up.
 TEST_F(ModularCourseScenario, AJumpAtTheLedgeGrabsItAndForwardClimbsOnTop) {
-  ASSERT_TRUE(loaded);
-  frames(2, kDt);
-  auto* controller = engine::findObjectOfType<PlayerController>();
+  PlayerController* controller = playerAt({7, 1.05f, 41.5f});
   ASSERT_TRUE(controller);
-  controller->movement->ResetPositionTo({7, 1.05f, 41.5f});
   std::set<Status> seen;
   input->press(KeyCode::W);
   for (int i = 0; i < 150 && controller->transform().position().z < 43.5f; ++i) {
