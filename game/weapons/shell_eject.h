@@ -1,0 +1,22 @@
+#pragma once
+// The ejection port of a weapon: while the fire button (the primary pointer) is held, throws a spent
+// casing out to the side and up every `fireRate` seconds of game time. The casing template is a rigid
+// body; it should remove itself after a while.
+#include "engine/core/component.h"
+#include "engine/core/reflect.h"
+
+namespace engine {
+class Template;
+}
+
+class ShellEject : public engine::Component {
+ public:
+  GW_REFLECT(ShellEject);
+
+  engine::Template* bulletCasing = nullptr;
+  int ejectSpeed = 20;  // kept for scene data; the throw speed is fixed
+  float fireRate = 0.1f;
+  float nextFire = 0;  // game time of the next allowed casing
+
+  void frame() override;
+};
