@@ -35,8 +35,7 @@ void OverlayAdjuster::frame() {
   const engine::Vec3 origin = parent ? parent->transformPoint(localPos) : localPos;
   engine::RaycastHit hit;
   float pull = 0;
-  if (engine::physics::sphereCast(origin, checkRadius, own.forward(), &hit, checkDis - checkRadius,
-                                  collisionLayer)) {
+  if (engine::physics::sphereCast(origin, checkRadius, own.forward(), &hit, checkDis - checkRadius, collisionLayer)) {
     pull = glm::distance(hit.point, origin) - checkDis;
   }
   const float f = engine::clamp01(engine::deltaTime() * adjustSpeed);

@@ -20,11 +20,11 @@ class OverlayAdjuster : public engine::Component {
  public:
   GW_REFLECT(OverlayAdjuster);
 
-  float adjustSpeed = 12;      // blend rate per second
+  float adjustSpeed = 12;            // blend rate per second
   engine::LayerMask collisionLayer;  // what counts as an obstacle
-  float checkRadius = 0.125f;  // probe sphere radius, metres
-  float checkDis = 1.25f;      // probe reach, metres
-  engine::Vec3 localPos{0, 0, 0};  // the rest position: the local position on the first frame
+  float checkRadius = 0.125f;        // probe sphere radius, metres
+  float checkDis = 1.25f;            // probe reach, metres
+  engine::Vec3 localPos{0, 0, 0};    // the rest position: the local position on the first frame
   std::vector<CameraAdjust> scopes;
 
   // Rebuilds `scopes` from every camera among the overlay's children, the overlay's own excepted.
