@@ -146,7 +146,8 @@ TEST_F(CrosshairTest, HidesItselfWhenCreatedAndDrawsFourBarsAroundTheCentre) {
     float x, y, w, h;
   };
   // Gap 20, bars 3 x 20 (half width 1).
-  const Bar want[] = {{cx - 1, cy - 40, 3, 20}, {cx - 1, cy + 20, 3, 20}, {cx + 20, cy - 1, 20, 3}, {cx - 40, cy - 1, 20, 3}};
+  const Bar want[] = {
+      {cx - 1, cy - 40, 3, 20}, {cx - 1, cy + 20, 3, 20}, {cx + 20, cy - 1, 20, 3}, {cx - 40, cy - 1, 20, 3}};
   for (size_t i = 0; i < 4; ++i) {
     EXPECT_FLOAT_EQ(bars[i].x, want[i].x) << i;
     EXPECT_FLOAT_EQ(bars[i].y, want[i].y) << i;

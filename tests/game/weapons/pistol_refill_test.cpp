@@ -1,10 +1,9 @@
 // The HUD button that refills the automatic pistol at once, and leaves any other weapon alone.
-#include "game/weapons/pistol_special_relode.h"
-
 #include <gtest/gtest.h>
 
 #include "engine/core/scene_object.h"
 #include "game/player/player_health.h"
+#include "game/weapons/pistol_special_relode.h"
 #include "support/weapon_fixture.h"
 
 namespace {
