@@ -28,8 +28,8 @@ TEST_F(SmallUiTest, TextIsHiddenForTheFirstHalfOfEverySecondAfterTheFirst) {
   // Shown as authored until the first second ends, then off for half a second, on for half a second.
   const float dt = 0.05f;
   int frame = 0;
-  for (const Step& s : {Step{0.45f, true}, Step{0.95f, true}, Step{1.0f, false}, Step{1.45f, false},
-                        Step{1.5f, true}, Step{1.95f, true}, Step{2.0f, false}, Step{2.5f, true}}) {
+  for (const Step& s : {Step{0.45f, true}, Step{0.95f, true}, Step{1.0f, false}, Step{1.45f, false}, Step{1.5f, true},
+                        Step{1.95f, true}, Step{2.0f, false}, Step{2.5f, true}}) {
     while (static_cast<float>(frame) * dt < s.at - 1e-4f) {
       frames(1, dt);
       ++frame;
