@@ -82,8 +82,8 @@ TEST_F(ScopeAndRefill, EachLevelShowsTheButtonOfItsWeaponInHand) {
 TEST_F(ScopeAndRefill, AFingerOnTheScopeFiresTheRifleAtAZombieInView) {
   ASSERT_TRUE(load("Level1"));
   Gun_Controller* rifle = weaponInHand();
-  SceneObject* overlay = engine::findObject("Hud Canvas") ? engine::findObject("Hud Canvas")->findChild("ScopeOverlay")
-                                                          : nullptr;
+  SceneObject* hud = engine::findObject("Hud Canvas");
+  SceneObject* overlay = hud ? hud->findChild("ScopeOverlay") : nullptr;
   ASSERT_TRUE(rifle && overlay);
   frames(40, kDt);  // the rifle's draw clip plays out
 
