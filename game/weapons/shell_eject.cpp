@@ -7,7 +7,6 @@
 #include "engine/core/template.h"
 #include "engine/core/transform.h"
 #include "engine/input/input.h"
-#include "engine/math/random.h"
 #include "engine/physics/rigid_body.h"
 
 GW_DEFINE_TYPE(ShellEject) {
@@ -24,7 +23,14 @@ void ShellEject::frame() {
   if (!bulletCasing) return;
   const engine::Transform& port = transform();
   engine::SceneObject& casing = engine::instantiate(*bulletCasing, port.position(), port.rotation());
-  const engine::Vec3 local{-3, static_cast<float>(engine::random::range(4, 6)),
-                           static_cast<float>(-engine::random::range(0, 2))};
+  const uint32_t bits = nextScatterBits();
+  const engine::Vec3 local{-3, (bits & 1u) ? 5.0f : 4.0f, (bits & 2u) ? -1.0f : 0.0f};
   if (auto* body = casing.getComponent<engine::RigidBody>()) body->setVelocity(port.transformDirection(local));
+}
+
+uint32_t ShellEject::nextScatterBits() {
+  scatter_ ^= scatter_ << 13;
+  scatter_ ^= scatter_ >> 17;
+  scatter_ ^= scatter_ << 5;
+  return scatter_ >> 16;
 }

@@ -1,7 +1,11 @@
 #pragma once
 // The ejection port of a weapon: while the fire button (the primary pointer) is held, throws a spent
 // casing out to the side and up every `fireRate` seconds of game time. The casing template is a rigid
-// body; it should remove itself after a while.
+// body; it should remove itself after a while. The casings' scatter comes from the ejector's own
+// generator, not the game's random source, so that a cosmetic casing never changes what a seeded run
+// does.
+#include <cstdint>
+
 #include "engine/core/component.h"
 #include "engine/core/reflect.h"
 
@@ -19,4 +23,9 @@ class ShellEject : public engine::Component {
   float nextFire = 0;  // game time of the next allowed casing
 
   void frame() override;
+
+ private:
+  // The next pseudo-random bits of the scatter (xorshift).
+  uint32_t nextScatterBits();
+  uint32_t scatter_ = 0x9E3779B9u;
 };

@@ -13,6 +13,7 @@
 #include "engine/core/template.h"
 #include "engine/fx/camera.h"
 #include "engine/fx/screen.h"
+#include "engine/math/random.h"
 #include "engine/packages/ai_agent.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/rigid_body.h"
@@ -193,8 +194,13 @@ TEST_F(WeaponTest, CasingsFlyOutAtTheFireRateWhileFiring) {
   const auto casings = [] { return engine::findObjectsOfType<engine::RigidBody>(); };
   runFor(0.5f, 0.02f);
   EXPECT_TRUE(casings().empty()) << "no casings without firing";
+  // The casings leave the game's seeded random sequence alone.
+  engine::random::seed(7);
   input->setMouseButton(0, true);
   runFor(0.5f, 0.02f);
+  const int drawnAfter = engine::random::range(0, 1 << 30);
+  engine::random::seed(7);
+  EXPECT_EQ(drawnAfter, engine::random::range(0, 1 << 30));
   const auto thrown = casings();
   EXPECT_GE(thrown.size(), 4u);
   EXPECT_LE(thrown.size(), 6u);
