@@ -1,7 +1,5 @@
 #include "game/gunframework/hand_sway.h"
 
-#include <algorithm>
-
 #include "engine/core/builder.h"
 #include "engine/core/clock.h"
 #include "engine/core/runtime.h"
@@ -23,14 +21,19 @@ GW_DEFINE_TYPE(HandSway) {
   t.method("SetSwayMultiplier", &HandSway::SetSwayMultiplier);
 }
 
-void HandSway::SetSwayMultiplier(float s) { swayMultiplier = std::clamp(s, 0.0f, 1.0f); }
+void HandSway::SetSwayMultiplier(float s) { swayMultiplier = Clamp(s, 0, 1); }
 
 void HandSway::SetInputs(engine::Vec2 input) {
   look = input;
   rawLook = engine::normalizedOrZero(input);
 }
 
-float HandSway::Clamp(float amount, float min, float max) { return std::clamp(amount, min, max); }
+float HandSway::Clamp(float amount, float min, float max) {
+  // Below the least first, then above the most: swapped limits give one of them, never a fault.
+  if (amount < min) return min;
+  if (amount > max) return max;
+  return amount;
+}
 
 void HandSway::firstFrame() {
   InterpolatedTransformFull::firstFrame();

@@ -18,6 +18,7 @@
 #include "game/player/modular/teleport_back_helper.h"
 #include "game/player/modular/vault_movement.h"
 #include "game/player/modular/wallrun_movement.h"
+#include "game/player/overlay_adjuster.h"
 #include "game/player/player_health.h"
 #include "game/player/player_movement.h"
 #include "game/player/player_stats.h"
@@ -28,6 +29,7 @@ void registerPlayerTypes() {
   engine::registerType<CameraController>();
   engine::registerType<CameraMovement>();
   engine::registerType<CameraAdjust>();
+  engine::registerType<OverlayAdjuster>();
   engine::registerType<PlayerHealth>();
   engine::registerType<HealthPack>();
   engine::registerType<HealthBooster>();

@@ -1,6 +1,12 @@
 #include "game/ui/ui_types.h"
 
 #include "engine/core/builder.h"
+#include "game/ui/blinking_text.h"
+#include "game/ui/cool_down_manager.h"
 #include "game/ui/ui_manager.h"
 
-void registerUiTypes() { engine::registerType<UIManager>(); }
+void registerUiTypes() {
+  engine::registerType<UIManager>();
+  engine::registerType<BlinkingText>();
+  engine::registerType<CoolDownManager>();
+}

@@ -5,6 +5,8 @@
 #include "engine/packages/damage.h"
 #include "game/core/idamageble.h"
 #include "game/weapons/ammo.h"
+#include "game/weapons/collimator.h"
+#include "game/weapons/crosshair.h"
 #include "game/weapons/damage_number_manager.h"
 #include "game/weapons/destroy_explosion.h"
 #include "game/weapons/grenade.h"
@@ -21,10 +23,13 @@
 #include "game/weapons/missile_launcher.h"
 #include "game/weapons/multi_rocket.h"
 #include "game/weapons/multi_rocket_launch.h"
+#include "game/weapons/pistol_special_relode.h"
 #include "game/weapons/projectile.h"
 #include "game/weapons/projectile_destoy.h"
 #include "game/weapons/sci_fi_scriptable_object.h"
 #include "game/weapons/sci_fi_weapon_indicator.h"
+#include "game/weapons/scope.h"
+#include "game/weapons/shell_eject.h"
 #include "game/weapons/shoulder_rocket_projectile.h"
 #include "game/weapons/throw_grenade.h"
 #include "game/weapons/thrower.h"
@@ -55,6 +60,13 @@ void registerWeaponsTypes() {
   engine::registerType<MissileLauncher>();
   engine::registerType<DamageNumberManager>();
   engine::registerType<DontSpawnNumbers>();
+  // Aiming aids and the pistol refill.
+  engine::registerType<spreading>();
+  engine::registerType<Crosshair>();
+  engine::registerType<Scope>();
+  engine::registerType<Collimator>();
+  engine::registerType<ShellEject>();
+  engine::registerType<PistolSpecialRelode>();
   // Switching and the sci-fi guns.
   engine::registerType<WeaponSwitching>();
   engine::registerType<WeaponSelection>();

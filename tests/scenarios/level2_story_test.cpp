@@ -208,7 +208,7 @@ class Level2Story : public gwtest::EngineTest {
 
 TEST_F(Level2Story, ThePlayerWhoFollowsTheObjectivesWinsWithTheAllysHelpAndUnlocksLevelThree) {
   ASSERT_TRUE(loaded);
-  EXPECT_EQ(hud()->childCount(), 30u) << "the 29 fixed children and the objective panel";
+  EXPECT_EQ(hud()->childCount(), 31u) << "the 29 fixed children, the scope overlay and the objective panel";
   double wonAt = -1;
   while (inLevel() && rt.clock().time < 300) {
     play();
