@@ -76,6 +76,7 @@ std::optional<int> parseCommandLine(int argc, const char* const* argv, Command& 
   cli.add_option("--height", o.height, "Window height")->check(CLI::Range(120, 4320));
   cli.add_flag("--fullscreen", o.fullscreen, "Start in fullscreen (F11 toggles)");
   cli.add_flag("!--no-vsync", o.vsync, "Draw as fast as possible instead of waiting for the display");
+  cli.add_flag("--gles", o.gles, "Draw with OpenGL ES 3.0, as phones do, instead of desktop OpenGL");
   cli.add_flag("--verbose", o.verbose, "Print the game's debug lines on stderr too (errors are always printed)");
   auto* check =
       cli.add_flag("--check-content", command.checkContent, "Load every scene and template, report every problem");
@@ -90,6 +91,10 @@ std::optional<int> parseCommandLine(int argc, const char* const* argv, Command& 
     return cli.exit(e, out, err);
   }
 
+  if (o.gles && o.headless) {
+    err << "gravewatch: --gles chooses the window's graphics; drop --headless\n";
+    return 2;
+  }
   if (!o.screenshot.empty() && o.headless) {
     err << "gravewatch: --screenshot needs the window; drop --headless\n";
     return 2;

@@ -24,6 +24,7 @@ struct Options {
   std::string record;      // record the run's input here
   std::string contentDir;  // the game's content; empty = the built-in default
   bool vsync = true;
+  bool gles = false;  // an OpenGL ES 3.0 context
   bool fullscreen = false;
   int width = 1280;
   int height = 720;

@@ -39,6 +39,7 @@ int runWindow(const Options& o) {
   ws.height = o.height;
   ws.fullscreen = o.fullscreen;
   ws.vsync = o.vsync;
+  ws.gles = o.gles;
   auto window = desktop::Window::open(ws, error);
   if (!window) return fail(error + " (use --headless to play without a window)");
   engine::screen().width = window->width();
@@ -68,7 +69,10 @@ int runWindow(const Options& o) {
   }
   engine::Runtime& rt = session.runtime();
 
-  auto renderer = desktop::SceneRenderer::create(error);
+  desktop::RendererSettings rs;
+  rs.gles = window->gles();
+  rs.contentDir = engine::content().dir();
+  auto renderer = desktop::SceneRenderer::create(rs, error);
   if (!renderer) return fail(error);
   desktop::UiDrawer ui;
 

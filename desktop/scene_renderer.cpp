@@ -7,7 +7,11 @@
 #include <vector>
 
 #include "desktop/gl_api.h"
+#include "desktop/gl_program.h"
+#include "desktop/scene_shaders.h"
+#include "desktop/shadow_map.h"
 #include "desktop/shapes.h"
+#include "desktop/surface_textures.h"
 #include "engine/fx/renderer.h"
 #include "engine/render/draw_list.h"
 
@@ -18,150 +22,14 @@ namespace {
 // renderer pays dearly for a loop of unknown length in the fragment shader, so the lit shader is built
 // once for every count of point lights, 0 to the most.
 constexpr int kMaxPointLights = 4;
-// Distance fog, in the camera's background colour: none up to the start, full at the end.
-constexpr float kFogStart = 30;
-constexpr float kFogEnd = 110;
-
-// The sunlight is worked out per vertex (the shapes' faces are flat or smooth and small), the point
-// lights and the fog per pixel.
-const char* kLitVertex = R"(#version 330 core
-layout(location = 0) in vec3 aPosition;
-layout(location = 1) in vec3 aNormal;
-uniform mat4 uViewProjection;
-uniform mat4 uModel;
-uniform int uUnlit;
-uniform vec3 uSunDirection;  // where the sunlight travels
-uniform vec3 uSunColor;
-uniform vec3 uAmbient;
-out vec3 vWorld;
-out vec3 vNormal;
-out vec3 vLight;
-void main() {
-  vec4 world = uModel * vec4(aPosition, 1.0);
-  vWorld = world.xyz;
-  vNormal = normalize(mat3(uModel) * aNormal);
-  vLight = uUnlit != 0 ? vec3(1.0) : uAmbient + uSunColor * max(dot(vNormal, -uSunDirection), 0.0);
-  gl_Position = uViewProjection * world;
-}
-)";
-
-// Prefixed with "#version 330 core" and "#define POINT_LIGHTS n".
-const char* kLitFragment = R"(
-in vec3 vWorld;
-in vec3 vNormal;
-in vec3 vLight;
-uniform vec4 uColor;
-uniform int uUnlit;
-uniform vec3 uEye;
-#if POINT_LIGHTS > 0
-uniform vec3 uPointPosition[POINT_LIGHTS];
-uniform vec3 uPointColor[POINT_LIGHTS];
-uniform float uPointRange[POINT_LIGHTS];
-#endif
-uniform vec3 uFogColor;
-uniform vec2 uFog;  // start, end
-out vec4 fragColor;
-void main() {
-  vec3 light = vLight;
-#if POINT_LIGHTS > 0
-  if (uUnlit == 0) {
-    vec3 n = normalize(vNormal);
-    for (int i = 0; i < POINT_LIGHTS; ++i) {
-      vec3 d = uPointPosition[i] - vWorld;
-      float dist = length(d);
-      float fall = clamp(1.0 - dist / uPointRange[i], 0.0, 1.0);
-      light += uPointColor[i] * fall * fall * max(dot(n, d / max(dist, 1e-4)), 0.0);
-    }
-  }
-#endif
-  float f = clamp((length(vWorld - uEye) - uFog.x) / max(uFog.y - uFog.x, 1e-3), 0.0, 1.0);
-  fragColor = vec4(mix(uColor.rgb * light, uFogColor, f), uColor.a);
-}
-)";
-
-const char* kPointVertex = R"(#version 330 core
-layout(location = 0) in vec3 aPosition;
-layout(location = 1) in vec4 aColor;
-layout(location = 2) in float aSize;
-uniform mat4 uViewProjection;
-uniform float uPixelsPerUnit;
-out vec4 vColor;
-void main() {
-  gl_Position = uViewProjection * vec4(aPosition, 1.0);
-  gl_PointSize = clamp(aSize * uPixelsPerUnit / max(gl_Position.w, 0.05), 1.0, 64.0);
-  vColor = aColor;
-}
-)";
-
-const char* kPointFragment = R"(#version 330 core
-in vec4 vColor;
-out vec4 fragColor;
-void main() {
-  vec2 p = gl_PointCoord * 2.0 - 1.0;
-  float r = dot(p, p);
-  if (r > 1.0) discard;
-  fragColor = vec4(vColor.rgb, vColor.a * (1.0 - r * 0.6));
-}
-)";
-
-const char* kRibbonVertex = R"(#version 330 core
-layout(location = 0) in vec3 aPosition;
-layout(location = 1) in vec4 aColor;
-uniform mat4 uViewProjection;
-out vec4 vColor;
-void main() {
-  gl_Position = uViewProjection * vec4(aPosition, 1.0);
-  vColor = aColor;
-}
-)";
-
-const char* kRibbonFragment = R"(#version 330 core
-in vec4 vColor;
-out vec4 fragColor;
-void main() { fragColor = vColor; }
-)";
-
-GLuint compile(GLenum kind, const char* source, std::string& error) {
-  GLuint s = glCreateShader(kind);
-  glShaderSource(s, 1, &source, nullptr);
-  glCompileShader(s);
-  GLint ok = 0;
-  glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
-  if (!ok) {
-    char log[1024] = {};
-    glGetShaderInfoLog(s, sizeof log, nullptr, log);
-    error = std::string("shader does not compile: ") + log;
-    glDeleteShader(s);
-    return 0;
-  }
-  return s;
-}
-
-GLuint link(const char* vertex, const char* fragment, std::string& error) {
-  GLuint vs = compile(GL_VERTEX_SHADER, vertex, error);
-  if (!vs) return 0;
-  GLuint fs = compile(GL_FRAGMENT_SHADER, fragment, error);
-  if (!fs) {
-    glDeleteShader(vs);
-    return 0;
-  }
-  GLuint p = glCreateProgram();
-  glAttachShader(p, vs);
-  glAttachShader(p, fs);
-  glLinkProgram(p);
-  glDeleteShader(vs);
-  glDeleteShader(fs);
-  GLint ok = 0;
-  glGetProgramiv(p, GL_LINK_STATUS, &ok);
-  if (!ok) {
-    char log[1024] = {};
-    glGetProgramInfoLog(p, sizeof log, nullptr, log);
-    error = std::string("shader does not link: ") + log;
-    glDeleteProgram(p);
-    return 0;
-  }
-  return p;
-}
+// Distance fog, in the horizon's colour: none up to the start, full at the end (or the far plane).
+constexpr float kFogStart = 12;
+constexpr float kFogEnd = 85;
+// The night's light: a bluish sky above, a dim ground bounce below; the moonlight stands in for a
+// scene without a directional light.
+const engine::Vec3 kSkyAmbient{0.27f, 0.31f, 0.43f};
+const engine::Vec3 kGroundAmbient{0.17f, 0.16f, 0.17f};
+const engine::Vec3 kMoonlight{0.55f, 0.62f, 0.8f};
 
 struct GpuMesh {
   GLuint vao = 0, vbo = 0, ebo = 0;
@@ -196,6 +64,23 @@ void release(GpuMesh& g) {
   glDeleteBuffers(1, &g.ebo);
 }
 
+// How the texture lies on a shape (see the lit vertex shader): repeating along the world with a scale,
+// else once per face of a box or around a round shape.
+int mapping(const engine::MeshDraw& m) {
+  using S = engine::PrimitiveShape;
+  if (m.texture == 0) return 0;
+  if (m.textureScale > 0) return 1;
+  return m.shape == S::Cylinder || m.shape == S::Capsule || m.shape == S::Sphere ? 3 : 2;
+}
+
+// The way a camera looks, from its view-projection matrix.
+engine::Vec3 forwardOf(const engine::Mat4& viewProjection) {
+  const engine::Mat4 inverse = glm::inverse(viewProjection);
+  const engine::Vec4 n = inverse * engine::Vec4(0, 0, -1, 1), f = inverse * engine::Vec4(0, 0, 1, 1);
+  const engine::Vec3 d = engine::Vec3(f) / f.w - engine::Vec3(n) / n.w;
+  return glm::length(d) > 1e-6f ? glm::normalize(d) : engine::Vec3{0, 0, 1};
+}
+
 // The draw list's particles and ribbon vertices go to the GPU as they are.
 static_assert(sizeof(engine::ParticleDraw) == 8 * sizeof(float) && sizeof(engine::RibbonVertex) == 7 * sizeof(float));
 
@@ -204,65 +89,101 @@ static_assert(sizeof(engine::ParticleDraw) == 8 * sizeof(float) && sizeof(engine
 struct SceneRenderer::Impl {
   struct Lit {
     GLuint program = 0;
-    GLint viewProjection, model, color, unlit, eye, sunDirection, sunColor, ambient, pointPosition, pointColor,
-        pointRange, fogColor, fog;
+    GLint viewProjection, model, shadowMatrix, color, unlit, mapping, textureScale, eye, sunDirection, sunColor,
+        skyAmbient, groundAmbient, texture, shadowMap, shadowTexel, pointPosition, pointColor, pointRange, fogColor,
+        fog;
   };
+  bool gles = false;
   Lit lit[kMaxPointLights + 1];  // by the number of point lights
-  GLuint points = 0, ribbons = 0;
-  GLuint ribbonVao = 0, ribbonVbo = 0;
+  GLuint points = 0, ribbons = 0, sky = 0;
+  GLuint ribbonVao = 0, ribbonVbo = 0, skyVao = 0;
   GLint ribbonViewProjection = -1;
+  GLint skyInverse = -1, skyEye = -1, skyHorizon = -1, skyMoonDirection = -1, skyMoonColor = -1;
   std::array<GpuMesh, 7> meshes;  // by engine::PrimitiveShape
   GLuint pointVao = 0, pointVbo = 0;
   GLint pointViewProjection = -1, pixelsPerUnit = -1;
+  bool shadows = true;
+  std::unique_ptr<ShadowMap> shadow;  // cleared (shadowing nothing) while shadows are off
+  std::unique_ptr<SurfaceTextures> textures;
+  std::vector<uint32_t> order;  // scratch: a view's opaque shapes, near to far
 
   ~Impl() {
     for (GpuMesh& m : meshes) {
       if (m.vao) release(m);
     }
-    if (pointVao) glDeleteVertexArrays(1, &pointVao);
-    if (pointVbo) glDeleteBuffers(1, &pointVbo);
-    if (ribbonVao) glDeleteVertexArrays(1, &ribbonVao);
-    if (ribbonVbo) glDeleteBuffers(1, &ribbonVbo);
-    if (ribbons) glDeleteProgram(ribbons);
+    for (GLuint vao : {pointVao, ribbonVao, skyVao}) {
+      if (vao) glDeleteVertexArrays(1, &vao);
+    }
+    for (GLuint vbo : {pointVbo, ribbonVbo}) {
+      if (vbo) glDeleteBuffers(1, &vbo);
+    }
     for (const Lit& l : lit) {
       if (l.program) glDeleteProgram(l.program);
     }
-    if (points) glDeleteProgram(points);
+    for (GLuint p : {points, ribbons, sky}) {
+      if (p) glDeleteProgram(p);
+    }
   }
+
+  void drawShadows(const engine::DrawList& list, const engine::Vec3& sunDirection);
+  void drawSky(const engine::CameraView& cam, const engine::Vec3& sunDirection, const engine::Vec3& sunColor);
 };
 
-std::unique_ptr<SceneRenderer> SceneRenderer::create(std::string& error) {
+std::unique_ptr<SceneRenderer> SceneRenderer::create(const RendererSettings& settings, std::string& error) {
   std::unique_ptr<SceneRenderer> r(new SceneRenderer);
   r->impl_ = std::make_unique<Impl>();
   Impl& g = *r->impl_;
+  g.gles = settings.gles;
   for (int variant = 0; variant <= kMaxPointLights; ++variant) {
-    const std::string fragment =
-        std::string("#version 330 core\n#define POINT_LIGHTS ") + std::to_string(variant) + kLitFragment;
     Impl::Lit& l = g.lit[variant];
-    l.program = link(kLitVertex, fragment.c_str(), error);
+    l.program = linkProgram(settings.gles, "#define POINT_LIGHTS " + std::to_string(variant) + "\n",
+                            shaders::kLitVertex, shaders::kLitFragment, error);
     if (!l.program) return nullptr;
     auto at = [&](const char* name) { return glGetUniformLocation(l.program, name); };
     l.viewProjection = at("uViewProjection");
     l.model = at("uModel");
+    l.shadowMatrix = at("uShadowMatrix");
     l.color = at("uColor");
     l.unlit = at("uUnlit");
+    l.mapping = at("uMapping");
+    l.textureScale = at("uTextureScale");
     l.eye = at("uEye");
     l.sunDirection = at("uSunDirection");
     l.sunColor = at("uSunColor");
-    l.ambient = at("uAmbient");
+    l.skyAmbient = at("uSkyAmbient");
+    l.groundAmbient = at("uGroundAmbient");
+    l.texture = at("uTexture");
+    l.shadowMap = at("uShadowMap");
+    l.shadowTexel = at("uShadowTexel");
     l.pointPosition = at("uPointPosition");
     l.pointColor = at("uPointColor");
     l.pointRange = at("uPointRange");
     l.fogColor = at("uFogColor");
     l.fog = at("uFog");
+    glUseProgram(l.program);
+    glUniform1i(l.texture, 0);
+    glUniform1i(l.shadowMap, 1);
   }
-  g.points = link(kPointVertex, kPointFragment, error);
+  glUseProgram(0);
+  g.points = linkProgram(settings.gles, "", shaders::kPointVertex, shaders::kPointFragment, error);
   if (!g.points) return nullptr;
-  g.ribbons = link(kRibbonVertex, kRibbonFragment, error);
+  g.ribbons = linkProgram(settings.gles, "", shaders::kRibbonVertex, shaders::kRibbonFragment, error);
   if (!g.ribbons) return nullptr;
+  g.sky = linkProgram(settings.gles, "", shaders::kSkyVertex, shaders::kSkyFragment, error);
+  if (!g.sky) return nullptr;
   g.ribbonViewProjection = glGetUniformLocation(g.ribbons, "uViewProjection");
   g.pointViewProjection = glGetUniformLocation(g.points, "uViewProjection");
   g.pixelsPerUnit = glGetUniformLocation(g.points, "uPixelsPerUnit");
+  g.skyInverse = glGetUniformLocation(g.sky, "uInverseViewProjection");
+  g.skyEye = glGetUniformLocation(g.sky, "uEye");
+  g.skyHorizon = glGetUniformLocation(g.sky, "uHorizon");
+  g.skyMoonDirection = glGetUniformLocation(g.sky, "uMoonDirection");
+  g.skyMoonColor = glGetUniformLocation(g.sky, "uMoonColor");
+  g.shadows = settings.shadows;
+  g.shadow = ShadowMap::create(settings.gles, settings.shadowMapSize, error);
+  if (!g.shadow) return nullptr;
+  g.textures = std::make_unique<SurfaceTextures>(settings.contentDir);
+
   using S = engine::PrimitiveShape;
   g.meshes[static_cast<size_t>(S::Box)] = upload(boxMesh());
   g.meshes[static_cast<size_t>(S::Sphere)] = upload(sphereMesh());
@@ -292,31 +213,71 @@ std::unique_ptr<SceneRenderer> SceneRenderer::create(std::string& error) {
   glEnableVertexAttribArray(1);
   glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, sizeof(engine::RibbonVertex),
                         reinterpret_cast<const void*>(offsetof(engine::RibbonVertex, color)));
+  glGenVertexArrays(1, &g.skyVao);  // the sky's triangle has no vertex data, but a bound array is needed
   glBindVertexArray(0);
+  reportGlErrors("while setting up the scene renderer");
   return r;
 }
 
 SceneRenderer::~SceneRenderer() = default;
 
+// What the first camera sees casts shadows, from the sun, over the ground around that camera.
+void SceneRenderer::Impl::drawShadows(const engine::DrawList& list, const engine::Vec3& sunDirection) {
+  const engine::CameraView& cam = list.cameras.front();
+  shadow->begin(sunDirection, cam.eye, forwardOf(cam.viewProjection));
+  for (uint32_t i : cam.opaque) {
+    const engine::MeshDraw& it = list.meshes[i];
+    if (it.unlit) continue;
+    const GpuMesh& m = meshes[static_cast<size_t>(it.shape)];
+    shadow->setCaster(it.model);
+    glBindVertexArray(m.vao);
+    glDrawElements(GL_TRIANGLES, m.count, GL_UNSIGNED_INT, nullptr);
+  }
+  shadow->end();
+}
+
+void SceneRenderer::Impl::drawSky(const engine::CameraView& cam, const engine::Vec3& sunDirection,
+                                  const engine::Vec3& sunColor) {
+  glUseProgram(sky);
+  glUniformMatrix4fv(skyInverse, 1, GL_FALSE, glm::value_ptr(glm::inverse(cam.viewProjection)));
+  glUniform3fv(skyEye, 1, glm::value_ptr(cam.eye));
+  glUniform3f(skyHorizon, cam.background.r, cam.background.g, cam.background.b);
+  const engine::Vec3 moon = -sunDirection;
+  glUniform3fv(skyMoonDirection, 1, glm::value_ptr(moon));
+  const float bright = std::max({sunColor.r, sunColor.g, sunColor.b, 1e-3f});
+  const engine::Vec3 moonColor = sunColor / bright * 0.9f;
+  glUniform3fv(skyMoonColor, 1, glm::value_ptr(moonColor));
+  glDepthMask(GL_FALSE);
+  glDisable(GL_CULL_FACE);  // its triangle winds the other way from the mirrored world's
+  glBindVertexArray(skyVao);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  glEnable(GL_CULL_FACE);
+  glDepthMask(GL_TRUE);
+}
+
 void SceneRenderer::draw(const engine::DrawList& list) {
   Impl& g = *impl_;
-  glViewport(0, 0, list.width, list.height);
-  glEnable(GL_DEPTH_TEST);
-  glEnable(GL_CULL_FACE);
-  glFrontFace(GL_CW);  // the world is left-handed (z forward); its view matrix mirrors it into GL's
-  glEnable(GL_BLEND);
-  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-  glEnable(GL_PROGRAM_POINT_SIZE);
-
   if (list.cameras.empty()) {
+    glViewport(0, 0, list.width, list.height);
     glClearColor(0.05f, 0.05f, 0.07f, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     return;
   }
 
-  // Without a directional light the scene is lit by a default daylight.
+  // Without a directional light the scene is lit by a default moonlight.
   const engine::Vec3 sunDirection = list.hasSun ? list.sunDirection : glm::normalize(engine::Vec3{0.3f, -1, 0.4f});
-  const engine::Vec3 sunColor = list.hasSun ? list.sunColor : engine::Vec3{0.75f, 0.72f, 0.68f};
+  const engine::Vec3 sunColor = list.hasSun ? list.sunColor : kMoonlight;
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LESS);
+  glEnable(GL_CULL_FACE);
+  glFrontFace(GL_CW);  // the world is left-handed (z forward); its view matrix mirrors it into GL's
+  if (g.shadows) g.drawShadows(list, sunDirection);
+
+  glViewport(0, 0, list.width, list.height);
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  if (!g.gles) glEnable(GL_PROGRAM_POINT_SIZE);  // always on in OpenGL ES
+
   const size_t lights = std::min<size_t>(list.pointLights.size(), kMaxPointLights);
   float pointPosition[kMaxPointLights * 3] = {}, pointColor[kMaxPointLights * 3] = {}, pointRange[kMaxPointLights] = {};
   for (size_t i = 0; i < lights; ++i) {
@@ -330,6 +291,10 @@ void SceneRenderer::draw(const engine::DrawList& list) {
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.particles.size() * sizeof(engine::ParticleDraw)),
                  list.particles.data(), GL_STREAM_DRAW);
   }
+  const std::vector<GLuint>& textures = g.textures->forFrame(list.textures);
+  glActiveTexture(GL_TEXTURE1);
+  glBindTexture(GL_TEXTURE_2D, g.shadow->texture());
+  glActiveTexture(GL_TEXTURE0);
 
   for (const engine::CameraView& cam : list.cameras) {
     const engine::Color bg = cam.background;
@@ -340,10 +305,13 @@ void SceneRenderer::draw(const engine::DrawList& list) {
     const Impl::Lit& u = g.lit[lights];
     glUseProgram(u.program);
     glUniformMatrix4fv(u.viewProjection, 1, GL_FALSE, glm::value_ptr(cam.viewProjection));
+    glUniformMatrix4fv(u.shadowMatrix, 1, GL_FALSE, glm::value_ptr(g.shadow->shadowMatrix()));
+    glUniform2f(u.shadowTexel, g.shadow->texel(), g.shadow->texel());
     glUniform3fv(u.eye, 1, glm::value_ptr(cam.eye));
     glUniform3fv(u.sunDirection, 1, glm::value_ptr(sunDirection));
     glUniform3fv(u.sunColor, 1, glm::value_ptr(sunColor));
-    glUniform3f(u.ambient, 0.35f, 0.36f, 0.4f);
+    glUniform3fv(u.skyAmbient, 1, glm::value_ptr(kSkyAmbient));
+    glUniform3fv(u.groundAmbient, 1, glm::value_ptr(kGroundAmbient));
     if (lights > 0) {
       const auto n = static_cast<GLsizei>(lights);
       glUniform3fv(u.pointPosition, n, pointPosition);
@@ -359,11 +327,25 @@ void SceneRenderer::draw(const engine::DrawList& list) {
       glUniformMatrix4fv(u.model, 1, GL_FALSE, glm::value_ptr(it.model));
       glUniform4f(u.color, it.color.r, it.color.g, it.color.b, it.color.a);
       glUniform1i(u.unlit, it.unlit ? 1 : 0);
+      glUniform1i(u.mapping, mapping(it));
+      glUniform1f(u.textureScale, std::max(it.textureScale, 1e-3f));
+      glBindTexture(GL_TEXTURE_2D, textures[it.texture < textures.size() ? it.texture : 0]);
       glBindVertexArray(m.vao);
       glDrawElements(GL_TRIANGLES, m.count, GL_UNSIGNED_INT, nullptr);
     };
-    // Opaque shapes first, then the see-through ones (far to near) without writing depth.
-    for (uint32_t i : cam.opaque) drawMesh(i);
+    // Opaque shapes first, near to far so that hidden pixels are not shaded, then the sky where nothing
+    // was drawn, then the see-through shapes (far to near) without writing depth.
+    g.order.assign(cam.opaque.begin(), cam.opaque.end());
+    auto distance = [&](uint32_t i) {
+      const engine::Vec3 d = engine::Vec3(list.meshes[i].model[3]) - cam.eye;
+      return glm::dot(d, d);
+    };
+    std::stable_sort(g.order.begin(), g.order.end(), [&](uint32_t a, uint32_t b) { return distance(a) < distance(b); });
+    for (uint32_t i : g.order) drawMesh(i);
+    if (cam.sky && cam.clearColor) {
+      g.drawSky(cam, sunDirection, sunColor);
+      glUseProgram(u.program);
+    }
     glDepthMask(GL_FALSE);
     for (uint32_t i : cam.transparent) drawMesh(i);
 
@@ -393,8 +375,10 @@ void SceneRenderer::draw(const engine::DrawList& list) {
   }
   glBindVertexArray(0);
   glUseProgram(0);
+  glBindTexture(GL_TEXTURE_2D, 0);
   glDisable(GL_CULL_FACE);
   glDisable(GL_DEPTH_TEST);
+  reportGlErrors("while drawing the scene");
 }
 
 }  // namespace desktop

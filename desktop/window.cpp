@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "desktop/gl_api.h"
+#include "desktop/gl_program.h"
 #include "desktop/input_mapper.h"
 
 namespace desktop {
@@ -48,8 +49,9 @@ std::unique_ptr<Window> Window::open(const WindowSettings& settings, std::string
   w->impl_ = std::make_unique<Impl>();
   Impl& impl = *w->impl_;
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, settings.gles ? 0 : 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK,
+                      settings.gles ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
@@ -62,17 +64,23 @@ std::unique_ptr<Window> Window::open(const WindowSettings& settings, std::string
   }
   impl.context = SDL_GL_CreateContext(impl.window);
   if (!impl.context) {
-    error = std::string("cannot create an OpenGL 3.3 context: ") + SDL_GetError();
+    error = std::string("cannot create an ") + (settings.gles ? "OpenGL ES 3.0" : "OpenGL 3.3") +
+            " context: " + SDL_GetError();
     return nullptr;
   }
   SDL_GL_MakeCurrent(impl.window, impl.context);
+  // The renderer keeps to what both APIs share, so one loader serves both (it reads the ES version
+  // string as well and loads the functions of that version).
   if (!gladLoadGL(reinterpret_cast<GLADloadfunc>(SDL_GL_GetProcAddress))) {
     error = "cannot load the OpenGL functions";
     return nullptr;
   }
   SDL_GL_SetSwapInterval(settings.vsync ? 1 : 0);
   w->fullscreen_ = settings.fullscreen;
+  w->gles_ = settings.gles;
   if (const auto* name = glGetString(GL_RENDERER)) w->rendererName_ = reinterpret_cast<const char*>(name);
+  if (const auto* version = glGetString(GL_VERSION))
+    w->rendererName_ += std::string(" with ") + reinterpret_cast<const char*>(version);
 
   IMGUI_CHECKVERSION();
   ImGui::CreateContext();
@@ -86,7 +94,7 @@ std::unique_ptr<Window> Window::open(const WindowSettings& settings, std::string
     ImGui::GetIO().Fonts->AddFontFromFileTTF(kFont, 32.0f);
   }
   ImGui_ImplSDL2_InitForOpenGL(impl.window, impl.context);
-  ImGui_ImplOpenGL3_Init("#version 330 core");
+  ImGui_ImplOpenGL3_Init(settings.gles ? "#version 300 es" : "#version 330 core");
   impl.imgui = true;
   return w;
 }
@@ -131,6 +139,13 @@ void Window::beginFrame() {
 void Window::present(Image* capture) {
   ImGui::Render();
   ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+  // ImGui's desktop backend asks for and sets the polygon mode, which OpenGL ES does not have; that
+  // invalid enum is expected there, any other error is not.
+  if (gles_) {
+    reportGlErrors("while drawing the HUD", GL_INVALID_ENUM);
+  } else {
+    reportGlErrors("while drawing the HUD");
+  }
   if (capture) *capture = readPixels();
   SDL_GL_SwapWindow(impl_->window);
 }
@@ -139,15 +154,17 @@ Image Window::readPixels() const {
   Image image;
   image.width = width();
   image.height = height();
-  std::vector<uint8_t> flipped(static_cast<size_t>(image.width) * image.height * 3);
+  // RGBA is the one read-back format that OpenGL ES guarantees.
+  std::vector<uint8_t> rgba(static_cast<size_t>(image.width) * image.height * 4);
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
   glReadBuffer(GL_BACK);
-  glReadPixels(0, 0, image.width, image.height, GL_RGB, GL_UNSIGNED_BYTE, flipped.data());
+  glReadPixels(0, 0, image.width, image.height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
   // OpenGL rows start at the bottom.
-  image.rgb.resize(flipped.size());
-  const size_t row = static_cast<size_t>(image.width) * 3;
+  image.rgb.resize(static_cast<size_t>(image.width) * image.height * 3);
   for (int y = 0; y < image.height; ++y) {
-    std::copy_n(flipped.data() + (image.height - 1 - y) * row, row, image.rgb.data() + y * row);
+    const uint8_t* from = rgba.data() + static_cast<size_t>(image.height - 1 - y) * image.width * 4;
+    uint8_t* to = image.rgb.data() + static_cast<size_t>(y) * image.width * 3;
+    for (int x = 0; x < image.width; ++x, from += 4, to += 3) std::copy_n(from, 3, to);
   }
   return image;
 }

@@ -1,6 +1,7 @@
 #pragma once
-// The game window: SDL2 with an OpenGL 3.3 core context and ImGui on top. Resizable, with a
-// fullscreen toggle; it reports focus so that the game can pause while the window is in the background.
+// The game window: SDL2 with an OpenGL 3.3 core context (or, with `gles`, an OpenGL ES 3.0 one, as
+// phones have) and ImGui on top. Resizable, with a fullscreen toggle; it reports focus so that the game
+// can pause while the window is in the background.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -15,6 +16,7 @@ struct WindowSettings {
   int height = 720;
   bool fullscreen = false;
   bool vsync = true;
+  bool gles = false;  // OpenGL ES 3.0 instead of desktop OpenGL 3.3
   std::string title = "Gravewatch";
 };
 
@@ -49,7 +51,8 @@ class Window {
   // Locks the pointer to the window for mouse look (the game asks for it every frame) and shows or
   // hides it. Holding left Alt lets go of it, so that the on-screen controls can be clicked.
   void setPointerLocked(bool locked, bool visible);
-  const std::string& rendererName() const { return rendererName_; }
+  const std::string& rendererName() const { return rendererName_; }  // and the API's version
+  bool gles() const { return gles_; }
 
  private:
   Window() = default;
@@ -59,6 +62,7 @@ class Window {
   bool focused_ = true;
   bool fullscreen_ = false;
   bool closed_ = false;
+  bool gles_ = false;
   std::string rendererName_;
 };
 

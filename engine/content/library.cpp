@@ -2,12 +2,15 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <set>
 
 #include "engine/content/internal/library_impl.h"
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
 #include "engine/core/template.h"
+#include "engine/fx/material.h"
 #include "engine/persist/field_json.h"
+#include "engine/render/texture_image.h"
 
 namespace engine {
 
@@ -74,8 +77,29 @@ std::vector<std::string> ContentLibrary::check() {
   }
   bool missing = false;
   for (const auto& [name, file] : impl_->templateFiles) impl_->findTemplate(name, errors, missing);
-  for (const auto& [name, file] : impl_->assetFiles) impl_->findAsset(name, errors, missing);
+  std::set<std::string, std::less<>> textures;
+  for (const auto& [name, file] : impl_->assetFiles) {
+    const auto* material = dynamic_cast<const Material*>(impl_->findAsset(name, errors, missing));
+    if (material && !material->texture.empty()) textures.insert(material->texture);
+  }
+  impl_->checkTextures(textures, errors);
   return errors;
+}
+
+void ContentLibrary::Impl::checkTextures(const std::set<std::string, std::less<>>& named,
+                                         std::vector<std::string>& errors) const {
+  // Every texture a material names, and every picture in textures/, must decode.
+  std::set<fs::path> files;
+  for (const std::string& name : named) files.insert(texturePath(dir, name));
+  std::error_code ec;
+  for (fs::directory_iterator it(dir / "textures", ec), end; !ec && it != end; it.increment(ec)) {
+    if (it->path().extension() == ".png") files.insert(it->path());
+  }
+  TextureImage image;
+  std::string error;
+  for (const fs::path& file : files) {
+    if (!readTextureImage(file, image, error)) errors.push_back(relative(file) + ": " + error);
+  }
 }
 
 namespace {

@@ -19,6 +19,8 @@ GW_DEFINE_TYPE(NamedColor) {
 GW_DEFINE_TYPE(Material) {
   t.field("shader", &Material::shader);
   t.field("color", &Material::color);
+  t.field("texture", &Material::texture);
+  t.field("textureScale", &Material::textureScale);
   t.field("floats", &NamedValues::floats);
   t.field("colors", &NamedValues::colors);
 }

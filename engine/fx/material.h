@@ -1,7 +1,7 @@
 #pragma once
-// Materials: shared, named assets with a colour ("_Color") and named float and colour parameters that
-// the desktop's shaders read (e.g. "_DissolveAmount"). A material property block carries per-renderer
-// values that override the material's without copying it.
+// Materials: shared, named assets with a colour ("_Color"), an optional surface texture and named float
+// and colour parameters that the desktop's shaders read (e.g. "_DissolveAmount"). A material property block carries
+// per-renderer values that override the material's without copying it.
 #include <string>
 #include <string_view>
 #include <vector>
@@ -45,6 +45,12 @@ class Material : public Asset, public NamedValues {
 
   std::string shader = "Standard";  // how the desktop draws it: "Standard", "Unlit", "Dissolve", "Line"...
   Color color = colors::white;      // the "_Color" parameter
+  // The surface's picture: textures/<texture>.png of the content, multiplied by the colour; empty =
+  // plain colour. Only the desktop reads the file. With `textureScale` above 0 the picture repeats every
+  // that many world units along the surface (floors, walls); at 0 it covers each face of the shape once
+  // (crates, barrels).
+  std::string texture;
+  float textureScale = 0;
 
   // As NamedValues, where "_Color" is `color`.
   bool hasColor(std::string_view name) const;

@@ -33,8 +33,18 @@ void gatherLights(const FxWorld& fx, DrawList& out) {
   }
 }
 
+// The texture's number in the list's texture names (1 on), added when new; 0 for none.
+uint16_t textureNumber(const std::string& name, DrawList& out) {
+  if (name.empty()) return 0;
+  const auto it = std::find(out.textures.begin(), out.textures.end(), name);
+  if (it != out.textures.end()) return static_cast<uint16_t>(it - out.textures.begin() + 1);
+  out.textures.push_back(name);
+  return static_cast<uint16_t>(out.textures.size());
+}
+
 void gatherMeshes(const FxWorld& fx, DrawList& out, WorldScratch& s) {
   out.meshes.clear();
+  out.textures.clear();
   s.meshLayers.clear();
   for (const Renderer* r : fx.renderers()) {
     if (r->shape == PrimitiveShape::None) continue;
@@ -42,8 +52,10 @@ void gatherMeshes(const FxWorld& fx, DrawList& out, WorldScratch& s) {
     // A dissolving body fades out as its dissolve amount grows.
     c.a *= std::clamp(1.0f - r->floatProperty("_DissolveAmount", 0), 0.0f, 1.0f);
     if (c.a <= 0.003f) continue;
-    const bool unlit = r->material && r->material->shader == "Unlit";
-    out.meshes.push_back({r->shape, unlit, c, r->transform().localToWorld()});
+    const Material* m = r->material;
+    const bool unlit = m && m->shader == "Unlit";
+    const uint16_t texture = m ? textureNumber(m->texture, out) : 0;
+    out.meshes.push_back({r->shape, unlit, texture, m ? m->textureScale : 0, c, r->transform().localToWorld()});
     s.meshLayers.push_back(r->object().layer());
   }
 }
@@ -126,6 +138,7 @@ void fillView(const DrawList& list, const WorldScratch& s, const Camera& cam, bo
   view.eye = cam.transform().position();
   view.background = cam.backgroundColor;
   view.clearColor = first || cam.clearFlags == CameraClear::Skybox || cam.clearFlags == CameraClear::SolidColor;
+  view.sky = cam.clearFlags == CameraClear::Skybox;
   view.clearDepth = first || cam.clearFlags != CameraClear::Nothing;
   view.fieldOfView = cam.fieldOfView;
   view.farClip = cam.farClip;
@@ -162,6 +175,7 @@ void buildWorld(const FxWorld* fx, DrawList& out, WorldScratch& s) {
     out.hasSun = false;
     out.pointLights.clear();
     out.meshes.clear();
+    out.textures.clear();
     out.particles.clear();
     return;
   }

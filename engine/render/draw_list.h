@@ -17,10 +17,13 @@ namespace engine {
 
 enum class PrimitiveShape;  // engine/fx/renderer.h
 
-// A primitive shape, placed and coloured; `color.a` below 1 makes it see-through.
+// A primitive shape, placed and coloured; `color.a` below 1 makes it see-through. `texture` is 0 or
+// DrawList::textures[texture - 1], repeated every `textureScale` world units (0: once per face).
 struct MeshDraw {
   PrimitiveShape shape{};
   bool unlit = false;
+  uint16_t texture = 0;
+  float textureScale = 0;
   Color color;
   Mat4 model{1.0f};
 };
@@ -54,6 +57,7 @@ struct CameraView {
   Vec3 eye{0, 0, 0};
   Color background;
   bool clearColor = true;  // clear to `background` first
+  bool sky = false;        // with clearColor: draw the night sky, `background` at its horizon
   bool clearDepth = true;
   float fieldOfView = 60;  // vertical, degrees
   float farClip = 1000;
@@ -104,6 +108,7 @@ struct DrawList {
   std::vector<PointLightDraw> pointLights;
 
   std::vector<MeshDraw> meshes;
+  std::vector<std::string> textures;  // names of the surface textures the meshes use
   std::vector<ParticleDraw> particles;
   std::vector<CameraView> cameras;  // increasing depth; none: nothing to show
 

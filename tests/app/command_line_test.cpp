@@ -54,6 +54,7 @@ TEST(CommandLine, RefusesValuesARunCannotPlayWith) {
       {{"--headless", "--screenshot", "s.png"}, "--screenshot needs the window"},
       {{"--until", "Level2"}, "--until ends the bot's way through the levels from the start-up scene"},
       {{"--autoplay", "--scene", "Level1", "--until", "Level2"}, "it needs --autoplay and no --scene"},
+      {{"--headless", "--gles"}, "--gles chooses the window's graphics"},
   };
   for (const auto& c : cases) {
     const Parsed p = parse(c.args);
@@ -75,6 +76,7 @@ TEST(CommandLine, GoodValuesReachTheOptions) {
   EXPECT_EQ(o.seed, UINT64_MAX);
   EXPECT_EQ(o.scene, "Level1");
   EXPECT_EQ(parse({"--seed", "0"}).command.options.seed, 0u);
+  EXPECT_TRUE(parse({"--gles"}).command.options.gles);
 }
 
 }  // namespace

@@ -55,6 +55,8 @@ struct ContentLibrary::Impl {
   std::unique_ptr<Scene> buildScene(std::string_view name, std::vector<std::string>& errors);
   Template* findTemplate(std::string_view name, std::vector<std::string>& errors, bool& missing);
   Asset* findAsset(std::string_view name, std::vector<std::string>& errors, bool& missing);
+  // Adds a problem for each named texture (and each PNG of textures/) that is missing or damaged.
+  void checkTextures(const std::set<std::string, std::less<>>& named, std::vector<std::string>& errors) const;
 };
 
 }  // namespace engine

@@ -5,6 +5,7 @@
 #include "content_fixtures.h"
 #include "engine/content/project.h"
 #include "engine/core/scene.h"
+#include "engine/fx/fx_types.h"
 
 namespace {
 
@@ -321,6 +322,22 @@ TEST_F(Loader, ProjectSettingsAreRead) {
   EXPECT_EQ(engine::navSettings().agentRadius, 0.4f);
   EXPECT_EQ(engine::projectSetting("privacyPolicyUrl"), "https://example.org/privacy");
   EXPECT_EQ(engine::projectSetting("adApplicationId"), "");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Loader, TexturesThatMaterialsNameOrTheFolderHoldsMustDecode) {
+  engine::registerFxTypes();
+  project(R"(["Start"])");
+  write("scenes/Start.json", R"({"objects": []})");
+  write("assets/materials/Floor.json", R"({"type": "Material", "fields": {"texture": "floor", "textureScale": 2}})");
+  write("assets/materials/Plain.json", R"({"type": "Material", "fields": {"color": [1, 0, 0, 1]}})");
+  write("textures/notes.png", "not a picture");
+  const auto errors = engine::checkContent(dir);
+  EXPECT_THAT(errors, testing::ElementsAre("textures/floor.png: the texture file does not exist or cannot be read",
+                                           "textures/notes.png: not a PNG file"));
 }
 
 }  // namespace

@@ -1,0 +1,22 @@
+#pragma once
+// The scene renderer's shader sources, in the GLSL that OpenGL ES 3.0 and OpenGL 3.3 share (see
+// gl_program.h for the lines put before them).
+namespace desktop::shaders {
+
+// Shapes lit by the sun (in shadow where the shadow map says so), a sky-and-ground ambient and up to
+// POINT_LIGHTS point lights, with a surface texture and distance fog in the horizon's colour.
+extern const char* const kLitVertex;
+extern const char* const kLitFragment;
+// Depth only, from the sun: the shadow map.
+extern const char* const kDepthVertex;
+extern const char* const kDepthFragment;
+// The night sky behind everything: a gradient from the horizon's colour up, stars and the moon.
+extern const char* const kSkyVertex;
+extern const char* const kSkyFragment;
+// Particles as round points, ribbons as coloured triangles.
+extern const char* const kPointVertex;
+extern const char* const kPointFragment;
+extern const char* const kRibbonVertex;
+extern const char* const kRibbonFragment;
+
+}  // namespace desktop::shaders
