@@ -67,13 +67,13 @@ void ShadowMap::begin(const engine::Vec3& sunDirection, const engine::Vec3& eye,
   // Whole shadow-map pixels only: the square's centre is snapped to the pixel grid in the sun's view.
   const float pixel = 2 * kHalfSide / static_cast<float>(size_);
   const engine::Vec4 c = view * engine::Vec4(centre, 1);
-  view = glm::translate(engine::Mat4(1.0f), engine::Vec3(std::round(c.x / pixel) * pixel - c.x,
-                                                         std::round(c.y / pixel) * pixel - c.y, 0)) *
+  view = glm::translate(engine::Mat4(1.0f),
+                        engine::Vec3(std::round(c.x / pixel) * pixel - c.x, std::round(c.y / pixel) * pixel - c.y, 0)) *
          view;
   const engine::Mat4 lightMatrix = glm::ortho(-kHalfSide, kHalfSide, -kHalfSide, kHalfSide, 0.0f, kDepth) * view;
   // From clip space (-1..1) to texture coordinates and depth (0..1).
-  const engine::Mat4 bias = glm::translate(engine::Mat4(1.0f), engine::Vec3(0.5f)) *
-                            glm::scale(engine::Mat4(1.0f), engine::Vec3(0.5f));
+  const engine::Mat4 bias =
+      glm::translate(engine::Mat4(1.0f), engine::Vec3(0.5f)) * glm::scale(engine::Mat4(1.0f), engine::Vec3(0.5f));
   shadowMatrix_ = bias * lightMatrix;
 
   glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);

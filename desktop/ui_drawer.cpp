@@ -10,6 +10,7 @@
 #include "engine/core/runtime.h"
 #include "engine/packages/ad_service.h"
 #include "engine/render/draw_list.h"
+#include "engine/ui/gui.h"
 
 namespace desktop {
 namespace {
@@ -20,8 +21,21 @@ ImU32 colour(const engine::Color& c, float alpha = 1) {
 
 ImVec2 im(engine::Vec2 p) { return {p.x, p.y}; }
 
+// The window's fonts are one face at a ladder of sizes (window.cpp): text is drawn from the smallest
+// that is not smaller than it (else the largest), so that its glyphs are shrunk a little, never blown up.
+ImFont* fontFor(float size) {
+  ImFont* best = ImGui::GetFont();
+  for (ImFont* f : ImGui::GetIO().Fonts->Fonts) {
+    const bool fits = f->FontSize >= size * 0.97f, bestFits = best->FontSize >= size * 0.97f;
+    if ((fits && (!bestFits || f->FontSize < best->FontSize)) || (!fits && !bestFits && f->FontSize > best->FontSize))
+      best = f;
+  }
+  return best;
+}
+
 // Text with a soft shadow, so that it reads over bright and dark scenery alike.
-void shadowedText(ImDrawList& dl, ImFont* font, float size, ImVec2 at, ImU32 col, const char* text) {
+void shadowedText(ImDrawList& dl, float size, ImVec2 at, ImU32 col, const char* text) {
+  ImFont* font = fontFor(size);
   const ImU32 shadow = IM_COL32(0, 0, 0, static_cast<int>(((col >> IM_COL32_A_SHIFT) & 0xFF) * 0.6f));
   const float d = std::max(1.0f, size / 16);
   dl.AddText(font, size, ImVec2(at.x + d, at.y + d), shadow, text);
@@ -31,7 +45,6 @@ void shadowedText(ImDrawList& dl, ImFont* font, float size, ImVec2 at, ImU32 col
 // A text box: its runs broken into lines at '\n', each run in its own size and colour, the lines
 // placed in the box by its alignment.
 void drawTextBox(ImDrawList& dl, const engine::DrawList& list, const engine::UiItem& box) {
-  ImFont* font = ImGui::GetFont();
   struct Piece {
     std::string text;
     float size;
@@ -46,7 +59,7 @@ void drawTextBox(ImDrawList& dl, const engine::DrawList& list, const engine::UiI
       const size_t nl = run.text.find('\n', start);
       const std::string part = run.text.substr(start, nl == std::string::npos ? std::string::npos : nl - start);
       if (!part.empty()) {
-        const float w = font->CalcTextSizeA(run.size, 1e9f, 0, part.c_str()).x;
+        const float w = fontFor(run.size)->CalcTextSizeA(run.size, 1e9f, 0, part.c_str()).x;
         lines.back().push_back({part, run.size, colour(run.color), w});
       }
       if (nl == std::string::npos) break;
@@ -71,7 +84,7 @@ void drawTextBox(ImDrawList& dl, const engine::DrawList& list, const engine::UiI
     for (const Piece& p : lines[i]) w += p.width;
     float x = topLeft.x + (column == 0 ? 0 : column == 1 ? (boxW - w) / 2 : boxW - w);
     for (const Piece& p : lines[i]) {
-      shadowedText(dl, font, p.size, ImVec2(x, y + heights[i] - p.size), p.col, p.text.c_str());
+      shadowedText(dl, p.size, ImVec2(x, y + heights[i] - p.size), p.col, p.text.c_str());
       x += p.width;
     }
     y += heights[i];
@@ -103,43 +116,41 @@ void drawItem(ImDrawList& dl, const engine::DrawList& list, const engine::UiItem
       drawTextBox(dl, list, it);
       break;
     case Kind::Label: {
-      ImFont* font = ImGui::GetFont();
       ImVec2 at = im(it.a);
       if (it.centred) {
-        const ImVec2 extent = font->CalcTextSizeA(it.size, 1e9f, 0, it.text.c_str());
+        const ImVec2 extent = fontFor(it.size)->CalcTextSizeA(it.size, 1e9f, 0, it.text.c_str());
         at = ImVec2(it.a.x + (it.b.x - extent.x) / 2, it.a.y + (it.b.y - extent.y) / 2);
       }
-      shadowedText(dl, font, it.size, at, colour(it.color), it.text.c_str());
+      shadowedText(dl, it.size, at, colour(it.color), it.text.c_str());
       break;
     }
   }
 }
 
 void drawAds(ImDrawList& dl, const engine::AdService& ads, float w, float h) {
-  ImFont* font = ImGui::GetFont();
   for (const engine::BannerView* b : ads.shownBanners()) {
     const float bw = b->size() == engine::AdSize::SmartBanner ? w : std::min(w, 468.0f), bh = 50;
     const float x = (w - bw) / 2, y = b->position() == engine::AdPosition::Top ? 0 : h - bh;
     dl.AddRectFilled(ImVec2(x, y), ImVec2(x + bw, y + bh), IM_COL32(240, 240, 240, 230));
-    dl.AddText(font, 20, ImVec2(x + 12, y + 14), IM_COL32(40, 40, 40, 255), "Test banner advertisement");
+    dl.AddText(fontFor(20), 20, ImVec2(x + 12, y + 14), IM_COL32(40, 40, 40, 255), "Test banner advertisement");
   }
   const engine::FullScreenAd& ad = ads.fullScreen();
   if (!ad.showing) return;
   dl.AddRectFilled(ImVec2(0, 0), ImVec2(w, h), IM_COL32(20, 20, 28, 250));
   const char* title = ad.rewarded ? "Test rewarded video" : "Test advertisement";
-  const ImVec2 extent = font->CalcTextSizeA(40, 1e9f, 0, title);
-  shadowedText(dl, font, 40, ImVec2((w - extent.x) / 2, h / 2 - 60), IM_COL32(255, 255, 255, 255), title);
+  const ImVec2 extent = fontFor(40)->CalcTextSizeA(40, 1e9f, 0, title);
+  shadowedText(dl, 40, ImVec2((w - extent.x) / 2, h / 2 - 60), IM_COL32(255, 255, 255, 255), title);
   if (ad.secondsLeft > 0) {
     const std::string left = "Reward in " + std::to_string(static_cast<int>(std::ceil(ad.secondsLeft))) + " s";
-    const ImVec2 e = font->CalcTextSizeA(28, 1e9f, 0, left.c_str());
-    shadowedText(dl, font, 28, ImVec2((w - e.x) / 2, h / 2), IM_COL32(220, 220, 220, 255), left.c_str());
+    const ImVec2 e = fontFor(28)->CalcTextSizeA(28, 1e9f, 0, left.c_str());
+    shadowedText(dl, 28, ImVec2((w - e.x) / 2, h / 2), IM_COL32(220, 220, 220, 255), left.c_str());
     return;
   }
   const engine::Rect r = adCloseButton(static_cast<int>(w), static_cast<int>(h));
   const ImVec2 a(r.x, h - r.y - r.height), b(r.x + r.width, h - r.y);
   dl.AddRectFilled(a, b, IM_COL32(230, 230, 230, 255), 8);
-  const ImVec2 e = font->CalcTextSizeA(26, 1e9f, 0, "Close");
-  dl.AddText(font, 26, ImVec2((a.x + b.x - e.x) / 2, (a.y + b.y - e.y) / 2), IM_COL32(20, 20, 20, 255), "Close");
+  const ImVec2 e = fontFor(26)->CalcTextSizeA(26, 1e9f, 0, "Close");
+  dl.AddText(fontFor(26), 26, ImVec2((a.x + b.x - e.x) / 2, (a.y + b.y - e.y) / 2), IM_COL32(20, 20, 20, 255), "Close");
 }
 
 }  // namespace
@@ -158,11 +169,11 @@ void UiDrawer::draw(engine::Runtime& rt, const engine::DrawList& list, bool paus
 
   if (paused) {
     const char* notice = "Paused - click the window to go on";
-    const float size = 32;
-    const ImVec2 extent = ImGui::GetFont()->CalcTextSizeA(size, 1e9f, 0, notice);
+    const float size = 32 * engine::Gui::scale();
+    const ImVec2 extent = fontFor(size)->CalcTextSizeA(size, 1e9f, 0, notice);
     const ImVec2 at((w - extent.x) / 2, (h - extent.y) / 2);
     dl.AddRectFilled(ImVec2(0, 0), ImVec2(w, h), IM_COL32(0, 0, 0, 120));
-    shadowedText(dl, ImGui::GetFont(), size, at, IM_COL32(255, 255, 255, 255), notice);
+    shadowedText(dl, size, at, IM_COL32(255, 255, 255, 255), notice);
   }
 }
 

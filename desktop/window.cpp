@@ -15,6 +15,10 @@
 
 namespace desktop {
 
+namespace {
+constexpr float kFontSizes[] = {14, 20, 28, 40, 56, 80, 112, 160};
+}  // namespace
+
 struct Window::Impl {
   SDL_Window* window = nullptr;
   SDL_GLContext context = nullptr;
@@ -86,12 +90,18 @@ std::unique_ptr<Window> Window::open(const WindowSettings& settings, std::string
   ImGui::CreateContext();
   ImGui::GetIO().IniFilename = nullptr;  // no imgui.ini next to the game
   ImGui::StyleColorsDark();
-  // HUD text is drawn at many sizes: one large outline font scales down cleanly; without it ImGui's
-  // built-in pixel font serves.
+  // HUD text is drawn at many sizes, from small labels at 800x600 to titles at 4K: the outline font is
+  // rasterised at a ladder of sizes, and each text is drawn from the nearest size above its own (see
+  // ui_drawer.cpp), so it is only ever shrunk a little and stays crisp. Small sizes are oversampled
+  // sideways for smoother edges; large ones need not be. Without the font ImGui's pixel font serves.
   constexpr const char* kFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
   if (std::FILE* f = std::fopen(kFont, "rb")) {
     std::fclose(f);
-    ImGui::GetIO().Fonts->AddFontFromFileTTF(kFont, 32.0f);
+    for (float size : kFontSizes) {
+      ImFontConfig config;
+      config.OversampleH = size < 40 ? 3 : 1;
+      ImGui::GetIO().Fonts->AddFontFromFileTTF(kFont, size, &config);
+    }
   }
   ImGui_ImplSDL2_InitForOpenGL(impl.window, impl.context);
   ImGui_ImplOpenGL3_Init(settings.gles ? "#version 300 es" : "#version 330 core");

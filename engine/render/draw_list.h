@@ -3,7 +3,8 @@
 // components, no graphics library. The world part is a list of camera views in drawing order
 // (increasing depth), each with what that camera sees (its culling mask applied, the see-through shapes
 // sorted far to near, the lines turned into ribbons that face it); then the UI in drawing order:
-// world-space canvases, screen-space canvases by sorting order, the immediate-mode GUI, world labels.
+// world-space canvases, screen-space canvases by sorting order, the immediate-mode GUI, overlay panels
+// (nested canvases that sort themselves) by sorting order, world labels.
 //
 // World units and matrices follow engine::Camera (OpenGL conventions for the view and projection).
 // UI coordinates are window pixels with the origin at the top-left, y down.

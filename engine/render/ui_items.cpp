@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <utility>
 
 #include "engine/core/scene_object.h"
 #include "engine/core/transform.h"
 #include "engine/fx/camera.h"
 #include "engine/render/internal/builders.h"
+#include "engine/render/internal/ui_icons.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_registry.h"
 #include "engine/ui/gui.h"
@@ -105,6 +107,7 @@ class UiBuilder {
     c.b *= tint;
     const float fill = image.drawnFill();
     if (fill <= 0) return;
+    if (icon(place, image.sprite, r, c)) return;
     if (image.type == ImageType::Filled && image.fillMethod == FillMethod::Horizontal) {
       const float w = r.width * fill;
       quad(place, {image.fillOrigin == 1 ? r.x + r.width - w : r.x, r.y, w, r.height}, c);
@@ -118,6 +121,14 @@ class UiBuilder {
     } else {
       quad(place, r, c);
     }
+  }
+
+  // A named icon over the box `r` (UI units); false when the sprite names none.
+  bool icon(const Placement& place, const std::string& sprite, const Rect& r, const Color& c) {
+    if (sprite.rfind("Icon/", 0) != 0) return false;
+    Vec2 topLeft, bottomRight;
+    if (!place.map({r.x, r.y + r.height}, topLeft) || !place.map({r.x + r.width, r.y}, bottomRight)) return true;
+    return appendIcon(sprite, glm::min(topLeft, bottomRight), glm::max(topLeft, bottomRight), c, out_);
   }
 
   // `scale` is pixels per UI unit; 0 (world space) takes it from where the box lands.
@@ -162,7 +173,17 @@ class UiBuilder {
     if (auto* label = o.getComponent<Text>(); label && label->enabled()) {
       text(place, *label, r, place.canvas ? 0 : layout.scale.y);
     }
-    for (const auto& child : o.children()) tree(place, *child, selectable);
+    for (const auto& child : o.children()) {
+      // A nested canvas that sorts itself is drawn in its own turn.
+      if (const auto* nested = child->getComponent<Canvas>(); nested && nested->overrideSorting) continue;
+      tree(place, *child, selectable);
+    }
+    // A widget that cannot be used shows its icon for that in its top-right corner, over its label.
+    if (const auto* own = o.getComponent<Selectable>(); own && !own->disabledIcon.empty() && !own->isInteractable()) {
+      const float side = std::min(r.width, r.height) * 0.42f, inset = side * 0.12f;
+      icon(place, own->disabledIcon, {r.x + r.width - side - inset, r.y + r.height - side - inset, side, side},
+           colors::white);
+    }
   }
 
   // A GUI background texture stretched over `r`: its applied pixels as cells.
@@ -195,13 +216,16 @@ class UiBuilder {
     it.text = std::move(text);
   }
 
+  // GUI units become pixels by the GUI's scale.
   void gui(const Gui& gui) {
+    const float k = Gui::scale();
     for (const GuiCommand& c : gui.commands()) {
-      if (c.style.background) texture(*c.style.background, c.rect);
+      const Rect r{c.rect.x * k, c.rect.y * k, c.rect.width * k, c.rect.height * k};
+      if (c.style.background) texture(*c.style.background, r);
       if (c.text.empty()) continue;
       // Labels start at the top-left of their rectangle; boxes centre their text.
-      label({c.rect.x, c.rect.y}, {c.rect.width, c.rect.height}, c.kind == GuiCommand::Kind::Box,
-            static_cast<float>(c.style.fontSize > 0 ? c.style.fontSize : 14), c.style.textColor, c.text);
+      label({r.x, r.y}, {r.width, r.height}, c.kind == GuiCommand::Kind::Box,
+            static_cast<float>(c.style.fontSize > 0 ? c.style.fontSize : 14) * k, c.style.textColor, c.text);
     }
   }
 
@@ -227,11 +251,12 @@ void buildUi(const CanvasRegistry* registry, const Gui* gui, const Camera* camer
   UiBuilder ui(out);
   const float height = static_cast<float>(out.height);
 
-  // The outermost canvases of the UI trees, in the registry's order.
+  // The canvases drawn in their own turn (the outermost, and nested ones that sort themselves), in the
+  // registry's order.
   std::vector<const Canvas*> roots;
   if (registry) {
     for (const Canvas* c : registry->canvases())
-      if (Canvas::rootOf(c->object()) == c) roots.push_back(c);
+      if (c->sortsItself()) roots.push_back(c);
   }
   auto nearestSelectable = [](const SceneObject& o) {
     return o.parent() ? o.parent()->getComponentInParent<Selectable>() : nullptr;
@@ -240,16 +265,23 @@ void buildUi(const CanvasRegistry* registry, const Gui* gui, const Camera* camer
   // World-space canvases (health bars) first, under the screen's own UI.
   if (camera) {
     for (const Canvas* c : roots) {
-      if (c->renderMode != RenderMode::WorldSpace) continue;
+      if (c->renderMode != RenderMode::WorldSpace || Canvas::rootOf(c->object()) != c) continue;
       ui.tree({height, &c->transform(), camera}, c->object(), nearestSelectable(c->object()));
     }
   }
-  std::stable_sort(roots.begin(), roots.end(),
-                   [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+  // The screen's canvases by sorting order, then the GUI, then the overlay panels (nested canvases that
+  // sort themselves) by theirs: an overlay covers the whole HUD, the GUI's labels too.
+  std::stable_sort(roots.begin(), roots.end(), [](const Canvas* a, const Canvas* b) {
+    return std::pair(a->overrideSorting, a->sortingOrder) < std::pair(b->overrideSorting, b->sortingOrder);
+  });
+  bool guiDrawn = false;
   for (const Canvas* c : roots) {
-    if (c->renderMode == RenderMode::ScreenSpace) ui.tree({height}, c->object(), nearestSelectable(c->object()));
+    if (c->overrideSorting && !guiDrawn && gui) ui.gui(*gui);
+    guiDrawn = guiDrawn || c->overrideSorting;
+    if (Canvas::rootOf(c->object())->renderMode == RenderMode::ScreenSpace && Canvas::visible(c->object()))
+      ui.tree({height}, c->object(), nearestSelectable(c->object()));
   }
-  if (gui) ui.gui(*gui);
+  if (!guiDrawn && gui) ui.gui(*gui);
 
   // World labels where they are in the world, smaller further away.
   if (!camera) return;

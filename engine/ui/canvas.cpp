@@ -18,6 +18,7 @@ GW_DEFINE_TYPE(Canvas) {
   t.field("sortingOrder", &Canvas::sortingOrder);
   t.field("referenceResolution", &Canvas::referenceResolution);
   t.field("matchWidthOrHeight", &Canvas::matchWidthOrHeight);
+  t.field("overrideSorting", &Canvas::overrideSorting);
 }
 
 GW_DEFINE_TYPE(CanvasGroup) {
@@ -41,6 +42,16 @@ Canvas* Canvas::rootOf(const SceneObject& object) {
     if (Canvas* c = o->getComponent<Canvas>()) root = c;
   return root;
 }
+
+Canvas* Canvas::sortingCanvasOf(const SceneObject& object) {
+  for (const SceneObject* o = &object; o; o = o->parent()) {
+    Canvas* c = o->getComponent<Canvas>();
+    if (c && c->overrideSorting && o->parent()) return c;
+  }
+  return rootOf(object);
+}
+
+bool Canvas::sortsItself() const { return overrideSorting || rootOf(object()) == this; }
 
 bool Canvas::visible(const SceneObject& object) {
   for (const SceneObject* o = &object; o; o = o->parent()) {

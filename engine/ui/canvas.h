@@ -3,6 +3,9 @@
 // its UI units scale to the screen (matching its width, its height or between, by
 // `matchWidthOrHeight`). A world-space canvas is a rectangle of its own UiRect size placed by its
 // transform (health bars over enemies); it gets no pointer events. A disabled canvas hides its tree.
+// A canvas inside another is part of its tree, unless it overrides the sorting: then it is drawn, and
+// hit by pointers, by its own sorting order among the outermost canvases (an overlay panel over the
+// whole HUD and the on-screen controls), still laid out and scaled by the outermost canvas.
 // Canvas groups fade (alpha) and lock (interactable, blocksRaycasts) everything below them.
 #include <string>
 #include <utility>
@@ -30,6 +33,7 @@ class Canvas : public Component {
 
   RenderMode renderMode = RenderMode::ScreenSpace;
   int sortingOrder = 0;            // higher draws on top and is hit first
+  bool overrideSorting = false;    // a nested canvas: drawn by its own sorting order
   Vec2 referenceResolution{0, 0};  // 0 = one UI unit per pixel
   float matchWidthOrHeight = 0;    // 0 = scale with the width, 1 = with the height
 
@@ -38,6 +42,11 @@ class Canvas : public Component {
 
   // The outermost canvas above `object` (or on it), or null.
   static Canvas* rootOf(const SceneObject& object);
+  // The canvas whose sorting order places `object`: the nearest one, from it up, that overrides the
+  // sorting, else the outermost; null outside canvases.
+  static Canvas* sortingCanvasOf(const SceneObject& object);
+  // This canvas is drawn by its own sorting order (outermost, or overriding it).
+  bool sortsItself() const;
   // Every canvas on `object` and above it is enabled.
   static bool visible(const SceneObject& object);
 

@@ -1,8 +1,11 @@
 #pragma once
 // The immediate-mode GUI that the GUI hooks draw into (drawGui(Gui&)). Each frame the list of draw
 // commands is cleared just before the GUI hooks run and filled by them; it stays readable until the
-// next frame's GUI phase, for the desktop's renderer and for tests. Rectangles are screen pixels with
-// the origin at the top-left, y down.
+// next frame's GUI phase, for the desktop's renderer and for tests. Rectangles are GUI units with the
+// origin at the top-left, y down. A screen of the reference size, 1280x720, is 1280x720 units; other
+// screens scale the units as the HUD's canvases scale theirs (by the geometric mean of the width's and
+// the height's ratios), so that GUI drawing keeps its size and place against the HUD on any window.
+// screenWidth() and screenHeight() are the screen's size in these units.
 //
 //   void Crosshair::drawGui(engine::Gui& gui) {
 //     gui.box({gui.screenWidth() / 2.0f - 1, gui.screenHeight() / 2.0f - 10, 2, 8}, style);
@@ -45,6 +48,8 @@ class Gui : public Service {
 
   int screenWidth() const;
   int screenHeight() const;
+  // Screen pixels per GUI unit.
+  static float scale();
 
   const std::vector<GuiCommand>& commands() const { return commands_; }
 

@@ -1,5 +1,6 @@
 #pragma once
-// Images: a sprite (by name; none = a plain rectangle) tinted by `color`. A Filled image shows the
+// Images: a sprite (by name; none = a plain rectangle; the renderer draws the icons "Icon/Ammo",
+// "Icon/Lock" and round "Circle"/"Knob" shapes itself) tinted by `color`. A Filled image shows the
 // share `fillAmount` (read clamped to 0..1) of itself, cut by `fillMethod` from `fillOrigin`.
 #include <string>
 #include <utility>

@@ -84,7 +84,7 @@ Graphic* PointerRouter::raycast(Vec2 position) const {
     const Canvas* canvas = Canvas::rootOf(o);
     if (!canvas || canvas->renderMode != RenderMode::ScreenSpace || !Canvas::visible(o)) continue;
     if (!CanvasGroup::blocksRaycastsAt(o)) continue;
-    const int order = canvas->sortingOrder;
+    const int order = Canvas::sortingCanvasOf(o)->sortingOrder;
     std::vector<size_t> path = drawPath(o, runtime_);
     if (!best || order > bestOrder || (order == bestOrder && path > bestPath)) {
       best = g;

@@ -5,7 +5,10 @@
 
 namespace engine {
 
-GW_DEFINE_TYPE(Selectable) { t.field("interactable", &Selectable::interactable); }
+GW_DEFINE_TYPE(Selectable) {
+  t.field("interactable", &Selectable::interactable);
+  t.field("disabledIcon", &Selectable::disabledIcon);
+}
 
 bool Selectable::isInteractable() const {
   return interactable && isActiveAndEnabled() && CanvasGroup::interactableAt(object());

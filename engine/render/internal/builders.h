@@ -35,8 +35,8 @@ struct WorldScratch {
 void buildWorld(const FxWorld* fx, DrawList& out, WorldScratch& scratch);
 
 // The UI items: world-space canvases, screen-space canvases by sorting order, the immediate-mode GUI's
-// commands, then the world labels. World-space canvases and labels are seen through `mainCamera`
-// (none: they are left out).
+// commands, overlay panels by sorting order, then the world labels. World-space canvases and labels are seen through
+// `mainCamera` (none: they are left out).
 void buildUi(const CanvasRegistry* canvases, const Gui* gui, const Camera* mainCamera,
              const std::vector<const WorldLabelSource*>& labelSources, DrawList& out, std::vector<WorldLabel>& labels);
 

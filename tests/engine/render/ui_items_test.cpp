@@ -4,11 +4,13 @@
 #include <vector>
 
 #include "engine/core/builder.h"
+#include "engine/core/lookup.h"
 #include "engine/render/world_label.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/gui.h"
 #include "engine/ui/image.h"
+#include "engine/ui/pointer_router.h"
 #include "engine/ui/texture2d.h"
 #include "engine/ui/ui_rect.h"
 #include "render_fixture.h"
@@ -62,6 +64,22 @@ TEST_F(UiItemsTest, ScreenCanvasesDrawBySortingOrderOverTheWorldSpaceOnes) {
   bar.transform().setPosition({0, 0, 5});
   camera->object().setTag("Untagged");
   EXPECT_EQ(colours(), (std::vector<Color>{kGreen, kRed}));
+}
+
+// An overlay panel with its own sorting order covers the canvases below that order, its own outer
+// canvas's later children included, and is hit first by pointers.
+TEST_F(UiItemsTest, ANestedCanvasThatSortsItselfDrawsInItsOwnTurn) {
+  engine::SceneObject& hud = canvas("Hud", 20);
+  engine::SceneObject& overlay = image(hud, kRed, 0, 0, 50, 50);
+  auto& own = overlay.addComponent<engine::Canvas>();
+  own.sortingOrder = 30;
+  own.overrideSorting = true;
+  image(hud, kBlue, 0, 0, 50, 50);
+  image(canvas("Controls", 25), kGreen, 0, 0, 50, 50);
+  EXPECT_EQ(colours(), (std::vector<Color>{kBlue, kGreen, kRed}));
+  EXPECT_EQ(rt.service<engine::PointerRouter>().raycast({5, 5}), overlay.getComponent<engine::Image>());
+  own.overrideSorting = false;
+  EXPECT_EQ(colours(), (std::vector<Color>{kRed, kBlue, kGreen}));
 }
 
 TEST_F(UiItemsTest, DisabledCanvasesAndInactiveObjectsHideWhatIsUnderThem) {
@@ -125,6 +143,54 @@ TEST_F(UiItemsTest, TheImmediateGuiDrawsOverTheCanvases) {
   EXPECT_EQ(l.ui[2].text, "30");
   EXPECT_FALSE(l.ui[2].centred);
   EXPECT_EQ(l.ui[2].a, (Vec2{20, 680}));
+
+  // An overlay panel covers the GUI as well.
+  auto& overlay = image(*engine::findObject("Hud"), kBlue).addComponent<engine::Canvas>();
+  overlay.overrideSorting = true;
+  const engine::DrawList& over = build();
+  ASSERT_EQ(over.ui.size(), 4u);
+  EXPECT_EQ(over.ui[2].kind, UiItem::Kind::Label);
+  EXPECT_EQ(over.ui[3].color, kBlue);
+}
+
+// GUI units are pixels on a screen of 1280x720 and scale with larger ones; so do their font sizes.
+TEST_F(UiItemsTest, TheImmediateGuiScalesWithTheScreen) {
+  rt.service<engine::Gui>();
+  at("Gui", {}).addComponent<Hud>();
+  engine::screen() = {2560, 1440};
+  frames(1);
+  const engine::DrawList& l = build();
+  ASSERT_EQ(l.ui.size(), 1u);
+  EXPECT_EQ(l.ui[0].a, (Vec2{40, 1360}));
+  EXPECT_EQ(l.ui[0].b, (Vec2{200, 60}));
+  EXPECT_EQ(l.ui[0].size, 28);
+}
+
+// A level button that is not open yet shows a lock (its shapes after the button's own); an open one
+// does not.
+TEST_F(UiItemsTest, AWidgetThatCannotBeUsedShowsItsDisabledIcon) {
+  engine::SceneObject& button = image(canvas("Menu", 0), kBlue, 0, 0, 160, 120);
+  auto& b = button.addComponent<engine::Button>();
+  b.disabledIcon = "Icon/Lock";
+  EXPECT_EQ(build().ui.size(), 1u);
+  b.interactable = false;
+  const engine::DrawList& l = build();
+  ASSERT_GT(l.ui.size(), 5u);
+  // All of the lock within the button's top-right corner.
+  for (size_t i = 1; i < l.ui.size(); ++i) {
+    const UiItem& it = l.ui[i];
+    std::vector<Vec2> points;
+    if (it.kind == UiItem::Kind::Rect) points = {it.a, it.b};
+    if (it.kind == UiItem::Kind::Circle) points = {it.a};
+    if (it.kind == UiItem::Kind::Quad || it.kind == UiItem::Kind::Polygon)
+      points.assign(l.uiPoints.begin() + it.first, l.uiPoints.begin() + it.first + it.count);
+    for (Vec2 p : points) {
+      EXPECT_GT(p.x, 80);
+      EXPECT_LT(p.x, 160);
+      EXPECT_GT(p.y, 600);
+      EXPECT_LT(p.y, 660);
+    }
+  }
 }
 
 struct Labels : engine::WorldLabelSource {

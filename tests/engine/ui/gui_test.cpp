@@ -49,11 +49,26 @@ TEST_F(GuiTest, CommandsAreRecordedEachFrameByTheGuiHooks) {
   EXPECT_TRUE(gui.commands().empty());
 }
 
-TEST_F(GuiTest, ScreenSizeFollowsTheScreen) {
+// The GUI's units scale with the screen as the HUD's canvases do: 1280x720 is the reference.
+TEST_F(GuiTest, ScreenSizeIsTheScreenInGuiUnits) {
   auto& gui = rt.service<engine::Gui>();
-  engine::screen() = {1920, 1080};
-  EXPECT_EQ(gui.screenWidth(), 1920);
-  EXPECT_EQ(gui.screenHeight(), 1080);
+  const struct {
+    engine::Screen screen;
+    float scale;
+    int width, height;
+  } cases[] = {
+      {{1280, 720}, 1, 1280, 720},
+      {{1920, 1080}, 1.5f, 1280, 720},
+      {{3840, 2160}, 3, 1280, 720},
+      {{800, 600}, 0.7217f, 1109, 831},  // 4:3 is wider in units than 16:9 is tall
+  };
+  for (const auto& c : cases) {
+    engine::screen() = c.screen;
+    EXPECT_NEAR(engine::Gui::scale(), c.scale, 1e-3f) << c.screen.width;
+    EXPECT_EQ(gui.screenWidth(), c.width) << c.screen.width;
+    EXPECT_EQ(gui.screenHeight(), c.height) << c.screen.width;
+  }
+  engine::screen() = {};
 }
 
 TEST(Texture2D, PixelsShowAfterApply) {

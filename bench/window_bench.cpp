@@ -1,0 +1,76 @@
+// Frames per second of the game's window at 1280x720 with a horde of zombies of the horde level in
+// front of the player, the sun's shadows on: each frame plays the game, builds the draw list, draws
+// the scene and the HUD and shows them (no vsync). The phones' budget is measured on two cores with
+// Mesa's software renderer held to two threads:
+//   SDL_VIDEODRIVER=offscreen LP_NUM_THREADS=2 taskset -c 0,1 build/release/bench/gravewatch_bench
+//   --benchmark_filter=Window
+// "fps" is the figure; "on_screen" counts the zombies whose middle the camera sees.
+#include <benchmark/benchmark.h>
+
+#include "bench/horde_level.h"
+#include "desktop/scene_renderer.h"
+#include "desktop/ui_drawer.h"
+#include "desktop/window.h"
+#include "engine/content/library.h"
+#include "engine/core/lookup.h"
+#include "engine/core/runtime.h"
+#include "engine/core/transform.h"
+#include "engine/fx/camera.h"
+#include "engine/fx/screen.h"
+#include "engine/render/render_world.h"
+#include "game/enemies/health/enemy_health.h"
+
+namespace {
+
+int zombiesOnScreen(int width, int height) {
+  const engine::Camera* camera = engine::Camera::main();
+  if (!camera) return 0;
+  int seen = 0;
+  for (const EnemyHealth* z : engine::findObjectsOfType<EnemyHealth>()) {
+    const engine::Vec3 p = camera->worldToScreenPoint(z->transform().position() + engine::Vec3(0, 1, 0));
+    if (p.z > camera->nearClip && p.x >= 0 && p.x < static_cast<float>(width) && p.y >= 0 &&
+        p.y < static_cast<float>(height))
+      ++seen;
+  }
+  return seen;
+}
+
+void BM_WindowFrame(benchmark::State& state) {
+  desktop::WindowSettings ws;
+  ws.width = 1280;
+  ws.height = 720;
+  ws.vsync = false;
+  std::string error;
+  auto window = desktop::Window::open(ws, error);
+  if (!window) {
+    state.SkipWithError(("no window (set SDL_VIDEODRIVER=offscreen without a display): " + error).c_str());
+    return;
+  }
+  engine::screen().width = window->width();
+  engine::screen().height = window->height();
+  engine::Runtime rt;
+  if (!bench::startHordeLevel(rt, state)) return;
+  desktop::RendererSettings rs;
+  rs.contentDir = engine::content().dir();
+  auto renderer = desktop::SceneRenderer::create(rs, error);
+  if (!renderer) {
+    state.SkipWithError(error.c_str());
+    return;
+  }
+  desktop::UiDrawer ui;
+  auto frame = [&] {
+    rt.frame(1.0f / 60.0f);
+    window->beginFrame();
+    const engine::DrawList& list = rt.service<engine::RenderWorld>().build(window->width(), window->height());
+    renderer->draw(list);
+    ui.draw(rt, list, false);
+    window->present();
+  };
+  frame();  // textures load on the first frame
+  for (auto _ : state) frame();
+  state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+  state.counters["on_screen"] = zombiesOnScreen(window->width(), window->height());
+}
+BENCHMARK(BM_WindowFrame)->Arg(20)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
