@@ -7,6 +7,9 @@
 // "fps" is the figure; "on_screen" counts the zombies whose middle the camera sees.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <ctime>
+
 #include "bench/horde_level.h"
 #include "desktop/scene_renderer.h"
 #include "desktop/ui_drawer.h"
@@ -67,8 +70,14 @@ void BM_WindowFrame(benchmark::State& state) {
     window->present();
   };
   frame();  // textures load on the first frame
+  const std::clock_t cpuStart = std::clock();
   for (auto _ : state) frame();
+  const double cpuSeconds = static_cast<double>(std::clock() - cpuStart) / CLOCKS_PER_SEC;
   state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+  // The processor time of every thread of the process (the software renderer's too) per frame: what the
+  // frame costs whatever else the machine runs.
+  state.counters["cpu_ms"] =
+      cpuSeconds * 1000 / static_cast<double>(std::max<benchmark::IterationCount>(1, state.iterations()));
   state.counters["on_screen"] = zombiesOnScreen(window->width(), window->height());
 }
 BENCHMARK(BM_WindowFrame)->Arg(20)->Unit(benchmark::kMillisecond)->UseRealTime();

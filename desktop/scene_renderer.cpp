@@ -90,8 +90,7 @@ struct SceneRenderer::Impl {
   struct Lit {
     GLuint program = 0;
     GLint viewProjection, model, shadowMatrix, color, unlit, mapping, textureScale, eye, sunDirection, sunColor,
-        skyAmbient, groundAmbient, texture, shadowMap, shadowTexel, pointPosition, pointColor, pointRange, fogColor,
-        fog;
+        skyAmbient, groundAmbient, texture, shadowMap, pointPosition, pointColor, pointRange, fogColor, fog;
   };
   bool gles = false;
   Lit lit[kMaxPointLights + 1];  // by the number of point lights
@@ -154,7 +153,6 @@ std::unique_ptr<SceneRenderer> SceneRenderer::create(const RendererSettings& set
     l.groundAmbient = at("uGroundAmbient");
     l.texture = at("uTexture");
     l.shadowMap = at("uShadowMap");
-    l.shadowTexel = at("uShadowTexel");
     l.pointPosition = at("uPointPosition");
     l.pointColor = at("uPointColor");
     l.pointRange = at("uPointRange");
@@ -306,7 +304,6 @@ void SceneRenderer::draw(const engine::DrawList& list) {
     glUseProgram(u.program);
     glUniformMatrix4fv(u.viewProjection, 1, GL_FALSE, glm::value_ptr(cam.viewProjection));
     glUniformMatrix4fv(u.shadowMatrix, 1, GL_FALSE, glm::value_ptr(g.shadow->shadowMatrix()));
-    glUniform2f(u.shadowTexel, g.shadow->texel(), g.shadow->texel());
     glUniform3fv(u.eye, 1, glm::value_ptr(cam.eye));
     glUniform3fv(u.sunDirection, 1, glm::value_ptr(sunDirection));
     glUniform3fv(u.sunColor, 1, glm::value_ptr(sunColor));

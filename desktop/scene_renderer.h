@@ -23,7 +23,7 @@ struct RendererSettings {
   bool gles = false;                 // the context is OpenGL ES 3.0
   std::filesystem::path contentDir;  // where textures/ is
   bool shadows = true;
-  int shadowMapSize = 2048;
+  int shadowMapSize = 1024;  // pixels a side, over 48 x 48 world units
 };
 
 class SceneRenderer {

@@ -69,7 +69,6 @@ uniform vec3 uEye;
 uniform vec3 uSunColor;
 uniform sampler2D uTexture;
 uniform sampler2DShadow uShadowMap;
-uniform vec2 uShadowTexel;  // the size of one shadow-map pixel, in its coordinates
 #if POINT_LIGHTS > 0
 uniform vec3 uPointPosition[POINT_LIGHTS];
 uniform vec3 uPointColor[POINT_LIGHTS];
@@ -82,12 +81,8 @@ out vec4 fragColor;
 float sunlit() {
   vec3 p = vShadow.xyz / vShadow.w;
   if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
-  // Four filtered taps: soft edges without stair steps.
-  vec2 d = uShadowTexel * 0.75;
-  return 0.25 * (texture(uShadowMap, vec3(p.xy + vec2(-d.x, -d.y), p.z)) +
-                 texture(uShadowMap, vec3(p.xy + vec2(d.x, -d.y), p.z)) +
-                 texture(uShadowMap, vec3(p.xy + vec2(-d.x, d.y), p.z)) +
-                 texture(uShadowMap, vec3(p.xy + vec2(d.x, d.y), p.z)));
+  // One filtered tap: the comparison is blended over the four nearest map pixels, so edges are soft.
+  return texture(uShadowMap, p);
 }
 
 void main() {

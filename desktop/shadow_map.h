@@ -29,7 +29,6 @@ class ShadowMap {
   // World position to shadow-map coordinates (0..1, depth in z) of the last begin().
   const engine::Mat4& shadowMatrix() const { return shadowMatrix_; }
   GLuint texture() const { return texture_; }
-  float texel() const { return 1.0f / static_cast<float>(size_); }
   // A map that shadows nothing (cleared to the far depth), for frames without a sun.
   void clear();
 

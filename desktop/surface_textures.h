@@ -1,6 +1,7 @@
 #pragma once
 // The surface textures of the content on the GPU, by name: each read from its PNG file the first time
-// a frame names it, mipmapped and repeating. A texture that cannot be read is reported once (naming
+// a frame names it, mipmapped (filtered within the nearest level, which a phone or a software renderer
+// pays less for than blending two) and repeating. A texture that cannot be read is reported once (naming
 // the file) and drawn plain white, so the surface shows its material's colour.
 #include <filesystem>
 #include <map>

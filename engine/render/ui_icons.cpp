@@ -53,8 +53,9 @@ void ammo(IconPen& pen) {
       shine{1, 0.92f, 0.65f, 0.7f};
   for (int k = 0; k < 3; ++k) {
     const float cx = 0.2f + 0.3f * static_cast<float>(k), x0 = cx - 0.1f, x1 = cx + 0.1f;
-    pen.polygon({{x0, 0.42f}, {x0, 0.3f}, {cx - 0.06f, 0.16f}, {cx, 0.08f}, {cx + 0.06f, 0.16f}, {x1, 0.3f}, {x1, 0.42f}},
-                copper);
+    pen.polygon(
+        {{x0, 0.42f}, {x0, 0.3f}, {cx - 0.06f, 0.16f}, {cx, 0.08f}, {cx + 0.06f, 0.16f}, {x1, 0.3f}, {x1, 0.42f}},
+        copper);
     pen.rect({x0, 0.42f}, {x1, 0.91f}, brass);
     pen.rect({x0 - 0.02f, 0.89f}, {x1 + 0.02f, 0.98f}, rim);
     pen.rect({x0 + 0.03f, 0.46f}, {x0 + 0.06f, 0.86f}, shine);
