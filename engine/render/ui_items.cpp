@@ -132,7 +132,8 @@ class UiBuilder {
   }
 
   // `scale` is pixels per UI unit; 0 (world space) takes it from where the box lands.
-  void text(const Placement& place, const Text& text, const Rect& r, float scale) {
+  // `tint` darkens the text of a widget that cannot be used, as its images are.
+  void text(const Placement& place, const Text& text, const Rect& r, float scale, float tint) {
     std::vector<TextRun> runs = text.runs();
     if (runs.empty()) return;
     Vec2 topLeft, bottomRight;
@@ -147,7 +148,8 @@ class UiBuilder {
     it.first = static_cast<uint32_t>(out_.uiRuns.size());
     it.count = static_cast<uint32_t>(runs.size());
     for (TextRun& run : runs) {
-      out_.uiRuns.push_back({std::move(run.text), std::max(4.0f, static_cast<float>(run.fontSize) * scale), run.color});
+      const Color c{run.color.r * tint, run.color.g * tint, run.color.b * tint, run.color.a};
+      out_.uiRuns.push_back({std::move(run.text), std::max(4.0f, static_cast<float>(run.fontSize) * scale), c});
     }
   }
 
@@ -171,17 +173,18 @@ class UiBuilder {
       quad(place, {r.x, r.y, r.width * slider->normalizedValue(), r.height}, {0.85f, 0.2f, 0.2f, 0.9f});
     }
     if (auto* label = o.getComponent<Text>(); label && label->enabled()) {
-      text(place, *label, r, place.canvas ? 0 : layout.scale.y);
+      text(place, *label, r, place.canvas ? 0 : layout.scale.y, tint);
     }
     for (const auto& child : o.children()) {
       // A nested canvas that sorts itself is drawn in its own turn.
       if (const auto* nested = child->getComponent<Canvas>(); nested && nested->overrideSorting) continue;
       tree(place, *child, selectable);
     }
-    // A widget that cannot be used shows its icon for that in its top-right corner, over its label.
+    // A widget that cannot be used shows its icon for that at the middle of its top edge, above a
+    // centred label.
     if (const auto* own = o.getComponent<Selectable>(); own && !own->disabledIcon.empty() && !own->isInteractable()) {
-      const float side = std::min(r.width, r.height) * 0.42f, inset = side * 0.12f;
-      icon(place, own->disabledIcon, {r.x + r.width - side - inset, r.y + r.height - side - inset, side, side},
+      const float side = std::min(r.width, r.height) * 0.3f, inset = side * 0.2f;
+      icon(place, own->disabledIcon, {r.x + (r.width - side) / 2, r.y + r.height - side - inset, side, side},
            colors::white);
     }
   }

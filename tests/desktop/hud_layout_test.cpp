@@ -39,7 +39,7 @@ namespace {
 
 struct Widget {
   std::string name;
-  engine::Rect rect;  // screen pixels, bottom-left origin
+  engine::Rect rect;                            // screen pixels, bottom-left origin
   const engine::SceneObject* object = nullptr;  // null for a GUI label
 };
 
@@ -59,8 +59,8 @@ void collect(const engine::SceneObject& o, float screenArea, std::vector<Widget>
   if (!o.activeInHierarchy() || !engine::Canvas::visible(o)) return;
   const auto* image = o.getComponent<engine::Image>();
   const auto* text = o.getComponent<engine::Text>();
-  const bool seen = (image && image->enabled() && image->drawColor().a >= 0.05f) ||
-                    (text && text->enabled() && !text->text.empty());
+  const bool seen =
+      (image && image->enabled() && image->drawColor().a >= 0.05f) || (text && text->enabled() && !text->text.empty());
   const engine::Rect r = engine::layoutOf(o).rect;
   if (seen && r.width * r.height < 0.9f * screenArea) out.push_back({pathOf(o), r, &o});
   for (const auto& child : o.children()) collect(*child, screenArea, out);
@@ -141,8 +141,8 @@ TEST_P(HudLayout, NothingTheHudShowsCoversAnythingElse) {
   }
   const char* dir = std::getenv("GW_SCREENSHOT_DIR");
   const std::string folder = dir && *dir ? dir : ::testing::TempDir();
-  screenshot(folder + "/hud_" + std::to_string(engine::screen().width) + "x" +
-             std::to_string(engine::screen().height) + ".png");
+  screenshot(folder + "/hud_" + std::to_string(engine::screen().width) + "x" + std::to_string(engine::screen().height) +
+             ".png");
 }
 
 INSTANTIATE_TEST_SUITE_P(WindowSizes, HudLayout,

@@ -11,6 +11,7 @@
 #include "engine/ui/gui.h"
 #include "engine/ui/image.h"
 #include "engine/ui/pointer_router.h"
+#include "engine/ui/text.h"
 #include "engine/ui/texture2d.h"
 #include "engine/ui/ui_rect.h"
 #include "render_fixture.h"
@@ -108,6 +109,15 @@ TEST_F(UiItemsTest, AWidgetThatCannotBeUsedIsDrawnDarker) {
   button.addComponent<engine::Button>().interactable = false;
   image(button, {0.5f, 1, 1, 1});  // its label's backdrop
   EXPECT_EQ(colours(), (std::vector<Color>{{0.6f, 0.6f, 0.6f, 1}, {0.3f, 0.6f, 0.6f, 1}}));
+  // Its label's text too.
+  auto& label = engine::SceneObject::create("Label", &button);
+  label.addComponent<engine::UiRect>();
+  auto& text = label.addComponent<engine::Text>();
+  text.text = "Level 2";
+  text.color = {1, 1, 1, 1};
+  const engine::DrawList& l = build();
+  ASSERT_EQ(l.uiRuns.size(), 1u);
+  EXPECT_EQ(l.uiRuns[0].color, (Color{0.6f, 0.6f, 0.6f, 1}));
 }
 
 // Draws a crosshair box and an ammo label, the box on a 1x1 texture.
@@ -176,7 +186,7 @@ TEST_F(UiItemsTest, AWidgetThatCannotBeUsedShowsItsDisabledIcon) {
   b.interactable = false;
   const engine::DrawList& l = build();
   ASSERT_GT(l.ui.size(), 5u);
-  // All of the lock within the button's top-right corner.
+  // All of the lock within the middle of the button's top edge.
   for (size_t i = 1; i < l.ui.size(); ++i) {
     const UiItem& it = l.ui[i];
     std::vector<Vec2> points;
@@ -185,10 +195,10 @@ TEST_F(UiItemsTest, AWidgetThatCannotBeUsedShowsItsDisabledIcon) {
     if (it.kind == UiItem::Kind::Quad || it.kind == UiItem::Kind::Polygon)
       points.assign(l.uiPoints.begin() + it.first, l.uiPoints.begin() + it.first + it.count);
     for (Vec2 p : points) {
-      EXPECT_GT(p.x, 80);
-      EXPECT_LT(p.x, 160);
+      EXPECT_GT(p.x, 60);
+      EXPECT_LT(p.x, 100);
       EXPECT_GT(p.y, 600);
-      EXPECT_LT(p.y, 660);
+      EXPECT_LT(p.y, 650);
     }
   }
 }
