@@ -27,10 +27,6 @@
 #include "game/game_types.h"
 #include "support/engine_test.h"
 
-// Mesa's software renderer keeps allocations of its own until its driver is unloaded, after the leak
-// report could name them: they are not the game's leaks.
-extern "C" const char* __asan_default_options() { return "detect_leaks=0"; }
-
 namespace engine {
 void PrintTo(const Screen& s, std::ostream* out) { *out << s.width << "x" << s.height; }
 }  // namespace engine
