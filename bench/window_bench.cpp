@@ -1,7 +1,7 @@
 // Frames per second of the game's window at 1280x720 with a horde of zombies of the horde level in
-// front of the player, the sun's shadows on: each frame plays the game, builds the draw list, draws
-// the scene and the HUD and shows them (no vsync). The phones' budget is measured on two cores with
-// Mesa's software renderer held to two threads:
+// front of the player (measured once all of them are in view), the sun's shadows on: each frame plays the game, builds
+// the draw list, draws the scene and the HUD and shows them (no vsync). The phones' budget is measured on two cores
+// with Mesa's software renderer held to two threads:
 //   SDL_VIDEODRIVER=offscreen LP_NUM_THREADS=2 taskset -c 0,1 build/release/bench/gravewatch_bench
 //   --benchmark_filter=Window
 // "fps" is the figure; "on_screen" counts the zombies whose middle the camera sees.
@@ -61,7 +61,10 @@ void BM_WindowFrame(benchmark::State& state) {
     return;
   }
   desktop::UiDrawer ui;
+  // The player backs against the arena's south wall, so that the horde comes at them from the front.
+  engine::Transform& player = engine::findObject("Player")->transform();
   auto frame = [&] {
+    player.setPosition({0, player.position().y, -18.5f});
     rt.frame(1.0f / 60.0f);
     window->beginFrame();
     const engine::DrawList& list = rt.service<engine::RenderWorld>().build(window->width(), window->height());
@@ -70,6 +73,10 @@ void BM_WindowFrame(benchmark::State& state) {
     window->present();
   };
   frame();  // textures load on the first frame
+  // The horde closes in until all of it is in view (or ten seconds have passed).
+  const int horde = static_cast<int>(state.range(0));
+  for (int i = 0; i < 600 && zombiesOnScreen(window->width(), window->height()) < horde; ++i) frame();
+  state.counters["on_screen_first"] = zombiesOnScreen(window->width(), window->height());
   const std::clock_t cpuStart = std::clock();
   for (auto _ : state) frame();
   const double cpuSeconds = static_cast<double>(std::clock() - cpuStart) / CLOCKS_PER_SEC;
