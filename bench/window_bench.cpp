@@ -4,7 +4,8 @@
 // with Mesa's software renderer held to two threads:
 //   SDL_VIDEODRIVER=offscreen LP_NUM_THREADS=2 taskset -c 0,1 build/release/bench/gravewatch_bench
 //   --benchmark_filter=Window
-// "fps" is the figure; "on_screen" counts the zombies whose middle the camera sees.
+// "fps" is the figure; "on_screen_first" and "on_screen" count the zombies whose middle the camera sees
+// when the measurement starts and when it ends.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -55,6 +56,8 @@ void BM_WindowFrame(benchmark::State& state) {
   if (!bench::startHordeLevel(rt, state)) return;
   desktop::RendererSettings rs;
   rs.contentDir = engine::content().dir();
+  rs.shadows = state.range(1) != 0;
+  state.counters["shadows"] = rs.shadows ? 1 : 0;
   auto renderer = desktop::SceneRenderer::create(rs, error);
   if (!renderer) {
     state.SkipWithError(error.c_str());
@@ -87,6 +90,7 @@ void BM_WindowFrame(benchmark::State& state) {
       cpuSeconds * 1000 / static_cast<double>(std::max<benchmark::IterationCount>(1, state.iterations()));
   state.counters["on_screen"] = zombiesOnScreen(window->width(), window->height());
 }
-BENCHMARK(BM_WindowFrame)->Arg(20)->Unit(benchmark::kMillisecond)->UseRealTime();
+// Twenty zombies with the sun's shadows, and without them for what the shadows cost.
+BENCHMARK(BM_WindowFrame)->Args({20, 1})->Args({20, 0})->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
