@@ -119,26 +119,27 @@ void main() { fragColor = vec4(1.0); }
 
 // One triangle over the whole screen, just inside the far plane (on it, it may be clipped away), so
 // that the depth test leaves it only where nothing was drawn.
+// The far-plane point under each corner is interpolated in homogeneous coordinates, which is exact
+// across the screen, so the fragments only divide and normalise.
 const char* const kSkyVertex = R"(
-out vec2 vNdc;
+uniform mat4 uInverseViewProjection;
+out vec4 vFar;
 void main() {
   vec2 p = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
-  vNdc = p;
+  vFar = uInverseViewProjection * vec4(p, 1.0, 1.0);
   gl_Position = vec4(p, 0.99999, 1.0);
 }
 )";
 
 const char* const kSkyFragment = R"(
-in vec2 vNdc;
-uniform mat4 uInverseViewProjection;
+in vec4 vFar;
 uniform vec3 uEye;
 uniform vec3 uHorizon;
 uniform vec3 uMoonDirection;  // towards the moon
 uniform vec3 uMoonColor;
 out vec4 fragColor;
 void main() {
-  vec4 far = uInverseViewProjection * vec4(vNdc, 1.0, 1.0);
-  vec3 d = normalize(far.xyz / far.w - uEye);
+  vec3 d = normalize(vFar.xyz / vFar.w - uEye);
   vec3 zenith = uHorizon * vec3(0.25, 0.3, 0.45);
   vec3 c = d.y >= 0.0 ? mix(uHorizon, zenith, sqrt(min(d.y * 1.6, 1.0))) : uHorizon * 0.8;
   // Stars: a few cells of a fixed grid of directions hold a round point, fading towards the hazy
