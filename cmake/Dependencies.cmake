@@ -4,6 +4,7 @@ find_package(nlohmann_json 3 CONFIG REQUIRED)
 find_package(SQLite3 REQUIRED)
 find_package(fmt CONFIG REQUIRED)
 find_package(Threads REQUIRED)
+find_package(TinyGLTF CONFIG REQUIRED)  # glTF model files (engine_fx)
 
 # Bullet: CMake's own FindBullet module (Debian's config file has broken paths).
 find_package(Bullet REQUIRED)

@@ -8,10 +8,12 @@
 
 #include "desktop/gl_api.h"
 #include "desktop/gl_program.h"
+#include "desktop/model_cache.h"
 #include "desktop/scene_shaders.h"
 #include "desktop/shadow_map.h"
 #include "desktop/shapes.h"
 #include "desktop/surface_textures.h"
+#include "engine/fx/model_pose.h"
 #include "engine/fx/renderer.h"
 #include "engine/render/draw_list.h"
 
@@ -90,10 +92,14 @@ struct SceneRenderer::Impl {
   struct Lit {
     GLuint program = 0;
     GLint viewProjection, model, shadowMatrix, color, unlit, mapping, textureScale, eye, sunDirection, sunColor,
-        skyAmbient, groundAmbient, texture, shadowMap, pointPosition, pointColor, pointRange, fogColor, fog;
+        skyAmbient, groundAmbient, texture, shadowMap, pointPosition, pointColor, pointRange, fogColor, fog, skinned,
+        joints, dissolve;
   };
   bool gles = false;
-  Lit lit[kMaxPointLights + 1];  // by the number of point lights
+  Lit lit[kMaxPointLights + 1];       // by the number of point lights
+  Lit litModel[kMaxPointLights + 1];  // the same for models
+  std::unique_ptr<ModelCache> models;
+  std::vector<engine::Mat4> joints;  // scratch: a skinned model's pose
   GLuint points = 0, ribbons = 0, sky = 0;
   GLuint ribbonVao = 0, ribbonVbo = 0, skyVao = 0;
   GLint ribbonViewProjection = -1;
@@ -119,12 +125,16 @@ struct SceneRenderer::Impl {
     for (const Lit& l : lit) {
       if (l.program) glDeleteProgram(l.program);
     }
+    for (const Lit& l : litModel) {
+      if (l.program) glDeleteProgram(l.program);
+    }
     for (GLuint p : {points, ribbons, sky}) {
       if (p) glDeleteProgram(p);
     }
   }
 
   void drawShadows(const engine::DrawList& list, const engine::Vec3& sunDirection);
+  void drawModel(const Lit& l, const engine::MeshDraw& it, const GpuModel& gm);
   void drawSky(const engine::CameraView& cam, const engine::Vec3& sunDirection, const engine::Vec3& sunColor);
 };
 
@@ -133,9 +143,13 @@ std::unique_ptr<SceneRenderer> SceneRenderer::create(const RendererSettings& set
   r->impl_ = std::make_unique<Impl>();
   Impl& g = *r->impl_;
   g.gles = settings.gles;
-  for (int variant = 0; variant <= kMaxPointLights; ++variant) {
-    Impl::Lit& l = g.lit[variant];
-    l.program = linkProgram(settings.gles, "#define POINT_LIGHTS " + std::to_string(variant) + "\n",
+  for (int variant = 0; variant < 2 * (kMaxPointLights + 1); ++variant) {
+    const bool model = variant > kMaxPointLights;
+    const int lights = variant % (kMaxPointLights + 1);
+    Impl::Lit& l = model ? g.litModel[lights] : g.lit[lights];
+    const std::string modelDefines =
+        model ? "#define MODEL\n#define MAX_JOINTS " + std::to_string(engine::kMaxModelJoints) + "\n" : "";
+    l.program = linkProgram(settings.gles, "#define POINT_LIGHTS " + std::to_string(lights) + "\n" + modelDefines,
                             shaders::kLitVertex, shaders::kLitFragment, error);
     if (!l.program) return nullptr;
     auto at = [&](const char* name) { return glGetUniformLocation(l.program, name); };
@@ -158,6 +172,9 @@ std::unique_ptr<SceneRenderer> SceneRenderer::create(const RendererSettings& set
     l.pointRange = at("uPointRange");
     l.fogColor = at("uFogColor");
     l.fog = at("uFog");
+    l.skinned = at("uSkinned");
+    l.joints = at("uJoints");
+    l.dissolve = at("uDissolve");
     glUseProgram(l.program);
     glUniform1i(l.texture, 0);
     glUniform1i(l.shadowMap, 1);
@@ -181,6 +198,7 @@ std::unique_ptr<SceneRenderer> SceneRenderer::create(const RendererSettings& set
   g.shadow = ShadowMap::create(settings.gles, settings.shadowMapSize, error);
   if (!g.shadow) return nullptr;
   g.textures = std::make_unique<SurfaceTextures>(settings.contentDir);
+  g.models = std::make_unique<ModelCache>(settings.contentDir);
 
   using S = engine::PrimitiveShape;
   g.meshes[static_cast<size_t>(S::Box)] = upload(boxMesh());
@@ -226,6 +244,16 @@ void SceneRenderer::Impl::drawShadows(const engine::DrawList& list, const engine
   for (uint32_t i : cam.opaque) {
     const engine::MeshDraw& it = list.meshes[i];
     if (it.unlit) continue;
+    if (it.modelAsset) {
+      // Models without a skin cast their shadow; skinned figures (zombies) carry a shadow of their own.
+      const GpuModel* gm = models->find(*it.modelAsset);
+      if (gm && !gm->data.skinned()) {
+        shadow->setCaster(it.model);
+        glBindVertexArray(gm->vao);
+        glDrawElements(GL_TRIANGLES, gm->indexCount, GL_UNSIGNED_INT, nullptr);
+      }
+      if (gm || it.shape == engine::PrimitiveShape::None) continue;
+    }
     const GpuMesh& m = meshes[static_cast<size_t>(it.shape)];
     shadow->setCaster(it.model);
     glBindVertexArray(m.vao);
@@ -251,6 +279,26 @@ void SceneRenderer::Impl::drawSky(const engine::CameraView& cam, const engine::V
   glDrawArrays(GL_TRIANGLES, 0, 3);
   glEnable(GL_CULL_FACE);
   glDepthMask(GL_TRUE);
+}
+
+// A model in its pose, with the models' program whose view uniforms are set.
+void SceneRenderer::Impl::drawModel(const Lit& l, const engine::MeshDraw& it, const GpuModel& gm) {
+  glUseProgram(l.program);
+  glUniformMatrix4fv(l.model, 1, GL_FALSE, glm::value_ptr(it.model));
+  glUniform4f(l.color, it.color.r, it.color.g, it.color.b, it.color.a);
+  glUniform1i(l.unlit, it.unlit ? 1 : 0);
+  glUniform1i(l.mapping, 0);
+  glUniform1f(l.dissolve, it.dissolve);
+  glUniform1i(l.skinned, gm.data.skinned() ? 1 : 0);
+  if (gm.data.skinned()) {
+    const engine::ModelPose& p = it.pose;
+    engine::poseJoints(
+        gm.data, engine::poseRequest(gm.data, {p.clip, p.time, p.loop}, {p.from, p.fromTime, p.fromLoop}, p.blend),
+        joints);
+    glUniformMatrix4fv(l.joints, static_cast<GLsizei>(joints.size()), GL_FALSE, glm::value_ptr(joints[0]));
+  }
+  glBindVertexArray(gm.vao);
+  glDrawElements(GL_TRIANGLES, gm.indexCount, GL_UNSIGNED_INT, nullptr);
 }
 
 void SceneRenderer::draw(const engine::DrawList& list) {
@@ -300,26 +348,41 @@ void SceneRenderer::draw(const engine::DrawList& list) {
     glDepthMask(GL_TRUE);
     glClear((cam.clearColor ? GL_COLOR_BUFFER_BIT : 0) | (cam.clearDepth ? GL_DEPTH_BUFFER_BIT : 0));
 
+    // The view's light goes to the shapes' program and to the models'.
+    auto setView = [&](const Impl::Lit& u) {
+      glUseProgram(u.program);
+      glUniformMatrix4fv(u.viewProjection, 1, GL_FALSE, glm::value_ptr(cam.viewProjection));
+      glUniformMatrix4fv(u.shadowMatrix, 1, GL_FALSE, glm::value_ptr(g.shadow->shadowMatrix()));
+      glUniform3fv(u.eye, 1, glm::value_ptr(cam.eye));
+      glUniform3fv(u.sunDirection, 1, glm::value_ptr(sunDirection));
+      glUniform3fv(u.sunColor, 1, glm::value_ptr(sunColor));
+      glUniform3fv(u.skyAmbient, 1, glm::value_ptr(kSkyAmbient));
+      glUniform3fv(u.groundAmbient, 1, glm::value_ptr(kGroundAmbient));
+      if (lights > 0) {
+        const auto n = static_cast<GLsizei>(lights);
+        glUniform3fv(u.pointPosition, n, pointPosition);
+        glUniform3fv(u.pointColor, n, pointColor);
+        glUniform1fv(u.pointRange, n, pointRange);
+      }
+      glUniform3f(u.fogColor, bg.r, bg.g, bg.b);
+      glUniform2f(u.fog, kFogStart, std::min(kFogEnd, cam.farClip));
+    };
+    const Impl::Lit& model = g.litModel[lights];
+    setView(model);
     const Impl::Lit& u = g.lit[lights];
-    glUseProgram(u.program);
-    glUniformMatrix4fv(u.viewProjection, 1, GL_FALSE, glm::value_ptr(cam.viewProjection));
-    glUniformMatrix4fv(u.shadowMatrix, 1, GL_FALSE, glm::value_ptr(g.shadow->shadowMatrix()));
-    glUniform3fv(u.eye, 1, glm::value_ptr(cam.eye));
-    glUniform3fv(u.sunDirection, 1, glm::value_ptr(sunDirection));
-    glUniform3fv(u.sunColor, 1, glm::value_ptr(sunColor));
-    glUniform3fv(u.skyAmbient, 1, glm::value_ptr(kSkyAmbient));
-    glUniform3fv(u.groundAmbient, 1, glm::value_ptr(kGroundAmbient));
-    if (lights > 0) {
-      const auto n = static_cast<GLsizei>(lights);
-      glUniform3fv(u.pointPosition, n, pointPosition);
-      glUniform3fv(u.pointColor, n, pointColor);
-      glUniform1fv(u.pointRange, n, pointRange);
-    }
-    glUniform3f(u.fogColor, bg.r, bg.g, bg.b);
-    glUniform2f(u.fog, kFogStart, std::min(kFogEnd, cam.farClip));
+    setView(u);
 
     auto drawMesh = [&](uint32_t index) {
       const engine::MeshDraw& it = list.meshes[index];
+      if (it.modelAsset) {
+        // A model whose file did not load is drawn as its renderer's shape, if it has one.
+        if (const GpuModel* gm = g.models->find(*it.modelAsset)) {
+          g.drawModel(model, it, *gm);
+          glUseProgram(u.program);
+          return;
+        }
+        if (it.shape == engine::PrimitiveShape::None) return;
+      }
       const GpuMesh& m = g.meshes[static_cast<size_t>(it.shape)];
       glUniformMatrix4fv(u.model, 1, GL_FALSE, glm::value_ptr(it.model));
       glUniform4f(u.color, it.color.r, it.color.g, it.color.b, it.color.a);

@@ -24,6 +24,17 @@ out vec3 vAmbient;
 out float vSun;
 out vec2 vUv;
 out vec4 vShadow;
+#ifdef MODEL
+// Models: a colour per vertex, and up to four joints per vertex when uSkinned is set (joint indices
+// come as floats). vLocal is the bind-pose position, on which the dissolve pattern is laid.
+layout(location = 2) in vec4 aColor;
+layout(location = 3) in vec4 aJoints;
+layout(location = 4) in vec4 aWeights;
+uniform int uSkinned;
+uniform mat4 uJoints[MAX_JOINTS];
+out vec4 vColor;
+out vec3 vLocal;
+#endif
 
 vec2 planar(vec3 p, vec3 n) {
   vec3 a = abs(n);
@@ -31,9 +42,21 @@ vec2 planar(vec3 p, vec3 n) {
 }
 
 void main() {
-  vec4 world = uModel * vec4(aPosition, 1.0);
+  vec3 position = aPosition;
+  vec3 normal = aNormal;
+#ifdef MODEL
+  vColor = aColor;
+  vLocal = aPosition;
+  if (uSkinned != 0) {
+    mat4 skin = aWeights.x * uJoints[int(aJoints.x)] + aWeights.y * uJoints[int(aJoints.y)] +
+                aWeights.z * uJoints[int(aJoints.z)] + aWeights.w * uJoints[int(aJoints.w)];
+    position = (skin * vec4(aPosition, 1.0)).xyz;
+    normal = mat3(skin) * aNormal;
+  }
+#endif
+  vec4 world = uModel * vec4(position, 1.0);
   vWorld = world.xyz;
-  vNormal = normalize(mat3(uModel) * aNormal);
+  vNormal = normalize(mat3(uModel) * normal);
   if (uUnlit != 0) {
     vAmbient = vec3(1.0);
     vSun = 0.0;
@@ -77,6 +100,17 @@ uniform float uPointRange[POINT_LIGHTS];
 uniform vec3 uFogColor;
 uniform vec2 uFog;  // start, end
 out vec4 fragColor;
+#ifdef MODEL
+in vec4 vColor;
+in vec3 vLocal;
+uniform float uDissolve;  // 0 whole .. 1 gone
+
+// A value per 6 cm cell of the model: a dissolving model loses its cells in this order, blocky like it.
+float cell(vec3 p) {
+  vec3 c = floor(p * 16.0);
+  return fract(sin(dot(c, vec3(12.9898, 78.233, 37.719))) * 43758.5453);
+}
+#endif
 
 float sunlit() {
   vec3 p = vShadow.xyz / vShadow.w;
@@ -100,8 +134,18 @@ void main() {
 #endif
   }
   vec3 albedo = uColor.rgb * texture(uTexture, vUv).rgb;
+  vec3 glow = vec3(0.0);
+#ifdef MODEL
+  albedo *= vColor.rgb;
+  if (uDissolve > 0.0) {
+    float left = cell(vLocal) - uDissolve * 1.08;
+    if (left < 0.0) discard;
+    // The cells about to go smoulder.
+    glow = vec3(1.0, 0.42, 0.08) * (1.0 - smoothstep(0.0, 0.08, left));
+  }
+#endif
   float f = clamp((length(vWorld - uEye) - uFog.x) / max(uFog.y - uFog.x, 1e-3), 0.0, 1.0);
-  fragColor = vec4(mix(albedo * light, uFogColor, f * f), uColor.a);
+  fragColor = vec4(mix(albedo * light + glow, uFogColor, f * f), uColor.a);
 }
 )";
 

@@ -184,6 +184,7 @@ void AnimationController::activated() {
 
 void AnimationController::deactivated() {
   if (systemIndex_ >= 0) system_->remove(*this);
+  stoppedAt_ = gameTime();
 }
 
 // ---- parameters, layers and states ---------------------------------------------------------------
@@ -282,6 +283,29 @@ float AnimationController::normalizedTime(int layer) {
   const animation::State* s = currentState(layer);
   if (!s) return 0;
   return s->length > 0 ? static_cast<float>(layers_[static_cast<size_t>(layer)].time / s->length) : 1.0f;
+}
+
+AnimationController::Showing AnimationController::showing() const {
+  Showing out;
+  if (!compiled_ || layers_.empty() || compiled_->layers.empty()) return out;
+  const LayerRun& run = layers_[0];
+  const auto& states = compiled_->layers[0].states;
+  auto normalized = [](const animation::State& s, double time) {
+    return s.length > 0 ? static_cast<float>(time / s.length) : 1.0f;
+  };
+  if (run.state < 0 || static_cast<size_t>(run.state) >= states.size()) return out;
+  const animation::State& s = states[static_cast<size_t>(run.state)];
+  out.state = s.name;
+  out.normalizedTime = normalized(s, run.time);
+  out.loop = s.loop;
+  if (run.previous >= 0 && static_cast<size_t>(run.previous) < states.size() && run.blendLength > 0) {
+    const animation::State& p = states[static_cast<size_t>(run.previous)];
+    out.previous = p.name;
+    out.previousNormalizedTime = normalized(p, run.previousTime);
+    out.previousLoop = p.loop;
+    out.blend = std::clamp(run.blendElapsed / run.blendLength, 0.0f, 1.0f);
+  }
+  return out;
 }
 
 // ---- the update ------------------------------------------------------------------------------------

@@ -77,6 +77,22 @@ class AnimationController : public Component {
   // loop); 1 for a state of length 0.
   float normalizedTime(int layer = 0);
 
+  // What layer 0 shows, for drawing a skinned model: the current state (null when nothing plays), its
+  // time over its clip's length (counting loops) and whether the clip loops; during a transition's
+  // blend also the state blended out and how far the blend has come (0 = begun, 1 = done).
+  struct Showing {
+    const std::string* state = nullptr;
+    float normalizedTime = 0;
+    bool loop = false;
+    const std::string* previous = nullptr;
+    float previousNormalizedTime = 0;
+    bool previousLoop = false;
+    float blend = 1;
+  };
+  Showing showing() const;
+  // The game time (engine::gameTime) at which the controller last stopped: disabled or deactivated.
+  float stoppedAt() const { return stoppedAt_; }
+
   void activated() override;
   void deactivated() override;
 
@@ -146,6 +162,7 @@ class AnimationController : public Component {
   AnimationSystem* system_ = nullptr;
   int systemIndex_ = -1;
   uint32_t restarts_ = 0;
+  float stoppedAt_ = 0;
 };
 
 }  // namespace engine

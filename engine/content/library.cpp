@@ -9,6 +9,8 @@
 #include "engine/core/scene.h"
 #include "engine/core/template.h"
 #include "engine/fx/material.h"
+#include "engine/fx/model.h"
+#include "engine/fx/model_data.h"
 #include "engine/persist/field_json.h"
 #include "engine/render/texture_image.h"
 
@@ -79,8 +81,15 @@ std::vector<std::string> ContentLibrary::check() {
   for (const auto& [name, file] : impl_->templateFiles) impl_->findTemplate(name, errors, missing);
   std::set<std::string, std::less<>> textures;
   for (const auto& [name, file] : impl_->assetFiles) {
-    const auto* material = dynamic_cast<const Material*>(impl_->findAsset(name, errors, missing));
+    const Asset* asset = impl_->findAsset(name, errors, missing);
+    const auto* material = dynamic_cast<const Material*>(asset);
     if (material && !material->texture.empty()) textures.insert(material->texture);
+    // A model's glTF file is read here only: nothing else reads it headless.
+    if (const auto* model = dynamic_cast<const Model*>(asset)) {
+      ModelData data;
+      std::string error;
+      if (!loadModel(*model, impl_->dir, data, error)) errors.push_back(impl_->relative(file) + ": " + error);
+    }
   }
   impl_->checkTextures(textures, errors);
   return errors;

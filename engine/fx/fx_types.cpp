@@ -5,6 +5,7 @@
 #include "engine/fx/light.h"
 #include "engine/fx/line_renderer.h"
 #include "engine/fx/material.h"
+#include "engine/fx/model.h"
 #include "engine/fx/particle_system.h"
 #include "engine/fx/renderer.h"
 #include "engine/fx/trail_renderer.h"
@@ -15,6 +16,7 @@ void registerFxTypes() {
   registerType<NamedFloat>();
   registerType<NamedColor>();
   registerType<Material>();
+  registerType<Model>();
   registerType<Renderer>();
   registerType<ParticleSystem>();
   registerType<LineRenderer>();

@@ -13,6 +13,7 @@ std::vector<std::pair<std::string, int>> EnumNames<PrimitiveShape>::values() {
 
 GW_DEFINE_TYPE(Renderer) {
   t.field("shape", &Renderer::shape);
+  t.field("model", &Renderer::model);
   t.field("color", &Renderer::color);
   t.field("material", &Renderer::material);
   t.field("sharedMaterials", &Renderer::sharedMaterials);

@@ -1,7 +1,9 @@
 #pragma once
-// Renderers: what the desktop draws for a scene object. A primitive shape in a colour, or with a
-// material (shared, or a per-renderer instance), plus an optional property block whose values override
-// the material's for this renderer only. Enabled = drawn.
+// Renderers: what the desktop draws for a scene object. A primitive shape, or a model (engine/fx/model.h)
+// when `model` is set, in a colour, or with a material (shared, or a per-renderer instance), plus an
+// optional property block whose values override the material's for this renderer only. A model is drawn
+// in its own colours, multiplied by the renderer's colour; a skinned model is posed by the nearest
+// animation controller on the renderer's object or above it. Enabled = drawn.
 #include <string>
 #include <string_view>
 #include <utility>
@@ -9,6 +11,7 @@
 
 #include "engine/core/component.h"
 #include "engine/fx/material.h"
+#include "engine/fx/model.h"
 
 namespace engine {
 
@@ -26,6 +29,7 @@ class Renderer : public Component {
   GW_REFLECT(Renderer);
 
   PrimitiveShape shape = PrimitiveShape::Box;
+  Model* model = nullptr;                  // drawn instead of the shape when set
   Color color = colors::white;             // used when there is no material
   Material* material = nullptr;            // the shared material (or this renderer's instance)
   std::vector<Material*> sharedMaterials;  // every material of the renderer, first = `material`

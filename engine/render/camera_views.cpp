@@ -1,6 +1,8 @@
 // The world half of a draw list: what is lit and drawn, and what each camera sees of it.
 #include <algorithm>
 
+#include "engine/animation/animation_controller.h"
+#include "engine/core/clock.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/transform.h"
 #include "engine/fx/camera.h"
@@ -42,20 +44,61 @@ uint16_t textureNumber(const std::string& name, DrawList& out) {
   return static_cast<uint16_t>(out.textures.size());
 }
 
+// How long a body takes to fall once its animation controller is switched off (at its death): the
+// model's "Fall" clip is stretched over this time, then holds its last pose.
+constexpr float kFallSeconds = 1.0f;
+// The fall starts from the pose the controller stopped in, blended out over this time.
+constexpr float kFallBlendSeconds = 0.15f;
+
+// What a model's nearest animation controller shows; when the controller is switched off, the fall.
+ModelPose modelPose(const Renderer& r) {
+  ModelPose pose;
+  const AnimationController* anim = r.object().getComponentInParent<AnimationController>();
+  if (!anim) return pose;
+  const AnimationController::Showing shows = anim->showing();
+  if (anim->enabled()) {
+    if (shows.state) pose.clip = *shows.state;
+    pose.time = shows.normalizedTime;
+    pose.loop = shows.loop;
+    if (shows.previous) pose.from = *shows.previous;
+    pose.fromTime = shows.previousNormalizedTime;
+    pose.fromLoop = shows.previousLoop;
+    pose.blend = shows.blend;
+    return pose;
+  }
+  const float since = std::max(0.0f, gameTime() - anim->stoppedAt());
+  pose.clip = "Fall";
+  pose.time = since / kFallSeconds;
+  if (shows.state) pose.from = *shows.state;
+  pose.fromTime = shows.normalizedTime;
+  pose.fromLoop = shows.loop;
+  pose.blend = std::min(1.0f, since / kFallBlendSeconds);
+  return pose;
+}
+
 void gatherMeshes(const FxWorld& fx, DrawList& out, WorldScratch& s) {
   out.meshes.clear();
   out.textures.clear();
   s.meshLayers.clear();
   for (const Renderer* r : fx.renderers()) {
-    if (r->shape == PrimitiveShape::None) continue;
+    if (r->shape == PrimitiveShape::None && !r->model) continue;
     Color c = r->drawColor();
-    // A dissolving body fades out as its dissolve amount grows.
-    c.a *= std::clamp(1.0f - r->floatProperty("_DissolveAmount", 0), 0.0f, 1.0f);
-    if (c.a <= 0.003f) continue;
+    const float dissolve = std::clamp(r->floatProperty("_DissolveAmount", 0), 0.0f, 1.0f);
     const Material* m = r->material;
     const bool unlit = m && m->shader == "Unlit";
     const uint16_t texture = m ? textureNumber(m->texture, out) : 0;
-    out.meshes.push_back({r->shape, unlit, texture, m ? m->textureScale : 0, c, r->transform().localToWorld()});
+    MeshDraw draw{r->shape, unlit, texture, m ? m->textureScale : 0, c, r->transform().localToWorld()};
+    if (r->model) {
+      // A model dissolves in a pattern; a shape fades out as its dissolve amount grows.
+      if (dissolve >= 1 || c.a <= 0.003f) continue;
+      draw.modelAsset = r->model;
+      draw.dissolve = dissolve;
+      draw.pose = modelPose(*r);
+    } else {
+      draw.color.a *= 1.0f - dissolve;
+      if (draw.color.a <= 0.003f) continue;
+    }
+    out.meshes.push_back(draw);
     s.meshLayers.push_back(r->object().layer());
   }
 }

@@ -10,6 +10,7 @@
 // UI coordinates are window pixels with the origin at the top-left, y down.
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/math/math.h"
@@ -17,9 +18,27 @@
 namespace engine {
 
 enum class PrimitiveShape;  // engine/fx/renderer.h
+class Model;                // engine/fx/model.h
 
-// A primitive shape, placed and coloured; `color.a` below 1 makes it see-through. `texture` is 0 or
-// DrawList::textures[texture - 1], repeated every `textureScale` world units (0: once per face).
+// The clips a skinned model shows, by name, each at a time over its length (counting loops: 2.5 is
+// halfway through the third loop of a looping clip; past 1 a clip that does not loop holds its end).
+// During a blend `from` fades out as `blend` goes from 0 to 1. A name the model has no clip for falls back
+// to `from`, then to the rest pose.
+struct ModelPose {
+  std::string_view clip;
+  float time = 0;
+  bool loop = false;
+  std::string_view from;
+  float fromTime = 0;
+  bool fromLoop = false;
+  float blend = 1;
+};
+
+// A primitive shape or a model, placed and coloured; `color.a` below 1 makes it see-through. `texture` is
+// 0 or DrawList::textures[texture - 1], repeated every `textureScale` world units (0: once per face). A
+// model
+// (`modelAsset`) is drawn in its own colours times `color`, and eaten away where its dissolve amount (0 =
+// whole, 1 = gone) passes a pattern over its surface.
 struct MeshDraw {
   PrimitiveShape shape{};
   bool unlit = false;
@@ -27,6 +46,9 @@ struct MeshDraw {
   float textureScale = 0;
   Color color;
   Mat4 model{1.0f};
+  const Model* modelAsset = nullptr;
+  float dissolve = 0;
+  ModelPose pose;
 };
 
 struct PointLightDraw {

@@ -1,0 +1,660 @@
+"""Builds the game's models and writes them as glTF binaries (.glb) into content/models.
+
+Run it with Blender in background mode when the art changes (the .glb files are kept in the tree, so a
+build never needs Blender):
+
+    blender -b --factory-startup --python tools/models/make_models.py [-- --only zombie,pistol]
+
+The art direction: low-poly and blocky, flat colours, shapes that read at phone size in the dark.
+Everything is built from boxes (and a few prisms) in the game's own axes: x to the right, y up, z
+forward, in metres. Skinned models bind every box to one bone with full weight, so the limbs stay rigid
+blocks; their clips are named after the animation-controller states they show.
+"""
+
+import math
+import os
+import sys
+
+import bmesh
+import bpy
+
+OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "content", "models")
+FPS = 24
+
+
+# ---- scene helpers -----------------------------------------------------------------------------------
+
+
+def clear_scene():
+    for obj in list(bpy.data.objects):
+        bpy.data.objects.remove(obj, do_unlink=True)
+    for coll in (bpy.data.meshes, bpy.data.armatures, bpy.data.actions, bpy.data.materials):
+        for block in list(coll):
+            coll.remove(block)
+
+
+def to_blender(p):
+    """Game axes (x right, y up, z forward; glTF mirrored in x) to Blender's (z up, facing -y)."""
+    x, y, z = p
+    return (-x, -z, y)
+
+
+_materials = {}
+
+
+def material(rgb):
+    key = tuple(round(c, 3) for c in rgb)
+    mat = _materials.get(key)
+    if mat and mat.name in bpy.data.materials:
+        return mat
+    mat = bpy.data.materials.new("c%02x%02x%02x" % tuple(int(c * 255) for c in key))
+    mat.use_nodes = True
+    bsdf = mat.node_tree.nodes["Principled BSDF"]
+    bsdf.inputs["Base Color"].default_value = (*key, 1.0)
+    bsdf.inputs["Roughness"].default_value = 0.9
+    _materials[key] = mat
+    return mat
+
+
+def box(name, center, size, rgb, bone=None, rot=(0, 0, 0)):
+    """A box in game axes: `center` and `size` in metres, `rot` in degrees about x, y, z (game axes)."""
+    hx, hy, hz = (s / 2 for s in size)
+    corners = [(sx * hx, sy * hy, sz * hz) for sx in (-1, 1) for sy in (-1, 1) for sz in (-1, 1)]
+    rx, ry, rz = (math.radians(a) for a in rot)
+
+    def turn(p):
+        x, y, z = p
+        y, z = y * math.cos(rx) - z * math.sin(rx), y * math.sin(rx) + z * math.cos(rx)
+        x, z = x * math.cos(ry) + z * math.sin(ry), -x * math.sin(ry) + z * math.cos(ry)
+        x, y = x * math.cos(rz) - y * math.sin(rz), x * math.sin(rz) + y * math.cos(rz)
+        return (x + center[0], y + center[1], z + center[2])
+
+    verts = [to_blender(turn(c)) for c in corners]
+    # Corner index = 4*sx + 2*sy + sz (0 = minus).
+    faces = [(0, 1, 3, 2), (4, 6, 7, 5), (0, 4, 5, 1), (2, 3, 7, 6), (0, 2, 6, 4), (1, 5, 7, 3)]
+    return solid(name, verts, faces, rgb, bone)
+
+
+def solid(name, verts, faces, rgb, bone):
+    """A closed mesh object in one colour, its faces turned outwards, all of it on `bone` if given."""
+    mesh = bpy.data.meshes.new(name)
+    mesh.from_pydata(verts, [], faces)
+    mesh.update()
+    bm = bmesh.new()
+    bm.from_mesh(mesh)
+    bmesh.ops.recalc_face_normals(bm, faces=bm.faces)
+    bm.to_mesh(mesh)
+    bm.free()
+    obj = bpy.data.objects.new(name, mesh)
+    bpy.context.scene.collection.objects.link(obj)
+    mesh.materials.append(material(rgb))
+    if bone:
+        group = obj.vertex_groups.new(name=bone)
+        group.add(list(range(len(verts))), 1.0, "REPLACE")
+    return obj
+
+
+def cylinder(name, center, radius, length, rgb, axis="z", sides=8, bone=None):
+    """A prism of `sides` faces along a game axis, for barrels, wheels and rotors."""
+    verts = []
+    for end in (-0.5, 0.5):
+        for i in range(sides):
+            a = 2 * math.pi * (i + 0.5) / sides
+            u, v, w = radius * math.cos(a), radius * math.sin(a), end * length
+            p = {"x": (w, u, v), "y": (u, w, v), "z": (u, v, w)}[axis]
+            verts.append(to_blender((p[0] + center[0], p[1] + center[1], p[2] + center[2])))
+    faces = [tuple(range(sides)), tuple(range(sides, 2 * sides))]
+    faces += [(i, (i + 1) % sides, sides + (i + 1) % sides, sides + i) for i in range(sides)]
+    return solid(name, verts, faces, rgb, bone)
+
+
+def join(objects, name):
+    bpy.ops.object.select_all(action="DESELECT")
+    for o in objects:
+        o.select_set(True)
+    bpy.context.view_layer.objects.active = objects[0]
+    bpy.ops.object.join()
+    joined = bpy.context.view_layer.objects.active
+    joined.name = name
+    joined.data.name = name
+    return joined
+
+
+def export(path):
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    bpy.ops.export_scene.gltf(
+        filepath=path,
+        export_format="GLB",
+        export_animations=True,
+        export_nla_strips=True,
+        export_force_sampling=True,
+        export_def_bones=False,
+        export_colors=False,
+        export_texcoords=False,
+        export_tangents=False,
+        export_normals=True,
+        export_yup=True,
+        export_apply=False,
+        export_cameras=False,
+        export_lights=False,
+        export_extras=False,
+    )
+    print("wrote", os.path.relpath(path))
+
+
+# ---- skinned figures ---------------------------------------------------------------------------------
+
+# Bones in game axes (head, tail, parent). The origin is the middle of the figure: the hips, 0.9 m above
+# the feet, so a figure 1.8 m tall stands from y = -0.9 to 0.9.
+BONES = [
+    ("hips", (0, 0, 0), (0, 0.15, 0), None),
+    ("spine", (0, 0.1, 0), (0, 0.55, 0), "hips"),
+    ("head", (0, 0.6, 0), (0, 0.85, 0), "spine"),
+    ("arm.L", (-0.27, 0.5, 0), (-0.27, 0.47, 0.3), "spine"),
+    ("forearm.L", (-0.27, 0.47, 0.3), (-0.27, 0.44, 0.58), "arm.L"),
+    ("arm.R", (0.27, 0.5, 0), (0.27, 0.47, 0.3), "spine"),
+    ("forearm.R", (0.27, 0.47, 0.3), (0.27, 0.44, 0.58), "arm.R"),
+    ("thigh.L", (-0.11, 0, 0), (-0.11, -0.45, 0), "hips"),
+    ("shin.L", (-0.11, -0.45, 0), (-0.11, -0.88, 0), "thigh.L"),
+    ("thigh.R", (0.11, 0, 0), (0.11, -0.45, 0), "hips"),
+    ("shin.R", (0.11, -0.45, 0), (0.11, -0.88, 0), "thigh.R"),
+]
+
+
+def armature(name):
+    data = bpy.data.armatures.new(name)
+    arm = bpy.data.objects.new(name, data)
+    bpy.context.scene.collection.objects.link(arm)
+    bpy.context.view_layer.objects.active = arm
+    bpy.ops.object.mode_set(mode="EDIT")
+    for bone, head, tail, parent in BONES:
+        eb = data.edit_bones.new(bone)
+        eb.head = to_blender(head)
+        eb.tail = to_blender(tail)
+        eb.roll = 0
+        if parent:
+            eb.parent = data.edit_bones[parent]
+            eb.use_connect = False
+    bpy.ops.object.mode_set(mode="OBJECT")
+    return arm
+
+
+def zombie_parts(c, bulk=1.0):
+    """The boxes of a zombie, each on its bone. `c` holds the colours: skin, shirt, trousers, shoes,
+    blood, eyes, mouth. `bulk` widens the trunk and limbs (the boss)."""
+    b = bulk
+    parts = [
+        # Trunk: hips in trousers, a torn shirt with skin showing through the rips.
+        box("pelvis", (0, 0.02, 0), (0.36 * b, 0.2, 0.22 * b), c["trousers"], "hips"),
+        box("torso", (0, 0.33, 0.02), (0.46 * b, 0.46, 0.26 * b), c["shirt"], "spine"),
+        box("rip1", (-0.1 * b, 0.38, 0.02 + 0.135 * b), (0.12, 0.14, 0.01), c["skin"], "spine"),
+        box("rip2", (0.12 * b, 0.2, 0.02 + 0.135 * b), (0.1, 0.08, 0.01), c["skin"], "spine"),
+        box("stain", (0.05 * b, 0.45, 0.02 + 0.135 * b), (0.16, 0.1, 0.01), c["blood"], "spine"),
+        box("rip3", (0.16 * b, 0.3, 0.02 - 0.135 * b), (0.1, 0.16, 0.01), c["skin"], "spine"),
+        # Head leaning forward, glowing eyes, a dark open jaw.
+        box("neck", (0, 0.6, 0.03), (0.12, 0.08, 0.12), c["skin"], "head"),
+        box("head", (0, 0.74, 0.05), (0.27, 0.28, 0.27), c["skin"], "head"),
+        box("hair", (0, 0.885, 0.03), (0.28, 0.03, 0.27), c["hair"], "head"),
+        box("eyeL", (-0.065, 0.77, 0.185), (0.06, 0.04, 0.012), c["eyes"], "head"),
+        box("eyeR", (0.065, 0.77, 0.185), (0.06, 0.04, 0.012), c["eyes"], "head"),
+        box("mouth", (0, 0.66, 0.185), (0.14, 0.05, 0.012), c["mouth"], "head"),
+    ]
+    for side, sx in (("L", -1), ("R", 1)):
+        x = sx * 0.27 * b
+        parts += [
+            # Arms held forward: a ragged sleeve, then bare forearms and hands.
+            box("sleeve" + side, (x, 0.48, 0.13), (0.14 * b, 0.14 * b, 0.3), c["shirt"], "arm." + side),
+            box("forearm" + side, (x, 0.455, 0.42), (0.11 * b, 0.11 * b, 0.28), c["skin"], "forearm." + side),
+            box("hand" + side, (x, 0.44, 0.6), (0.1 * b, 0.06, 0.1), c["dark_skin"], "forearm." + side),
+            # Legs: trousers torn at one shin, shoes.
+            box("thigh" + side, (sx * 0.11, -0.22, 0), (0.16 * b, 0.46, 0.18 * b), c["trousers"], "thigh." + side),
+            box(
+                "shin" + side,
+                (sx * 0.11, -0.63, 0),
+                (0.14 * b, 0.4, 0.15 * b),
+                c["skin"] if side == "L" else c["trousers"],
+                "shin." + side,
+            ),
+            box("shoe" + side, (sx * 0.11, -0.86, 0.04), (0.15 * b, 0.08, 0.26), c["shoes"], "shin." + side),
+        ]
+    return parts
+
+
+def pose_keys(arm, action_name, length, keys, loop):
+    """Keys a clip: `keys` maps a bone to [(time in seconds, (rx, ry, rz) degrees[, (dx, dy, dz) m])].
+    Rotations are about the bone's own axes (x bends it, for the limbs forwards or backwards); offsets
+    are in game axes. A looping clip's last key is its first again."""
+    action = bpy.data.actions.new(action_name)
+    arm.animation_data_create()
+    arm.animation_data.action = action
+    for pb in arm.pose.bones:
+        pb.rotation_mode = "XYZ"
+    for bone, frames in keys.items():
+        pb = arm.pose.bones[bone]
+        frames = list(frames)
+        if loop and frames[-1][0] < length:
+            frames.append((length,) + tuple(frames[0][1:]))
+        for frame in frames:
+            t, rot = frame[0], frame[1]
+            pb.rotation_euler = tuple(math.radians(a) for a in rot)
+            pb.keyframe_insert("rotation_euler", frame=1 + t * FPS)
+            if len(frame) > 2:
+                dx, dy, dz = frame[2]
+                # A bone's location is in its own axes; the hips stand upright, so y is up and z back.
+                pb.location = (-dx, dy, -dz)
+                pb.keyframe_insert("location", frame=1 + t * FPS)
+    arm.animation_data.action = None
+    track = arm.animation_data.nla_tracks.new()
+    track.name = action_name
+    strip = track.strips.new(action_name, 1, action)
+    strip.action_frame_end = 1 + length * FPS
+    for pb in arm.pose.bones:
+        pb.rotation_euler = (0, 0, 0)
+        pb.location = (0, 0, 0)
+
+
+def swing(period, amp, phase=0.0, base=0.0, steps=8):
+    """Keys of a sine swing: base + amp * sin(2 pi (t / period + phase))."""
+    return [
+        (period * i / steps, base + amp * math.sin(2 * math.pi * (i / steps + phase))) for i in range(steps)
+    ]
+
+
+def gait(period, leg, arm, lean, bob):
+    """A shambling run: legs and shins swing, arms sway while held forward, the trunk leans and bobs."""
+    keys = {}
+    for side, phase in (("L", 0.0), ("R", 0.5)):
+        keys["thigh." + side] = [(t, (-a, 0, 0)) for t, a in swing(period, leg, phase)]
+        keys["shin." + side] = [(t, (max(0.0, a), 0, 0)) for t, a in swing(period, leg * 1.2, phase + 0.25)]
+        keys["arm." + side] = [(t, (a - 10, 0, 0)) for t, a in swing(period, arm, phase + 0.5)]
+        keys["forearm." + side] = [(t, (a * 0.5, 0, 0)) for t, a in swing(period, arm, phase + 0.5)]
+    keys["spine"] = [(t, (lean + a, 0, 0)) for t, a in swing(period / 2, bob * 4)]
+    keys["head"] = [(t, (-lean * 0.5 + a, 0, 0)) for t, a in swing(period / 2, bob * 6, 0.25)]
+    keys["hips"] = [(t, (0, a * 3, 0)) for t, a in swing(period, bob * 2)]
+    return keys
+
+
+def zombie_clips(arm):
+    """Clips named after the zombie controllers' states: ZombieAnim, ZombieAnimAgent, ZombieAnimRunner."""
+    pose_keys(arm, "Run", 1.0, gait(1.0, 32, 8, 18, 1.0), True)
+    pose_keys(arm, "FastRun", 0.6, gait(0.6, 45, 12, 28, 1.5), True)
+    pose_keys(arm, "Walk", 1.0, gait(1.0, 20, 5, 12, 0.6), True)
+    idle = {
+        "spine": [(0, (12, 0, 0)), (1.0, (16, 0, 4)), (2.0, (12, 0, 0))],
+        "head": [(0, (0, 0, 8)), (0.7, (10, 10, -6)), (1.4, (4, -8, 10))],
+        "arm.L": [(0, (35, 0, 0)), (1.0, (28, 0, 0))],
+        "arm.R": [(0, (30, 0, 0)), (1.0, (38, 0, 0))],
+        "forearm.L": [(0, (10, 0, 0)), (1.0, (20, 0, 0))],
+        "forearm.R": [(0, (20, 0, 0)), (1.0, (12, 0, 0))],
+    }
+    pose_keys(arm, "Idle", 2.0, idle, True)
+    pose_keys(arm, "Idle Active", 2.0, idle, True)
+    # The hit reaction: thrown back with the head up, arms flung apart, then forward again.
+    scream = {
+        "spine": [(0, (0, 0, 0)), (0.12, (-22, 0, 0)), (0.5, (8, 0, 0))],
+        "head": [(0, (0, 0, 0)), (0.12, (-35, 0, 0)), (0.5, (0, 0, 0))],
+        "arm.L": [(0, (0, 0, 0)), (0.12, (-40, 30, 0)), (0.5, (0, 0, 0))],
+        "arm.R": [(0, (0, 0, 0)), (0.12, (-40, -30, 0)), (0.5, (0, 0, 0))],
+        "forearm.L": [(0, (0, 0, 0)), (0.12, (-20, 0, 0)), (0.5, (0, 0, 0))],
+        "forearm.R": [(0, (0, 0, 0)), (0.12, (-20, 0, 0)), (0.5, (0, 0, 0))],
+    }
+    pose_keys(arm, "Scream", 0.5, scream, False)
+    pose_keys(arm, "Hit", 0.5, scream, False)
+    # Attacks: both arms raised and brought down clawing; the second alternates the arms.
+    attack = {
+        "arm.L": [(0, (-10, 0, 0)), (0.4, (-70, 0, 0)), (0.7, (30, 0, 0)), (1.2, (-10, 0, 0))],
+        "arm.R": [(0, (-10, 0, 0)), (0.4, (-70, 0, 0)), (0.7, (30, 0, 0)), (1.2, (-10, 0, 0))],
+        "forearm.L": [(0, (0, 0, 0)), (0.4, (-30, 0, 0)), (0.7, (25, 0, 0)), (1.2, (0, 0, 0))],
+        "forearm.R": [(0, (0, 0, 0)), (0.4, (-30, 0, 0)), (0.7, (25, 0, 0)), (1.2, (0, 0, 0))],
+        "spine": [(0, (10, 0, 0)), (0.4, (-8, 0, 0)), (0.7, (28, 0, 0)), (1.2, (10, 0, 0))],
+        "head": [(0, (0, 0, 0)), (0.4, (-15, 0, 0)), (0.7, (10, 0, 0)), (1.2, (0, 0, 0))],
+    }
+    pose_keys(arm, "Attack", 1.2, attack, True)
+    attack2 = {
+        "arm.L": [(0, (-60, 0, 0)), (0.5, (25, 0, 0)), (1.0, (-60, 0, 0))],
+        "arm.R": [(0, (25, 0, 0)), (0.5, (-60, 0, 0)), (1.0, (25, 0, 0))],
+        "forearm.L": [(0, (-20, 0, 0)), (0.5, (20, 0, 0)), (1.0, (-20, 0, 0))],
+        "forearm.R": [(0, (20, 0, 0)), (0.5, (-20, 0, 0)), (1.0, (20, 0, 0))],
+        "spine": [(0, (12, 10, 0)), (0.5, (12, -10, 0)), (1.0, (12, 10, 0))],
+    }
+    pose_keys(arm, "Attack2", 1.0, attack2, True)
+    # Entry: clawing up out of the ground (the controller's clip raises the body) and standing up.
+    entry = {
+        "arm.L": [(0, (-80, 0, 0)), (1.0, (-40, 0, 0)), (2.0, (-80, 0, 0)), (3.0, (-30, 0, 0)), (4.0, (0, 0, 0))],
+        "arm.R": [(0, (-40, 0, 0)), (1.0, (-80, 0, 0)), (2.0, (-40, 0, 0)), (3.0, (-80, 0, 0)), (4.0, (0, 0, 0))],
+        "spine": [(0, (30, 0, 0)), (2.0, (25, 0, 0)), (3.5, (10, 0, 0)), (4.0, (0, 0, 0))],
+        "head": [(0, (-20, 0, 0)), (2.0, (-10, 0, 0)), (4.0, (0, 0, 0))],
+    }
+    pose_keys(arm, "Entry", 4.0, entry, False)
+    # Jumps: crouch, spring with the arms up, legs tucked in the air, land.
+    def jump(length):
+        t = length
+        return {
+            "thigh.L": [(0, (-50, 0, 0)), (0.25 * t, (10, 0, 0)), (0.5 * t, (-70, 0, 0)), (t, (0, 0, 0))],
+            "thigh.R": [(0, (-50, 0, 0)), (0.25 * t, (10, 0, 0)), (0.5 * t, (-70, 0, 0)), (t, (0, 0, 0))],
+            "shin.L": [(0, (80, 0, 0)), (0.25 * t, (5, 0, 0)), (0.5 * t, (90, 0, 0)), (t, (0, 0, 0))],
+            "shin.R": [(0, (80, 0, 0)), (0.25 * t, (5, 0, 0)), (0.5 * t, (90, 0, 0)), (t, (0, 0, 0))],
+            "arm.L": [(0, (30, 0, 0)), (0.25 * t, (-90, 0, 0)), (0.75 * t, (-60, 0, 0)), (t, (0, 0, 0))],
+            "arm.R": [(0, (30, 0, 0)), (0.25 * t, (-90, 0, 0)), (0.75 * t, (-60, 0, 0)), (t, (0, 0, 0))],
+            "spine": [(0, (30, 0, 0)), (0.25 * t, (-10, 0, 0)), (0.5 * t, (20, 0, 0)), (t, (5, 0, 0))],
+        }
+
+    pose_keys(arm, "Jump", 2.0, jump(2.0), False)
+    pose_keys(arm, "SuperJump", 1.5, jump(1.5), False)
+    # Electrocuted: the whole body shakes, arms out.
+    electro = {
+        "spine": [(i * 0.1, ((-12 if i % 2 else 6), (5 if i % 3 else -5), 0)) for i in range(21)],
+        "head": [(i * 0.1, ((15 if i % 2 else -15), 0, (10 if i % 2 else -10))) for i in range(21)],
+        "arm.L": [(i * 0.1, ((-50 if i % 2 else -20), 25, 0)) for i in range(21)],
+        "arm.R": [(i * 0.1, ((-20 if i % 2 else -50), -25, 0)) for i in range(21)],
+    }
+    pose_keys(arm, "Electro", 2.0, electro, False)
+    # The player is dead: the zombie crouches over the body and feeds.
+    feed = {
+        "hips": [(0, (0, 0, 0), (0, -0.45, 0))],
+        "thigh.L": [(0, (-95, 0, 0))],
+        "thigh.R": [(0, (-60, 0, 0))],
+        "shin.L": [(0, (130, 0, 0))],
+        "shin.R": [(0, (100, 0, 0))],
+        "spine": [(0, (45, 0, 0)), (0.5, (60, 0, 0)), (1.0, (45, 0, 0)), (1.5, (60, 0, 0))],
+        "head": [(0, (10, 0, 0)), (0.5, (30, 0, 0)), (1.0, (10, 0, 0)), (1.5, (30, 0, 0))],
+        "arm.L": [(0, (40, 0, 0)), (0.5, (60, 0, 0)), (1.0, (40, 0, 0))],
+        "arm.R": [(0, (60, 0, 0)), (0.5, (40, 0, 0)), (1.0, (60, 0, 0))],
+    }
+    pose_keys(arm, "PlayerDead", 2.0, feed, True)
+    # Death, shown once the controller is switched off: the body topples backwards like a rag doll and
+    # lies still, limbs slack. It holds its last pose.
+    fall = {
+        "hips": [
+            (0, (0, 0, 0), (0, 0, 0)),
+            (0.25, (-25, 0, 4), (0, -0.2, 0.08)),
+            (0.55, (-80, 0, 8), (0, -0.62, 0.35)),
+            (0.7, (-92, 0, 9), (0, -0.76, 0.45)),
+            (0.85, (-86, 0, 8), (0, -0.72, 0.45)),
+            (1.0, (-90, 0, 8), (0, -0.75, 0.46)),
+        ],
+        "spine": [(0, (0, 0, 0)), (0.4, (25, 0, 0)), (0.7, (-10, 0, 0)), (0.85, (5, 0, 0)), (1.0, (0, 0, 0))],
+        "head": [(0, (0, 0, 0)), (0.5, (30, 0, 0)), (0.72, (-25, 20, 0)), (1.0, (-15, 30, 0))],
+        "arm.L": [(0, (0, 0, 0)), (0.5, (-70, 30, 0)), (0.75, (-100, 50, 0)), (1.0, (-95, 45, 0))],
+        "arm.R": [(0, (0, 0, 0)), (0.5, (-50, -20, 0)), (0.75, (-80, -60, 0)), (1.0, (-75, -55, 0))],
+        "forearm.L": [(0, (0, 0, 0)), (0.75, (-20, 0, 0)), (1.0, (-15, 0, 0))],
+        "forearm.R": [(0, (0, 0, 0)), (0.75, (30, 0, 0)), (1.0, (25, 0, 0))],
+        "thigh.L": [(0, (0, 0, 0)), (0.5, (-45, 0, 0)), (0.75, (-20, 0, 10)), (1.0, (-15, 0, 12))],
+        "thigh.R": [(0, (0, 0, 0)), (0.5, (-20, 0, 0)), (0.75, (-35, 0, -8)), (1.0, (-30, 0, -10))],
+        "shin.L": [(0, (0, 0, 0)), (0.5, (40, 0, 0)), (1.0, (10, 0, 0))],
+        "shin.R": [(0, (0, 0, 0)), (0.5, (20, 0, 0)), (1.0, (35, 0, 0))],
+    }
+    pose_keys(arm, "Fall", 1.0, fall, False)
+
+
+def skinned(name, parts):
+    arm = armature(name)
+    body = join(parts, name + "Mesh")
+    body.parent = arm
+    mod = body.modifiers.new("Armature", "ARMATURE")
+    mod.object = arm
+    zombie_clips(arm)
+    return arm
+
+
+ZOMBIES = {
+    # Grey-green skin, a torn olive shirt and faded jeans.
+    "zombie": dict(
+        skin=(0.42, 0.55, 0.36),
+        dark_skin=(0.3, 0.38, 0.26),
+        shirt=(0.36, 0.33, 0.2),
+        trousers=(0.2, 0.24, 0.36),
+        shoes=(0.12, 0.1, 0.09),
+        blood=(0.45, 0.04, 0.03),
+        eyes=(1.0, 0.85, 0.2),
+        mouth=(0.12, 0.02, 0.02),
+        hair=(0.12, 0.1, 0.08),
+    ),
+    # The road zombie: a red checked shirt and work trousers, paler skin.
+    "road_zombie": dict(
+        skin=(0.55, 0.6, 0.48),
+        dark_skin=(0.4, 0.44, 0.34),
+        shirt=(0.55, 0.12, 0.1),
+        trousers=(0.3, 0.26, 0.2),
+        shoes=(0.15, 0.12, 0.1),
+        blood=(0.35, 0.03, 0.03),
+        eyes=(1.0, 0.9, 0.3),
+        mouth=(0.12, 0.02, 0.02),
+        hair=(0.25, 0.2, 0.12),
+    ),
+    # The boss: a hulk with purple-grey skin, rags and red eyes.
+    "boss": dict(
+        skin=(0.45, 0.38, 0.5),
+        dark_skin=(0.3, 0.25, 0.33),
+        shirt=(0.22, 0.2, 0.18),
+        trousers=(0.16, 0.15, 0.14),
+        shoes=(0.08, 0.07, 0.07),
+        blood=(0.5, 0.03, 0.03),
+        eyes=(1.0, 0.15, 0.05),
+        mouth=(0.1, 0.0, 0.0),
+        hair=(0.1, 0.08, 0.1),
+    ),
+}
+
+
+# ---- guns ----------------------------------------------------------------------------------------------
+
+# Colours of the guns: gunmetal, a darker black, wood, olive drab and a brass accent.
+METAL = (0.22, 0.23, 0.25)
+BLACK = (0.09, 0.09, 0.1)
+WOOD = (0.4, 0.24, 0.12)
+OLIVE = (0.3, 0.34, 0.2)
+SIGHT = (0.85, 0.55, 0.1)
+
+
+def gun_parts(kind):
+    """The parts of a gun in the gun's own axes: the muzzle forward (z), the grip below the origin. The
+    muzzle ends where the gun's template puts its muzzle point; the magazine is a separate model (it moves
+    when the gun reloads)."""
+    p = []
+    if kind == "pistol":  # a compact sidearm; muzzle at z 0.24
+        p += [box("slide", (0, 0.02, 0.08), (0.05, 0.05, 0.3), METAL)]
+        p += [box("frame", (0, -0.015, 0.06), (0.045, 0.03, 0.24), BLACK)]
+        p += [box("grip", (0, -0.09, -0.04), (0.045, 0.14, 0.06), BLACK, rot=(-12, 0, 0))]
+        p += [box("guard", (0, -0.045, 0.04), (0.02, 0.035, 0.07), BLACK)]
+        p += [box("sight", (0, 0.05, 0.21), (0.01, 0.012, 0.012), SIGHT)]
+        p += [cylinder("muzzle", (0, 0.02, 0.23), 0.012, 0.02, BLACK)]
+    elif kind == "smg":  # short body, stubby barrel, folded wire stock; muzzle at z 0.40
+        p += [box("receiver", (0, 0.01, 0.08), (0.06, 0.07, 0.36), BLACK)]
+        p += [box("top", (0, 0.055, 0.08), (0.035, 0.02, 0.28), METAL)]
+        p += [cylinder("barrel", (0, 0.02, 0.33), 0.016, 0.14, METAL)]
+        p += [box("grip", (0, -0.08, -0.02), (0.045, 0.12, 0.05), BLACK, rot=(-10, 0, 0))]
+        p += [box("stock", (0, 0.0, -0.2), (0.02, 0.06, 0.2), METAL)]
+        p += [box("sight", (0, 0.075, 0.2), (0.01, 0.02, 0.01), SIGHT)]
+    elif kind == "rifle":  # assault rifle: wooden stock and handguard, curved-looking magazine; z 0.56
+        p += [box("receiver", (0, 0.01, 0.06), (0.06, 0.08, 0.3), METAL)]
+        p += [box("handguard", (0, 0.0, 0.3), (0.065, 0.065, 0.2), WOOD)]
+        p += [cylinder("barrel", (0, 0.02, 0.48), 0.012, 0.18, BLACK)]
+        p += [box("frontsight", (0, 0.06, 0.5), (0.01, 0.04, 0.01), BLACK)]
+        p += [box("stock", (0, -0.02, -0.22), (0.05, 0.09, 0.26), WOOD, rot=(6, 0, 0))]
+        p += [box("grip", (0, -0.08, -0.04), (0.045, 0.11, 0.05), BLACK, rot=(-15, 0, 0))]
+        p += [box("rear", (0, 0.06, 0.02), (0.03, 0.02, 0.04), BLACK)]
+    elif kind == "shotgun":  # long double tube with a wooden pump and stock; muzzle at z 0.64
+        p += [box("receiver", (0, 0.0, 0.02), (0.065, 0.08, 0.2), METAL)]
+        p += [cylinder("barrel", (0, 0.025, 0.36), 0.02, 0.56, BLACK)]
+        p += [cylinder("tube", (0, -0.02, 0.3), 0.018, 0.44, METAL)]
+        p += [box("pump", (0, -0.02, 0.34), (0.06, 0.055, 0.16), WOOD)]
+        p += [box("stock", (0, -0.035, -0.22), (0.055, 0.1, 0.3), WOOD, rot=(8, 0, 0))]
+        p += [box("bead", (0, 0.05, 0.62), (0.01, 0.01, 0.01), SIGHT)]
+    elif kind == "sniper":  # long thin barrel, big scope, bipod-less olive stock; muzzle at z 0.80
+        p += [box("receiver", (0, 0.0, 0.04), (0.06, 0.07, 0.32), OLIVE)]
+        p += [cylinder("barrel", (0, 0.02, 0.5), 0.013, 0.6, BLACK)]
+        p += [cylinder("brake", (0, 0.02, 0.78), 0.022, 0.05, BLACK)]
+        p += [cylinder("scope", (0, 0.09, 0.05), 0.028, 0.3, BLACK)]
+        p += [cylinder("lens", (0, 0.09, 0.2), 0.034, 0.03, BLACK)]
+        p += [box("mount", (0, 0.055, 0.05), (0.02, 0.03, 0.1), BLACK)]
+        p += [box("stock", (0, -0.03, -0.24), (0.055, 0.11, 0.28), OLIVE, rot=(6, 0, 0))]
+        p += [box("grip", (0, -0.08, -0.05), (0.045, 0.1, 0.05), BLACK, rot=(-15, 0, 0))]
+    elif kind == "machinegun":  # heavy: thick ventilated barrel shroud, box feed, carry handle; z 0.72
+        p += [box("receiver", (0, 0.01, 0.04), (0.09, 0.1, 0.34), METAL)]
+        p += [cylinder("shroud", (0, 0.02, 0.42), 0.035, 0.3, BLACK, sides=6)]
+        p += [cylinder("barrel", (0, 0.02, 0.64), 0.015, 0.16, BLACK)]
+        p += [box("handle", (0, 0.09, 0.1), (0.02, 0.03, 0.16), BLACK)]
+        p += [box("stock", (0, -0.01, -0.24), (0.06, 0.1, 0.26), BLACK)]
+        p += [box("grip", (0, -0.09, -0.04), (0.05, 0.11, 0.05), BLACK, rot=(-15, 0, 0))]
+        p += [box("bipod", (0, -0.06, 0.5), (0.1, 0.015, 0.015), METAL)]
+    elif kind == "launcher":  # shoulder tube, olive with a sight box and a grip; muzzle at z 0.80
+        p += [cylinder("tube", (0, 0.03, 0.3), 0.06, 1.0, OLIVE)]
+        p += [cylinder("front", (0, 0.03, 0.77), 0.07, 0.06, BLACK)]
+        p += [cylinder("back", (0, 0.03, -0.18), 0.07, 0.06, BLACK)]
+        p += [box("sight", (-0.07, 0.08, 0.2), (0.03, 0.06, 0.08), BLACK)]
+        p += [box("grip", (0, -0.06, 0.02), (0.04, 0.1, 0.05), BLACK, rot=(-10, 0, 0))]
+        p += [box("grip2", (0, -0.05, 0.3), (0.04, 0.08, 0.04), BLACK)]
+        p += [box("band", (0, 0.03, 0.55), (0.13, 0.13, 0.03), SIGHT)]
+    return p
+
+
+def magazine_parts(kind):
+    """The magazine of a gun, centred where its template puts the magazine object."""
+    if kind == "rifle":
+        return [box("mag", (0, -0.02, 0), (0.035, 0.13, 0.06), BLACK, rot=(12, 0, 0))]
+    if kind == "machinegun":
+        return [box("mag", (0, 0.0, 0), (0.1, 0.1, 0.1), OLIVE)]
+    if kind == "launcher":  # the rocket's nose, seen at the front of the tube when loaded
+        return [box("mag", (0, 0.12, 0.72), (0.05, 0.05, 0.05), OLIVE)]
+    if kind == "shotgun":  # shells held in a side saddle
+        return [box("mag", (0.04, 0.08, -0.04), (0.015, 0.03, 0.08), (0.7, 0.1, 0.08))]
+    return [box("mag", (0, 0.0, 0), (0.038, 0.1, 0.05), BLACK)]
+
+
+GUNS = ["pistol", "smg", "rifle", "shotgun", "sniper", "machinegun", "launcher"]
+
+
+# ---- props ---------------------------------------------------------------------------------------------
+
+
+def crate():
+    """A wooden crate of side 1 with dark boards and a cross brace, centred on its origin."""
+    light, dark = (0.52, 0.36, 0.18), (0.3, 0.19, 0.09)
+    p = [box("core", (0, 0, 0), (0.94, 0.94, 0.94), light)]
+    for s in (-1, 1):
+        for axis in range(3):
+            # Frame edges on every face, standing out a little.
+            for t in (-1, 1):
+                c = [0, 0, 0]
+                size = [1.0, 1.0, 1.0]
+                c[axis] = s * 0.48
+                size[axis] = 0.05
+                other = (axis + 1) % 3
+                c[other] = t * 0.44
+                size[other] = 0.12
+                p.append(box("edge", tuple(c), tuple(size), dark))
+    for s in (-1, 1):
+        p.append(box("brace", (0, 0, s * 0.485), (0.12, 1.15, 0.04), dark, rot=(0, 0, 45)))
+        p.append(box("brace", (s * 0.485, 0, 0), (0.04, 1.15, 0.12), dark, rot=(45, 0, 0)))
+    return p
+
+
+def barrel():
+    """An oil drum 1 wide and 2 tall around its origin: red, with ribs and a hazard band."""
+    red, rib, band = (0.62, 0.1, 0.06), (0.35, 0.06, 0.04), (0.9, 0.7, 0.1)
+    p = [cylinder("drum", (0, 0, 0), 0.48, 1.92, red, axis="y", sides=12)]
+    for y in (-0.9, -0.3, 0.3, 0.9):
+        p.append(cylinder("rib", (0, y, 0), 0.5, 0.06, rib, axis="y", sides=12))
+    p.append(cylinder("band", (0, 0.6, 0), 0.49, 0.2, band, axis="y", sides=12))
+    p.append(cylinder("cap", (0.2, 0.97, 0.1), 0.07, 0.04, rib, axis="y"))
+    return p
+
+
+def helicopter():
+    """A rescue helicopter: the body around its origin (nose forward), the tail boom behind, skids below.
+    The rotor is a model of its own (it spins)."""
+    body, dark, glass = (0.26, 0.3, 0.22), (0.12, 0.13, 0.12), (0.35, 0.55, 0.65)
+    return [
+        box("cabin", (0, 0, 0.1), (1.6, 1.5, 3.0), body),
+        box("nose", (0, -0.15, 1.8), (1.3, 1.1, 0.8), body),
+        box("glass", (0, 0.15, 1.9), (1.2, 0.6, 0.7), glass, rot=(-25, 0, 0)),
+        box("sidewin", (0, 0.25, 0.6), (1.62, 0.45, 0.9), glass),
+        box("door", (0, -0.05, -0.4), (1.62, 0.9, 0.9), dark),
+        box("engine", (0, 0.85, -0.2), (0.9, 0.35, 1.4), dark),
+        box("mast", (0, 1.05, 0), (0.2, 0.2, 0.2), dark),
+        box("boom", (0, 0.3, -3.0), (0.35, 0.35, 3.2), body),
+        box("fin", (0, 0.8, -4.5), (0.1, 1.0, 0.5), body),
+        box("tailrotor", (0.2, 0.8, -4.5), (0.04, 1.2, 0.12), dark),
+        box("skidL", (-0.8, -1.0, 0.2), (0.08, 0.08, 2.6), dark),
+        box("skidR", (0.8, -1.0, 0.2), (0.08, 0.08, 2.6), dark),
+        box("strutL1", (-0.7, -0.85, 0.9), (0.06, 0.3, 0.06), dark),
+        box("strutL2", (-0.7, -0.85, -0.5), (0.06, 0.3, 0.06), dark),
+        box("strutR1", (0.7, -0.85, 0.9), (0.06, 0.3, 0.06), dark),
+        box("strutR2", (0.7, -0.85, -0.5), (0.06, 0.3, 0.06), dark),
+        box("cross", (0, 0.15, -0.05), (1.64, 0.5, 0.5), (0.85, 0.85, 0.8)),
+    ]
+
+
+def rotor():
+    """Two crossed rotor blades, 7 m across, around the origin."""
+    dark = (0.1, 0.1, 0.1)
+    return [
+        box("blade1", (0, 0, 0), (7.0, 0.04, 0.28), dark),
+        box("blade2", (0, 0, 0), (0.28, 0.04, 7.0), dark),
+        box("hub", (0, 0, 0), (0.3, 0.15, 0.3), (0.3, 0.3, 0.3)),
+    ]
+
+
+def car():
+    """A battered sedan around its origin: 2 wide, 4.2 long, body and cabin; the wheels are their own."""
+    paint, dark, glass, light = (0.2, 0.32, 0.45), (0.08, 0.08, 0.09), (0.3, 0.42, 0.5), (1.0, 0.9, 0.6)
+    return [
+        box("body", (0, -0.2, 0), (2.0, 0.7, 4.2), paint),
+        box("bumperF", (0, -0.4, 2.12), (2.02, 0.2, 0.12), dark),
+        box("bumperB", (0, -0.4, -2.12), (2.02, 0.2, 0.12), dark),
+        box("cabin", (0, 0.45, -0.3), (1.8, 0.6, 2.0), paint),
+        box("windshield", (0, 0.45, 0.72), (1.6, 0.5, 0.06), glass, rot=(-30, 0, 0)),
+        box("rearwindow", (0, 0.45, -1.32), (1.6, 0.5, 0.06), glass, rot=(30, 0, 0)),
+        box("sideL", (-0.91, 0.47, -0.3), (0.02, 0.4, 1.7), glass),
+        box("sideR", (0.91, 0.47, -0.3), (0.02, 0.4, 1.7), glass),
+        box("lampL", (-0.7, -0.1, 2.11), (0.35, 0.15, 0.02), light),
+        box("lampR", (0.7, -0.1, 2.11), (0.35, 0.15, 0.02), light),
+        box("rust", (0.6, -0.05, 1.2), (0.5, 0.02, 0.6), (0.45, 0.22, 0.1)),
+        box("dent", (-1.0, -0.25, -1.0), (0.02, 0.3, 0.8), (0.14, 0.22, 0.3)),
+    ]
+
+
+def wheel():
+    """A tyre 1 wide (a cylinder of the renderer's unit size along y) with a grey hub."""
+    return [
+        cylinder("tyre", (0, 0, 0), 0.5, 1.8, (0.07, 0.07, 0.07), axis="y", sides=10),
+        cylinder("hub", (0, 0, 0), 0.25, 1.9, (0.5, 0.5, 0.52), axis="y", sides=6),
+    ]
+
+
+def static_model(name, parts):
+    join(parts, name)
+
+
+MODELS = {}
+for _name in ZOMBIES:
+    MODELS[_name] = (lambda n=_name: skinned(n, zombie_parts(ZOMBIES[n], 1.35 if n == "boss" else 1.0)))
+for _gun in GUNS:
+    MODELS[_gun] = (lambda g=_gun: static_model(g, gun_parts(g)))
+    MODELS[_gun + "_magazine"] = (lambda g=_gun: static_model(g + "_magazine", magazine_parts(g)))
+MODELS.update(
+    crate=lambda: static_model("crate", crate()),
+    barrel=lambda: static_model("barrel", barrel()),
+    helicopter=lambda: static_model("helicopter", helicopter()),
+    rotor=lambda: static_model("rotor", rotor()),
+    car=lambda: static_model("car", car()),
+    wheel=lambda: static_model("wheel", wheel()),
+)
+
+
+def main():
+    argv = sys.argv[sys.argv.index("--") + 1 :] if "--" in sys.argv else []
+    only = None
+    if "--only" in argv:
+        only = set(argv[argv.index("--only") + 1].split(","))
+    for name, build in MODELS.items():
+        if only and name not in only:
+            continue
+        clear_scene()
+        _materials.clear()
+        build()
+        export(os.path.join(OUT, name + ".glb"))
+
+
+main()
