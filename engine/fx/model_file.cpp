@@ -48,9 +48,9 @@ class Reader {
     const size_t viewEnd = v.byteOffset + v.byteLength;
     if (viewEnd < v.byteOffset || viewEnd > data.size()) fail(std::string(what) + ": buffer view past its buffer");
     const size_t begin = v.byteOffset + a.byteOffset;
-    const bool past = begin < v.byteOffset || begin > viewEnd ||
-                      (count_ > 0 && (viewEnd - begin < elementSize_ ||
-                                      (count_ - 1) > (viewEnd - begin - elementSize_) / stride_));
+    const bool past =
+        begin < v.byteOffset || begin > viewEnd ||
+        (count_ > 0 && (viewEnd - begin < elementSize_ || (count_ - 1) > (viewEnd - begin - elementSize_) / stride_));
     if (past) fail(std::string(what) + ": accessor past its buffer view");
     base_ = data.data() + begin;
   }
@@ -117,7 +117,9 @@ class Reader {
   }
 
  private:
-  float scaled(unsigned v, float max) const { return normalized_ ? static_cast<float>(v) / max : static_cast<float>(v); }
+  float scaled(unsigned v, float max) const {
+    return normalized_ ? static_cast<float>(v) / max : static_cast<float>(v);
+  }
   float scaledSigned(int v, float max) const {
     return normalized_ ? std::max(static_cast<float>(v) / max, -1.0f) : static_cast<float>(v);
   }
@@ -292,8 +294,9 @@ void readPrimitive(const gl::Model& m, const gl::Primitive& p, const Mat4& place
   const bool flip = glm::determinant(glm::mat3(place)) >= 0;
   auto addTriangle = [&](uint32_t a, uint32_t b, uint32_t c) {
     if (a >= count || b >= count || c >= count) fail("a triangle names a vertex the mesh does not have");
-    out.indices.insert(out.indices.end(), {static_cast<uint32_t>(first + a), static_cast<uint32_t>(first + (flip ? c : b)),
-                                           static_cast<uint32_t>(first + (flip ? b : c))});
+    out.indices.insert(out.indices.end(),
+                       {static_cast<uint32_t>(first + a), static_cast<uint32_t>(first + (flip ? c : b)),
+                        static_cast<uint32_t>(first + (flip ? b : c))});
   };
   const size_t firstIndex = out.indices.size();
   if (p.indices >= 0) {

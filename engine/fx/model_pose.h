@@ -9,8 +9,8 @@
 namespace engine {
 
 struct ModelPoseRequest {
-  int clip = -1;  // -1: the rest pose
-  float time = 0;  // seconds, clamped to the clip
+  int clip = -1;       // -1: the rest pose
+  float time = 0;      // seconds, clamped to the clip
   int blendClip = -1;  // a clip faded towards `clip`, or -1
   float blendTime = 0;
   float blend = 1;  // the weight of `clip` over `blendClip`, 0..1

@@ -341,3 +341,25 @@ TEST_F(Loader, TexturesThatMaterialsNameOrTheFolderHoldsMustDecode) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Loader, EveryModelFileMustLoadFromInsideTheContentFolder) {
+  engine::registerFxTypes();
+  project(R"(["Start"])");
+  write("scenes/Start.json", R"({"objects": []})");
+  write("models/Crate.json", R"({"type": "Model", "fields": {"file": "models/crate.glb"}})");
+  std::filesystem::copy_file("content/models/crate.glb", dir / "models/crate.glb");
+  write("models/Gone.json", R"({"type": "Model", "fields": {"file": "models/gone.glb"}})");
+  write("models/Torn.json", R"({"type": "Model", "fields": {"file": "models/torn.glb"}})");
+  write("models/torn.glb", "glTF\x02 and then nothing a model file holds");
+  write("models/Outside.json", R"({"type": "Model", "fields": {"file": "../crate.glb"}})");
+  const auto errors = engine::checkContent(dir);
+  using testing::StartsWith;
+  EXPECT_THAT(errors, testing::ElementsAre(
+                          StartsWith(R"(models/Gone.json: file "models/gone.glb": cannot read the file)"),
+                          R"(models/Outside.json: file "../crate.glb": must be a path inside the content folder)",
+                          StartsWith(R"(models/Torn.json: file "models/torn.glb": not a valid glTF 2.0 file)")));
+}
+
+}  // namespace
