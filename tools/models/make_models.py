@@ -4,6 +4,7 @@ Run it with Blender in background mode when the art changes (the .glb files are 
 build never needs Blender):
 
     blender -b --factory-startup --python tools/models/make_models.py [-- --only zombie,pistol]
+                                                                      [--preview FOLDER]
 
 The art direction: low-poly and blocky, flat colours, shapes that read at phone size in the dark.
 Everything is built from boxes (and a few prisms) in the game's own axes: x to the right, y up, z
@@ -293,8 +294,8 @@ def zombie_clips(arm):
     scream = {
         "spine": [(0, (0, 0, 0)), (0.12, (-22, 0, 0)), (0.5, (8, 0, 0))],
         "head": [(0, (0, 0, 0)), (0.12, (-35, 0, 0)), (0.5, (0, 0, 0))],
-        "arm.L": [(0, (0, 0, 0)), (0.12, (-40, 30, 0)), (0.5, (0, 0, 0))],
-        "arm.R": [(0, (0, 0, 0)), (0.12, (-40, -30, 0)), (0.5, (0, 0, 0))],
+        "arm.L": [(0, (0, 0, 0)), (0.12, (-25, 0, -45)), (0.5, (0, 0, 0))],
+        "arm.R": [(0, (0, 0, 0)), (0.12, (-25, 0, 45)), (0.5, (0, 0, 0))],
         "forearm.L": [(0, (0, 0, 0)), (0.12, (-20, 0, 0)), (0.5, (0, 0, 0))],
         "forearm.R": [(0, (0, 0, 0)), (0.12, (-20, 0, 0)), (0.5, (0, 0, 0))],
     }
@@ -510,16 +511,27 @@ def gun_parts(kind):
 
 
 def magazine_parts(kind):
-    """The magazine of a gun, centred where its template puts the magazine object."""
-    if kind == "rifle":
-        return [box("mag", (0, -0.02, 0), (0.035, 0.13, 0.06), BLACK, rot=(12, 0, 0))]
-    if kind == "machinegun":
-        return [box("mag", (0, 0.0, 0), (0.1, 0.1, 0.1), OLIVE)]
-    if kind == "launcher":  # the rocket's nose, seen at the front of the tube when loaded
-        return [box("mag", (0, 0.12, 0.72), (0.05, 0.05, 0.05), OLIVE)]
+    """The magazine of a gun, in the gun's axes: its object sits at the gun's origin, and the reload clips
+    move it down and back."""
+    if kind == "pistol":  # in the grip, its base showing
+        return [box("mag", (0, -0.1, -0.045), (0.036, 0.1, 0.045), BLACK, rot=(-12, 0, 0)),
+                box("base", (0, -0.165, -0.06), (0.05, 0.015, 0.06), METAL, rot=(-12, 0, 0))]
+    if kind == "smg":  # a long straight stick ahead of the grip
+        return [box("mag", (0, -0.11, 0.12), (0.032, 0.16, 0.04), METAL)]
+    if kind == "rifle":  # curved-looking: two boxes at an angle
+        return [box("mag", (0, -0.09, 0.12), (0.035, 0.1, 0.06), BLACK, rot=(10, 0, 0)),
+                box("mag2", (0, -0.17, 0.14), (0.035, 0.08, 0.055), BLACK, rot=(25, 0, 0))]
     if kind == "shotgun":  # shells held in a side saddle
-        return [box("mag", (0.04, 0.08, -0.04), (0.015, 0.03, 0.08), (0.7, 0.1, 0.08))]
-    return [box("mag", (0, 0.0, 0), (0.038, 0.1, 0.05), BLACK)]
+        return [box("shell%d" % i, (-0.04, 0.0, 0.0 + 0.03 * i), (0.015, 0.03, 0.022), (0.75, 0.1, 0.08))
+                for i in range(3)]
+    if kind == "sniper":  # a short box magazine under the receiver
+        return [box("mag", (0, -0.06, 0.08), (0.04, 0.06, 0.09), BLACK)]
+    if kind == "machinegun":  # an olive ammunition box
+        return [box("mag", (0, -0.09, 0.1), (0.11, 0.1, 0.12), OLIVE),
+                box("belt", (0, -0.03, 0.1), (0.03, 0.03, 0.05), SIGHT)]
+    # the launcher: the rocket's warhead, poking out of the front of the tube
+    return [box("warhead", (0, 0.03, 0.83), (0.08, 0.08, 0.08), OLIVE),
+            box("tip", (0, 0.03, 0.885), (0.04, 0.04, 0.04), BLACK)]
 
 
 GUNS = ["pistol", "smg", "rifle", "shotgun", "sniper", "machinegun", "launcher"]
@@ -618,8 +630,8 @@ def car():
 def wheel():
     """A tyre 1 wide (a cylinder of the renderer's unit size along y) with a grey hub."""
     return [
-        cylinder("tyre", (0, 0, 0), 0.5, 1.8, (0.07, 0.07, 0.07), axis="y", sides=10),
-        cylinder("hub", (0, 0, 0), 0.25, 1.9, (0.5, 0.5, 0.52), axis="y", sides=6),
+        cylinder("tyre", (0, 0, 0), 0.5, 2.0, (0.07, 0.07, 0.07), axis="y", sides=10),
+        cylinder("hub", (0, 0, 0), 0.25, 2.1, (0.5, 0.5, 0.52), axis="y", sides=6),
     ]
 
 
@@ -643,17 +655,49 @@ MODELS.update(
 )
 
 
+def preview(name, folder):
+    """Renders each clip of a skinned model at a quarter and three quarters of its length, seen from
+    the front left, into `folder` as <model>_<clip>_<percent>.png (to check the poses by eye)."""
+    scene = bpy.context.scene
+    scene.render.engine = "BLENDER_WORKBENCH"
+    scene.render.resolution_x, scene.render.resolution_y = 240, 300
+    cam = bpy.data.objects.new("preview", bpy.data.cameras.new("preview"))
+    scene.collection.objects.link(cam)
+    scene.camera = cam
+    cam.location = (2.6, -3.6, 0.9)
+    cam.rotation_euler = (-cam.location).to_track_quat("-Z", "Y").to_euler()
+    arm = bpy.data.objects[name]
+    for track in arm.animation_data.nla_tracks:
+        action = track.strips[0].action
+        arm.animation_data.action = action
+        for part in (25, 75):
+            first, last = action.frame_range
+            scene.frame_set(int(first + (last - first) * part / 100))
+            scene.render.filepath = os.path.join(folder, "%s_%s_%d.png" % (name, track.name.replace(" ", ""), part))
+            bpy.ops.render.render(write_still=True)
+    arm.animation_data.action = None
+    bpy.data.objects.remove(cam, do_unlink=True)
+
+
 def main():
     argv = sys.argv[sys.argv.index("--") + 1 :] if "--" in sys.argv else []
     only = None
     if "--only" in argv:
         only = set(argv[argv.index("--only") + 1].split(","))
+    previews = argv[argv.index("--preview") + 1] if "--preview" in argv else None
     for name, build in MODELS.items():
         if only and name not in only:
             continue
         clear_scene()
         _materials.clear()
         build()
+        if previews and name in bpy.data.objects and bpy.data.objects[name].type == "ARMATURE":
+            # Tracks of the NLA play on top of the action: mute them while each clip is shown alone.
+            for track in bpy.data.objects[name].animation_data.nla_tracks:
+                track.mute = True
+            preview(name, previews)
+            for track in bpy.data.objects[name].animation_data.nla_tracks:
+                track.mute = False
         export(os.path.join(OUT, name + ".glb"))
 
 
