@@ -38,8 +38,8 @@ TEST_P(ZombieModels, HaveAClipForEveryStateOfTheControllerAndForTheFall) {
 
   const engine::AnimationControllerAsset* controller = root.getComponent<engine::AnimationController>()->controller;
   if (*GetParam().controller) {
-    controller = dynamic_cast<engine::AnimationControllerAsset*>(
-        engine::content().findAsset(GetParam().controller, errors));
+    controller =
+        dynamic_cast<engine::AnimationControllerAsset*>(engine::content().findAsset(GetParam().controller, errors));
   }
   ASSERT_TRUE(controller);
   for (const engine::AnimationLayer& layer : controller->layers)

@@ -1,6 +1,5 @@
 // Model files: reading glTF into the game's axes, refusing damaged files, posing skinned models.
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <cmath>
@@ -42,16 +41,18 @@ void append(std::string& buffer, std::initializer_list<T> values) {
 // over a second (keys at 1 s and 2 s, so the clip starts late).
 json skinnedTriangle() {
   std::string b;
-  append<float>(b, {1, 0, 0, 0, 1, 0, 0, 0, 1});  // 0: positions, 36 bytes
-  append<uint16_t>(b, {0, 1, 2, 0});              // 36: indices (padded), 8 bytes
-  append<uint16_t>(b, {1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0});  // 44: joints, 24 bytes
-  append<float>(b, {1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0});     // 68: weights, 48 bytes
-  append<float>(b, {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1,  // 116: inverse binds, 128 bytes
+  append<float>(b, {1, 0, 0, 0, 1, 0, 0, 0, 1});                      // 0: positions, 36 bytes
+  append<uint16_t>(b, {0, 1, 2, 0});                                  // 36: indices (padded), 8 bytes
+  append<uint16_t>(b, {1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0});          // 44: joints, 24 bytes
+  append<float>(b, {1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0});             // 68: weights, 48 bytes
+  append<float>(b, {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0,  0, 1,  // 116: inverse binds, 128 bytes
                     1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, -1, 0, 1});
   append<float>(b, {1, 2});  // 244: key times, 8 bytes
   const float h = std::sqrt(0.5f);
   append<float>(b, {0, 0, 0, 1, 0, 0, h, h});  // 252: rotations, 32 bytes
-  const auto view = [](int offset, int length) { return json{{"buffer", 0}, {"byteOffset", offset}, {"byteLength", length}}; };
+  const auto view = [](int offset, int length) {
+    return json{{"buffer", 0}, {"byteOffset", offset}, {"byteLength", length}};
+  };
   const auto accessor = [](int view, int type, int count, const char* kind) {
     return json{{"bufferView", view}, {"componentType", type}, {"count", count}, {"type", kind}};
   };
@@ -78,7 +79,8 @@ json skinnedTriangle() {
       {"accessors",
        {positions, accessor(1, 5123, 3, "SCALAR"), accessor(2, 5123, 3, "VEC4"), accessor(3, 5126, 3, "VEC4"),
         accessor(4, 5126, 2, "MAT4"), accessor(5, 5126, 2, "SCALAR"), accessor(6, 5126, 2, "VEC4")}},
-      {"bufferViews", {view(0, 36), view(36, 6), view(44, 24), view(68, 48), view(116, 128), view(244, 8), view(252, 32)}},
+      {"bufferViews",
+       {view(0, 36), view(36, 6), view(44, 24), view(68, 48), view(116, 128), view(244, 8), view(252, 32)}},
       {"buffers", {{{"byteLength", b.size()}, {"uri", "data:application/octet-stream;base64," + base64(b)}}}},
   };
 }
@@ -158,7 +160,8 @@ INSTANTIATE_TEST_SUITE_P(
         Damage{"JointPastTheSkin", [](json& j) { j["skins"][0]["joints"] = {0}; },
                "names a joint the skin does not have"},
         Damage{"NodeInALoop", [](json& j) { j["nodes"][1]["children"] = {0}; }, "form a loop"},
-        Damage{"KeysOutOfOrder", [](json& j) { j["bufferViews"][5]["byteOffset"] = 248, j["accessors"][5]["count"] = 2; },
+        Damage{"KeysOutOfOrder",
+               [](json& j) { j["bufferViews"][5]["byteOffset"] = 248, j["accessors"][5]["count"] = 2; },
                "keys out of order"}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -190,13 +193,14 @@ TEST_P(PoseRequest, MapsTheControllersStatesOntoTheModelsClips) {
 
 INSTANTIATE_TEST_SUITE_P(
     States, PoseRequest,
-    testing::Values(Shown{"ALoopWrapsAround", {"Bend", 2.25f, true}, {}, 1, 0, 0.25f, -1},
-                    Shown{"AClipThatDoesNotLoopHoldsItsEnd", {"Bend", 3, false}, {}, 1, 0, 1, -1},
-                    Shown{"AnUnknownStateGivesWayToTheOneBlendedOut", {"Run", 0.5f, true}, {"Bend", 0.5f, false}, 0.5f,
-                          0, 0.5f, -1},
-                    Shown{"NoKnownStateIsTheRestPose", {"Run", 0.5f, true}, {"Idle", 0.5f, true}, 0.5f, -1, 0, -1},
-                    Shown{"ABlendKeepsBothClips", {"Bend", 0.75f, false}, {"Bend", 0.5f, true}, 0.5f, 0, 0.75f, 0},
-                    Shown{"ATimeThatIsNotANumberStartsTheClip", {"Bend", NAN, true}, {}, 1, 0, 0, -1}),
+    testing::Values(
+        Shown{"ALoopWrapsAround", {"Bend", 2.25f, true}, {}, 1, 0, 0.25f, -1},
+        Shown{"AClipThatDoesNotLoopHoldsItsEnd", {"Bend", 3, false}, {}, 1, 0, 1, -1},
+        Shown{
+            "AnUnknownStateGivesWayToTheOneBlendedOut", {"Run", 0.5f, true}, {"Bend", 0.5f, false}, 0.5f, 0, 0.5f, -1},
+        Shown{"NoKnownStateIsTheRestPose", {"Run", 0.5f, true}, {"Idle", 0.5f, true}, 0.5f, -1, 0, -1},
+        Shown{"ABlendKeepsBothClips", {"Bend", 0.75f, false}, {"Bend", 0.5f, true}, 0.5f, 0, 0.75f, 0},
+        Shown{"ATimeThatIsNotANumberStartsTheClip", {"Bend", NAN, true}, {}, 1, 0, 0, -1}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
