@@ -390,8 +390,8 @@ def zombie_clips(arm):
 
 def skinned(name, parts):
     arm = armature(name)
+    # The mesh stays a root of the scene (a skinned mesh ignores its parents' transforms anyway).
     body = join(parts, name + "Mesh")
-    body.parent = arm
     mod = body.modifiers.new("Armature", "ARMATURE")
     mod.object = arm
     zombie_clips(arm)
