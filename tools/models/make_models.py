@@ -18,6 +18,7 @@ import sys
 
 import bmesh
 import bpy
+import mathutils
 
 OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "content", "models")
 FPS = 24
@@ -53,6 +54,7 @@ def material(rgb):
     bsdf = mat.node_tree.nodes["Principled BSDF"]
     bsdf.inputs["Base Color"].default_value = (*key, 1.0)
     bsdf.inputs["Roughness"].default_value = 0.9
+    mat.diffuse_color = (*key, 1.0)  # what previews show
     _materials[key] = mat
     return mat
 
@@ -493,8 +495,8 @@ def gun_parts(kind):
         p += [box("grip", (0, -0.08, -0.05), (0.045, 0.1, 0.05), BLACK, rot=(-15, 0, 0))]
     elif kind == "machinegun":  # heavy: thick ventilated barrel shroud, box feed, carry handle; z 0.72
         p += [box("receiver", (0, 0.01, 0.04), (0.09, 0.1, 0.34), METAL)]
-        p += [cylinder("shroud", (0, 0.02, 0.42), 0.035, 0.3, BLACK, sides=6)]
-        p += [cylinder("barrel", (0, 0.02, 0.64), 0.015, 0.16, BLACK)]
+        p += [cylinder("shroud", (0, 0.02, 0.36), 0.035, 0.3, BLACK, sides=6)]
+        p += [cylinder("barrel", (0, 0.02, 0.615), 0.015, 0.21, BLACK)]
         p += [box("handle", (0, 0.09, 0.1), (0.02, 0.03, 0.16), BLACK)]
         p += [box("stock", (0, -0.01, -0.24), (0.06, 0.1, 0.26), BLACK)]
         p += [box("grip", (0, -0.09, -0.04), (0.05, 0.11, 0.05), BLACK, rot=(-15, 0, 0))]
@@ -656,17 +658,29 @@ MODELS.update(
 
 
 def preview(name, folder):
-    """Renders each clip of a skinned model at a quarter and three quarters of its length, seen from
-    the front left, into `folder` as <model>_<clip>_<percent>.png (to check the poses by eye)."""
+    """Renders a model seen from the front left into `folder`: a model without a skin once, as
+    <model>.png, framed to fit; each clip of a skinned one at a quarter and three quarters of its
+    length, as <model>_<clip>_<percent>.png (to check the poses by eye)."""
     scene = bpy.context.scene
     scene.render.engine = "BLENDER_WORKBENCH"
     scene.render.resolution_x, scene.render.resolution_y = 240, 300
+    scene.display.shading.color_type = "MATERIAL"
     cam = bpy.data.objects.new("preview", bpy.data.cameras.new("preview"))
     scene.collection.objects.link(cam)
     scene.camera = cam
+    arm = bpy.data.objects[name]
+    if arm.type != "ARMATURE":
+        size = max(arm.dimensions)
+        centre = sum((arm.matrix_world @ mathutils.Vector(c) for c in arm.bound_box), mathutils.Vector()) / 8
+        # Seen from the right side and a little above: guns face -y in Blender, so this shows their profile.
+        cam.location = centre + mathutils.Vector((-2.2, -0.7, 0.6)) * size
+        cam.rotation_euler = (centre - cam.location).to_track_quat("-Z", "Y").to_euler()
+        scene.render.filepath = os.path.join(folder, name + ".png")
+        bpy.ops.render.render(write_still=True)
+        bpy.data.objects.remove(cam, do_unlink=True)
+        return
     cam.location = (2.6, -3.6, 0.9)
     cam.rotation_euler = (-cam.location).to_track_quat("-Z", "Y").to_euler()
-    arm = bpy.data.objects[name]
     for track in arm.animation_data.nla_tracks:
         action = track.strips[0].action
         arm.animation_data.action = action
@@ -691,12 +705,13 @@ def main():
         clear_scene()
         _materials.clear()
         build()
-        if previews and name in bpy.data.objects and bpy.data.objects[name].type == "ARMATURE":
+        if previews:
             # Tracks of the NLA play on top of the action: mute them while each clip is shown alone.
-            for track in bpy.data.objects[name].animation_data.nla_tracks:
+            tracks = bpy.data.objects[name].animation_data.nla_tracks if bpy.data.objects[name].animation_data else []
+            for track in tracks:
                 track.mute = True
             preview(name, previews)
-            for track in bpy.data.objects[name].animation_data.nla_tracks:
+            for track in tracks:
                 track.mute = False
         export(os.path.join(OUT, name + ".glb"))
 
