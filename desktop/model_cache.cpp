@@ -36,6 +36,8 @@ std::unique_ptr<GpuModel> upload(engine::ModelData data) {
   glVertexAttribPointer(3, 4, GL_UNSIGNED_SHORT, GL_FALSE, stride, at(offsetof(engine::ModelVertex, joints)));
   glEnableVertexAttribArray(4);
   glVertexAttribPointer(4, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(engine::ModelVertex, weights)));
+  glEnableVertexAttribArray(5);
+  glVertexAttribPointer(5, 1, GL_FLOAT, GL_FALSE, stride, at(offsetof(engine::ModelVertex, glow)));
   glBindVertexArray(0);
   g->indexCount = static_cast<int>(d.indices.size());
   return g;

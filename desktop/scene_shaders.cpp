@@ -30,10 +30,12 @@ out vec4 vShadow;
 layout(location = 2) in vec4 aColor;
 layout(location = 3) in vec4 aJoints;
 layout(location = 4) in vec4 aWeights;
+layout(location = 5) in float aGlow;
 uniform int uSkinned;
 uniform mat4 uJoints[MAX_JOINTS];
 out vec4 vColor;
 out vec3 vLocal;
+out float vGlow;
 #endif
 
 vec2 planar(vec3 p, vec3 n) {
@@ -47,6 +49,7 @@ void main() {
 #ifdef MODEL
   vColor = aColor;
   vLocal = aPosition;
+  vGlow = aGlow;
   if (uSkinned != 0) {
     mat4 skin = aWeights.x * uJoints[int(aJoints.x)] + aWeights.y * uJoints[int(aJoints.y)] +
                 aWeights.z * uJoints[int(aJoints.z)] + aWeights.w * uJoints[int(aJoints.w)];
@@ -103,6 +106,7 @@ out vec4 fragColor;
 #ifdef MODEL
 in vec4 vColor;
 in vec3 vLocal;
+in float vGlow;  // parts that shine by themselves (eyes) take no light and fog less
 uniform float uDissolve;  // 0 whole .. 1 gone
 
 // A value per 6 cm cell of the model: a dissolving model loses its cells in this order, blocky like it.
@@ -137,6 +141,7 @@ void main() {
   vec3 glow = vec3(0.0);
 #ifdef MODEL
   albedo *= vColor.rgb;
+  light = mix(light, vec3(1.0), vGlow);
   if (uDissolve > 0.0) {
     float left = cell(vLocal) - uDissolve * 1.08;
     if (left < 0.0) discard;
@@ -145,6 +150,9 @@ void main() {
   }
 #endif
   float f = clamp((length(vWorld - uEye) - uFog.x) / max(uFog.y - uFog.x, 1e-3), 0.0, 1.0);
+#ifdef MODEL
+  f *= 1.0 - 0.6 * vGlow;
+#endif
   fragColor = vec4(mix(albedo * light + glow, uFogColor, f * f), uColor.a);
 }
 )";

@@ -5,7 +5,8 @@ namespace desktop::shaders {
 
 // Shapes lit by the sun (in shadow where the shadow map says so), a sky-and-ground ambient and up to
 // POINT_LIGHTS point lights, with a surface texture and distance fog in the horizon's colour. With MODEL
-// defined (and MAX_JOINTS), for models: vertex colours, skinning and the dissolve.
+// defined (and MAX_JOINTS), for models: vertex colours, parts that shine by themselves, skinning and the
+// dissolve.
 extern const char* const kLitVertex;
 extern const char* const kLitFragment;
 // Depth only, from the sun: the shadow map.

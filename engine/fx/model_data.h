@@ -31,6 +31,7 @@ struct ModelVertex {
   float color[4];      // the material's base colour
   uint16_t joints[4];  // indices into ModelData::joints; all 0 without a skin
   float weights[4];    // summing to 1 with a skin
+  float glow;          // 0 lit, 1 shining by itself (the material's emission, its brightest channel)
 };
 
 struct ModelNode {

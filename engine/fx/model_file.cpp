@@ -215,6 +215,12 @@ void readSkin(const gl::Model& m, int skinIndex, const std::vector<int>& order, 
   }
 }
 
+float materialGlow(const gl::Model& m, int material) {
+  if (material < 0 || static_cast<size_t>(material) >= m.materials.size()) return 0;
+  const std::vector<double>& e = m.materials[static_cast<size_t>(material)].emissiveFactor;
+  return e.size() == 3 ? std::clamp(static_cast<float>(std::max({e[0], e[1], e[2]})), 0.0f, 1.0f) : 0.0f;
+}
+
 Vec4 materialColor(const gl::Model& m, int material) {
   if (material < 0 || static_cast<size_t>(material) >= m.materials.size()) return {1, 1, 1, 1};
   const std::vector<double>& c = m.materials[static_cast<size_t>(material)].pbrMetallicRoughness.baseColorFactor;
@@ -238,6 +244,7 @@ void readPrimitive(const gl::Model& m, const gl::Primitive& p, const Mat4& place
   const size_t count = positions.count();
   if (count > (size_t{1} << 24) || first + count > (size_t{1} << 24)) fail("too many vertices");
   const Vec4 base = materialColor(m, p.material);
+  const float glow = materialGlow(m, p.material);
   const glm::mat3 normalPlace = glm::transpose(glm::inverse(glm::mat3(place)));
   out.vertices.resize(first + count);
   for (size_t i = 0; i < count; ++i) {
@@ -248,6 +255,7 @@ void readPrimitive(const gl::Model& m, const gl::Primitive& p, const Mat4& place
     std::copy_n(&base.x, 4, v.color);
     std::fill_n(v.joints, 4, uint16_t{0});
     std::fill_n(v.weights, 4, 0.0f);
+    v.glow = glow;
   }
   if (int n = attribute("NORMAL"); n >= 0) {
     Reader normals(m, n, "normals");

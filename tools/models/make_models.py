@@ -44,17 +44,26 @@ def to_blender(p):
 _materials = {}
 
 
+class Glowing(tuple):
+    """A colour that shines by itself in the game: no light needed, little fog (eyes in the dark)."""
+
+
 def material(rgb):
-    key = tuple(round(c, 3) for c in rgb)
+    """A flat colour, glowing when it is Glowing."""
+    glow = isinstance(rgb, Glowing)
+    key = tuple(round(c, 3) for c in rgb) + (glow,)
     mat = _materials.get(key)
     if mat and mat.name in bpy.data.materials:
         return mat
-    mat = bpy.data.materials.new("c%02x%02x%02x" % tuple(int(c * 255) for c in key))
+    mat = bpy.data.materials.new("c%02x%02x%02x%s" % (tuple(int(c * 255) for c in key[:3]) + ("g" if glow else "",)))
     mat.use_nodes = True
     bsdf = mat.node_tree.nodes["Principled BSDF"]
-    bsdf.inputs["Base Color"].default_value = (*key, 1.0)
+    bsdf.inputs["Base Color"].default_value = (*key[:3], 1.0)
     bsdf.inputs["Roughness"].default_value = 0.9
-    mat.diffuse_color = (*key, 1.0)  # what previews show
+    if glow:
+        bsdf.inputs["Emission"].default_value = (*key[:3], 1.0)
+        bsdf.inputs["Emission Strength"].default_value = 1.0
+    mat.diffuse_color = (*key[:3], 1.0)  # what previews show
     _materials[key] = mat
     return mat
 
@@ -409,7 +418,7 @@ ZOMBIES = {
         trousers=(0.2, 0.24, 0.36),
         shoes=(0.12, 0.1, 0.09),
         blood=(0.45, 0.04, 0.03),
-        eyes=(1.0, 0.85, 0.2),
+        eyes=Glowing((1.0, 0.85, 0.2)),
         mouth=(0.12, 0.02, 0.02),
         hair=(0.12, 0.1, 0.08),
     ),
@@ -421,7 +430,7 @@ ZOMBIES = {
         trousers=(0.3, 0.26, 0.2),
         shoes=(0.15, 0.12, 0.1),
         blood=(0.35, 0.03, 0.03),
-        eyes=(1.0, 0.9, 0.3),
+        eyes=Glowing((1.0, 0.9, 0.3)),
         mouth=(0.12, 0.02, 0.02),
         hair=(0.25, 0.2, 0.12),
     ),
@@ -433,7 +442,7 @@ ZOMBIES = {
         trousers=(0.16, 0.15, 0.14),
         shoes=(0.08, 0.07, 0.07),
         blood=(0.5, 0.03, 0.03),
-        eyes=(1.0, 0.15, 0.05),
+        eyes=Glowing((1.0, 0.15, 0.05)),
         mouth=(0.1, 0.0, 0.0),
         hair=(0.1, 0.08, 0.1),
     ),
@@ -612,7 +621,7 @@ def rotor():
 
 def car():
     """A battered sedan around its origin: 2 wide, 4.2 long, body and cabin; the wheels are their own."""
-    paint, dark, glass, light = (0.2, 0.32, 0.45), (0.08, 0.08, 0.09), (0.3, 0.42, 0.5), (1.0, 0.9, 0.6)
+    paint, dark, glass, light = (0.2, 0.32, 0.45), (0.08, 0.08, 0.09), (0.3, 0.42, 0.5), Glowing((1.0, 0.9, 0.6))
     return [
         box("body", (0, -0.2, 0), (2.0, 0.7, 4.2), paint),
         box("bumperF", (0, -0.4, 2.12), (2.02, 0.2, 0.12), dark),

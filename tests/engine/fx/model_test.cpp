@@ -70,7 +70,8 @@ json skinnedTriangle() {
       {"meshes",
        {{{"primitives",
           {{{"attributes", {{"POSITION", 0}, {"JOINTS_0", 2}, {"WEIGHTS_0", 3}}}, {"indices", 1}, {"material", 0}}}}}}},
-      {"materials", {{{"pbrMetallicRoughness", {{"baseColorFactor", {0.5, 0.25, 1, 1}}}}}}},
+      {"materials",
+       {{{"pbrMetallicRoughness", {{"baseColorFactor", {0.5, 0.25, 1, 1}}}}, {"emissiveFactor", {0.2, 0.75, 0}}}}},
       {"skins", {{{"joints", {0, 1}}, {"inverseBindMatrices", 4}}}},
       {"animations",
        {{{"name", "Bend"},
@@ -106,6 +107,7 @@ TEST_F(ModelFile, ATriangleIsMirroredIntoTheGamesAxesAndKeepsFacingOutwards) {
   EXPECT_EQ(model.vertices[2].position[2], 1.0f);
   EXPECT_EQ(model.indices, (std::vector<uint32_t>{0, 2, 1}));  // turned back after the mirror
   EXPECT_EQ(model.vertices[0].color[1], 0.25f);                // the material's base colour
+  EXPECT_EQ(model.vertices[0].glow, 0.75f);                    // and its emission
   ASSERT_TRUE(model.skinned());
   EXPECT_EQ(model.vertices[1].joints[0], 1);
   EXPECT_EQ(model.vertices[1].weights[0], 1.0f);
