@@ -141,6 +141,15 @@ void main() {
   vec3 glow = vec3(0.0);
 #ifdef MODEL
   albedo *= vColor.rgb;
+  // A soft fill from the viewer and a moonlit rim, so that a figure with the moon behind it still
+  // reads at night; the fill fades with distance like a light carried by the player.
+  if (uUnlit == 0) {
+    vec3 toEye = uEye - vWorld;
+    float facing = max(dot(normalize(vNormal), normalize(toEye)), 0.0);
+    float rim = 1.0 - facing;
+    float near = clamp(1.0 - length(toEye) / 30.0, 0.0, 1.0);
+    light += vec3(0.5, 0.52, 0.58) * (0.7 * facing * near) + uSunColor * (0.5 * rim * rim * rim);
+  }
   light = mix(light, vec3(1.0), vGlow);
   if (uDissolve > 0.0) {
     float left = cell(vLocal) - uDissolve * 1.08;

@@ -409,13 +409,14 @@ def skinned(name, parts):
     return arm
 
 
+# Colours a little lighter than life: the figures are mostly seen by moonlight.
 ZOMBIES = {
     # Grey-green skin, a torn olive shirt and faded jeans.
     "zombie": dict(
-        skin=(0.42, 0.55, 0.36),
-        dark_skin=(0.3, 0.38, 0.26),
-        shirt=(0.36, 0.33, 0.2),
-        trousers=(0.2, 0.24, 0.36),
+        skin=(0.546, 0.715, 0.468),
+        dark_skin=(0.39, 0.494, 0.338),
+        shirt=(0.468, 0.429, 0.26),
+        trousers=(0.26, 0.312, 0.468),
         shoes=(0.12, 0.1, 0.09),
         blood=(0.45, 0.04, 0.03),
         eyes=Glowing((1.0, 0.85, 0.2)),
@@ -424,10 +425,10 @@ ZOMBIES = {
     ),
     # The road zombie: a red checked shirt and work trousers, paler skin.
     "road_zombie": dict(
-        skin=(0.55, 0.6, 0.48),
-        dark_skin=(0.4, 0.44, 0.34),
-        shirt=(0.55, 0.12, 0.1),
-        trousers=(0.3, 0.26, 0.2),
+        skin=(0.715, 0.78, 0.624),
+        dark_skin=(0.52, 0.572, 0.442),
+        shirt=(0.715, 0.156, 0.13),
+        trousers=(0.39, 0.338, 0.26),
         shoes=(0.15, 0.12, 0.1),
         blood=(0.35, 0.03, 0.03),
         eyes=Glowing((1.0, 0.9, 0.3)),
@@ -436,10 +437,10 @@ ZOMBIES = {
     ),
     # The boss: a hulk with purple-grey skin, rags and red eyes.
     "boss": dict(
-        skin=(0.45, 0.38, 0.5),
-        dark_skin=(0.3, 0.25, 0.33),
-        shirt=(0.22, 0.2, 0.18),
-        trousers=(0.16, 0.15, 0.14),
+        skin=(0.585, 0.494, 0.65),
+        dark_skin=(0.39, 0.325, 0.429),
+        shirt=(0.286, 0.26, 0.234),
+        trousers=(0.208, 0.195, 0.182),
         shoes=(0.08, 0.07, 0.07),
         blood=(0.5, 0.03, 0.03),
         eyes=Glowing((1.0, 0.15, 0.05)),
