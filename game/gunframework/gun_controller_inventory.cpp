@@ -118,7 +118,8 @@ void GunController::AddGunTemporarily(GunObject* addGun) {
     engine::log::debug("Already have gun named : " + addGun->prefabName + " [UPDATING GUN]");
     handler->transform().setParent(&transform(), false);
     TransformHelper::ResetLocalTransform(handler->transform());
-    if (auto* animator = handler->getComponent<engine::AnimationController>(); animator && addGun->animationController) {
+    if (auto* animator = handler->getComponent<engine::AnimationController>();
+        animator && addGun->animationController) {
       animator->setController(addGun->animationController);
     }
     handler->gun = addGun;

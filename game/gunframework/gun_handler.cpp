@@ -9,8 +9,7 @@
 #include "game/gunframework/gun_handler_listener.h"
 #include "game/player/modular/transform_helper.h"
 
-GW_ENUM_NAMES(GunHandler::GunStatus,
-              {{"idle", 0}, {"aiming", 1}, {"reloading", 2}, {"putAway", 3}, {"takingOut", 4}});
+GW_ENUM_NAMES(GunHandler::GunStatus, {{"idle", 0}, {"aiming", 1}, {"reloading", 2}, {"putAway", 3}, {"takingOut", 4}});
 
 GW_DEFINE_TYPE(GunHandler) {
   t.field("gun", &GunHandler::gun);
@@ -71,8 +70,8 @@ bool GunHandler::ShootGun() {
 engine::Routine GunHandler::Flash() {
   engine::Ref<engine::Transform> flash = muzzleFlash;
   flash->setLocalEulerAngles({0, 0, engine::random::range(0.0f, 180.0f)});
-  flash->setLocalScale({engine::random::range(1.0f, 1.2f), engine::random::range(1.0f, 1.2f),
-                        engine::random::range(0.75f, 1.5f)});
+  flash->setLocalScale(
+      {engine::random::range(1.0f, 1.2f), engine::random::range(1.0f, 1.2f), engine::random::range(0.75f, 1.5f)});
   flash->object().setActive(true);
   co_await engine::seconds(0.05f);
   if (flash) flash->object().setActive(false);

@@ -58,9 +58,8 @@ PooledObject* ObjectPool::get() {
     pool.emplace_back(o);
   } else if (!o && !pool.empty()) {
     // Every copy is in use and the pool is full: the one taken longest ago comes back first.
-    auto oldest = std::min_element(pool.begin(), pool.end(), [](const auto& a, const auto& b) {
-      return a->takenAt < b->takenAt;
-    });
+    auto oldest = std::min_element(pool.begin(), pool.end(),
+                                   [](const auto& a, const auto& b) { return a->takenAt < b->takenAt; });
     o = oldest->get();
     o->Pool();
   }

@@ -13,8 +13,8 @@
 #include "game/game_types.h"
 #include "game/gunframework/gun_handler.h"
 #include "game/gunframework/gun_object.h"
-#include "support/engine_test.h"
 #include "gun_rig.h"
+#include "support/engine_test.h"
 
 namespace {
 
@@ -37,9 +37,8 @@ TEST_P(GunDefinitionRefused, TheContentCheckNamesTheAssetAndTheField) {
   std::filesystem::create_directories(dir / "scenes");
   std::ofstream(dir / "project.json") << R"({"scenes": ["Range"]})";
   std::ofstream(dir / "scenes/Range.json") << R"({"objects": []})";
-  std::ofstream(dir / "assets/M_Broken.json")
-      << R"({"type": "GunObject", "fields": {"prefabName": "M_Broken", ")" << GetParam().field
-      << R"(": )" << GetParam().value << "}}";
+  std::ofstream(dir / "assets/M_Broken.json") << R"({"type": "GunObject", "fields": {"prefabName": "M_Broken", ")"
+                                              << GetParam().field << R"(": )" << GetParam().value << "}}";
   const auto problems = engine::checkContent(dir);
   engine::DataAssets::clear();
   std::filesystem::remove_all(dir);
