@@ -46,12 +46,18 @@ void GunController::FireGun() {
   fireDelayTimer = 0;
 }
 
+// The sub-steps keep to the fire interval as a whole: a step that a long frame made late is followed
+// at once by the ones that are due, so that frames longer than a sub-step do not slow the gun down.
 engine::Routine GunController::SingleShot(engine::Ref<GunHandler> handler, float addTime) {
   SimulateShot(*handler);
+  const double start = engine::gameTime();
   for (int i = 0; i < semiCalculations; ++i) {
     continuousShots += 1;
     if (handler) ApplyRecoil(*handler, addTime);
-    co_await engine::seconds(addTime);
+    const double due = start + addTime * static_cast<double>(i + 1);
+    if (i + 1 == semiCalculations || engine::gameTime() < due) {
+      co_await engine::seconds(static_cast<float>(due - engine::gameTime()));
+    }
   }
   shootingGun = false;
 }

@@ -42,10 +42,11 @@
 #include "support/engine_test.h"
 
 class GunRig : public gwtest::EngineTest {
- protected:
+ public:
   static constexpr float kDt = 0.02f;
   static constexpr int kZoneLayer = 13;
 
+ protected:
   void SetUp() override {
     registerAllTypes();
     input = &rt.service<engine::Input>().emplaceSource<engine::ScriptedInput>();

@@ -45,7 +45,8 @@ TEST_P(ZoneDamage, OneShotRemovesTheZonesShareOfTheDamage) {
 INSTANTIATE_TEST_SUITE_P(Table, ZoneDamage,
                          testing::Values(ZoneHit{"body", 0.9f, false, 10}, ZoneHit{"head", 1.5f, false, 12.5f},
                                          // the impact adds its own damage, without the head bonus
-                                         ZoneHit{"bodyAndImpact", 0.9f, true, 20}, ZoneHit{"headAndImpact", 1.5f, true, 22.5f}),
+                                         ZoneHit{"bodyAndImpact", 0.9f, true, 20},
+                                         ZoneHit{"headAndImpact", 1.5f, true, 22.5f}),
                          [](const auto& info) { return std::string(info.param.what); });
 
 TEST_F(Shots, ADeadBodyIsNotHurtAgainAndAnImpactOnAWallSticksWithoutDamage) {
