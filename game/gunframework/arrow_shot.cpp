@@ -1,8 +1,7 @@
 #include "game/gunframework/arrow_shot.h"
 
 #include "engine/core/builder.h"
-#include "engine/physics/collider.h"
 
 GW_DEFINE_TYPE(ArrowShot) { t.base<ShotHelper>(); }
 
-void ArrowShot::contactBegan(const engine::Contact& contact) { Impact(contact.point, -transform().forward()); }
+engine::Vec3 ArrowShot::impactFacing(const engine::Vec3&) const { return -transform().forward(); }

@@ -9,5 +9,6 @@ class ArrowShot : public ShotHelper {
  public:
   GW_REFLECT(ArrowShot);
 
-  void contactBegan(const engine::Contact& contact) override;
+ protected:
+  engine::Vec3 impactFacing(const engine::Vec3& surfaceNormal) const override;
 };

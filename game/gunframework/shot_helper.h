@@ -2,7 +2,9 @@
 // A physical bullet: pushed along its forward axis every frame by its gun's additiveForce; on its
 // first contact it reports the point and the surface normal to the gun controller (which places the
 // impact) and goes back to its pool with its velocity and trail cleared. Its children are on the
-// "Overlay" layer for its first 0.1 s.
+// "Overlay" layer for its first 0.1 s. A bullet fast enough to pass through a thin target between two
+// physics steps still hits it: every frame its path since the last one is traced against the layers
+// it collides with.
 #include <functional>
 
 #include "engine/core/handle.h"
@@ -30,6 +32,7 @@ class ShotHelper : public PooledObject {
   GunObject* gunShotFrom = nullptr;
 
   void Initialize(engine::RigidBody* body, GunObject* gun, ImpactCall impactCall);
+  void firstFrame() override;
   void frame() override;
   void contactBegan(const engine::Contact& contact) override;
   void Pool() override;
@@ -37,4 +40,14 @@ class ShotHelper : public PooledObject {
  protected:
   // Raises the impact once, then goes back to the pool.
   void Impact(engine::Vec3 point, engine::Vec3 normal);
+  // The way the impact faces for a hit on a surface with this normal.
+  virtual engine::Vec3 impactFacing(const engine::Vec3& surfaceNormal) const { return surfaceNormal; }
+
+ private:
+  void SweepPath();
+  engine::Vec3 centre() const;
+
+  engine::Vec3 lastPosition_{0, 0, 0};  // of the sphere's centre
+  engine::Vec3 centre_{0, 0, 0};
+  float radius_ = 0.05f;
 };

@@ -46,8 +46,8 @@ struct FireMode {
   Mode mode;
   float firerate;
   float hold;
-  int shots;      // while the trigger is held for `hold` seconds
-  float gapMin;   // between shots of one trigger sequence
+  int shots;     // while the trigger is held for `hold` seconds
+  float gapMin;  // between shots of one trigger sequence
   float gapMax;
 };
 
@@ -78,16 +78,15 @@ TEST_P(FireModes, HoldingTheTriggerFiresAtTheModesPace) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, FireModes,
-    testing::Values(
-        // automatic: one shot per fire interval, less than a frame late
-        FireMode{"automatic", Mode::auto_, 0.1f, 1.0f, 9, 0.1f, 0.1f + GunRig::kDt + 1e-3f},
-        // burst: three shots burstTime / 3 apart, then the fire interval from the first
-        FireMode{"burst", Mode::burst, 0.5f, 1.0f, 6, 0.04f, 0.04f + GunRig::kDt},
-        // single shots repeat while held, no faster than the fire interval and the recoil steps
-        FireMode{"single", Mode::semi, 0.4f, 1.0f, 3, 0.4f, 0.4f + 2 * GunRig::kDt}),
-    [](const auto& info) { return std::string(info.param.what); });
+INSTANTIATE_TEST_SUITE_P(Table, FireModes,
+                         testing::Values(
+                             // automatic: one shot per fire interval, less than a frame late
+                             FireMode{"automatic", Mode::auto_, 0.1f, 1.0f, 9, 0.1f, 0.1f + GunRig::kDt + 1e-3f},
+                             // burst: three shots burstTime / 3 apart, then the fire interval from the first
+                             FireMode{"burst", Mode::burst, 0.5f, 1.0f, 6, 0.04f, 0.04f + GunRig::kDt},
+                             // single shots repeat while held, no faster than the fire interval and the recoil steps
+                             FireMode{"single", Mode::semi, 0.4f, 1.0f, 3, 0.4f, 0.4f + 2 * GunRig::kDt}),
+                         [](const auto& info) { return std::string(info.param.what); });
 
 TEST_F(Controller, AGunThatFiresOnReleaseWaitsForTheTriggerToComeUp) {
   GunObject& g = gun("Bow");
@@ -174,8 +173,7 @@ TEST_P(Spreads, TheSpreadSettlesAtTheGunsSpreadForThePose) {
 
 INSTANTIATE_TEST_SUITE_P(Table, Spreads,
                          testing::Values(Spread{"standing", 0, false, 0.1f}, Spread{"aiming", 0, true, 0.02f},
-                                         Spread{"crouching", 2, false, 0.075f},
-                                         Spread{"crouchedAim", 2, true, 0.015f},
+                                         Spread{"crouching", 2, false, 0.075f}, Spread{"crouchedAim", 2, true, 0.015f},
                                          // sprinting and beyond cannot aim
                                          Spread{"sprinting", 3, true, 0.125f}, Spread{"sliding", 4, false, 0.125f}),
                          [](const auto& info) { return std::string(info.param.what); });
