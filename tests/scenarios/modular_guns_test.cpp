@@ -59,15 +59,10 @@ class ModularGunsScenario : public gwtest::EngineTest {
   }
   template <class F>
   bool runUntil(F done, float seconds) {
-    for (int i = 0; i < static_cast<int>(seconds / kDt); ++i) {
-      if (done()) return true;
-      rt.frame(kDt);
-    }
-    return done();
+    return EngineTest::runUntil(done, seconds, kDt);
   }
   bool ready() {
-    return runUntil(
-        [&] { return guns->status == Control::ready && guns->fireTimer <= 0 && !guns->shootingGun; }, 3);
+    return runUntil([&] { return guns->status == Control::ready && guns->fireTimer <= 0 && !guns->shootingGun; }, 3);
   }
   // Turns the view onto `point` with the mouse (a look of 1 unit turns the view by 0.6 degrees once
   // the smoothing has settled).

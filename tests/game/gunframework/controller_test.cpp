@@ -159,6 +159,7 @@ class Spreads : public Controller, public ::testing::WithParamInterface<Spread> 
 TEST_P(Spreads, TheSpreadSettlesAtTheGunsSpreadForThePose) {
   GunObject& g = gun("Rifle");
   g.bulletSpread = 0.1f;
+  g.aimFOV = 45;
   spawn({&g});
   controller->PlayerStatusChange(GetParam().playerStatus);
   holdAim(GetParam().aiming);
@@ -169,6 +170,7 @@ TEST_P(Spreads, TheSpreadSettlesAtTheGunsSpreadForThePose) {
   EXPECT_FLOAT_EQ(crosshair->crosshair.spread, aims ? 0.01f : controller->bulletSpread);
   EXPECT_EQ(crosshair->crosshair.hide, aims);
   EXPECT_FLOAT_EQ(sway->swayMultiplier, aims ? g.aimDownMultiplier : 1.0f);
+  EXPECT_FLOAT_EQ(fov->adjustToFOV, aims ? g.aimFOV : fov->baseFOV);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, Spreads,

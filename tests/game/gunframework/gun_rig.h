@@ -166,11 +166,7 @@ class GunRig : public gwtest::EngineTest {
   }
   template <class F>
   bool runUntil(F done, float seconds) {
-    for (int i = 0; i < static_cast<int>(seconds / kDt); ++i) {
-      if (done()) return true;
-      rt.frame(kDt);
-    }
-    return done();
+    return EngineTest::runUntil(done, seconds, kDt);
   }
 
   struct Shot {

@@ -6,9 +6,11 @@
 
 #include <array>
 
+#include "engine/core/lookup.h"
 #include "engine/core/runtime.h"
 #include "engine/physics/queries.h"
 #include "engine/physics/rigid_body.h"
+#include "game/gunframework/destructible_object.h"
 #include "game/gunframework/explosion_damage.h"
 #include "game/gunframework/pooled_object.h"
 #include "game/gunframework/shot_trail_helper.h"
@@ -194,6 +196,29 @@ TEST_F(Shots, ATracerRunsFromTheMuzzleToTheHitAtFiftyUnitsASecond) {
   atMuzzle->Initialize(std::array{engine::Vec3{0, 1, 0}, engine::Vec3{0, 1, 0}});
   frames(1, kDt);
   EXPECT_TRUE(atMuzzle->isInPool()) << "a tracer whose ends coincide disappears on its first update";
+}
+
+TEST_F(Shots, ADestructiblePropBreaksIntoItsBrokenVersionAtNoHealth) {
+  auto broken = engine::SceneObject::createDetached("Broken");
+  engine::Template& brokenTemplate = *templates.emplace_back(std::make_unique<engine::Template>(std::move(broken)));
+  auto& crate = engine::SceneObject::create("Crate");
+  crate.transform().setPosition({1, 0, 4});
+  auto& prop = crate.addComponent<DestructibleObject>();
+  prop.health = 50;
+  prop.destroyedObject = &brokenTemplate;
+  frames(1, kDt);
+  EXPECT_EQ(prop.Health(), 50);
+  Idamageble& target = prop;
+  target.TakeDamage(30);
+  frames(1, kDt);
+  EXPECT_TRUE(engine::findObject("Crate"));
+  EXPECT_FALSE(engine::findObject("Broken"));
+  target.TakeDamage(20);
+  frames(1, kDt);
+  EXPECT_FALSE(engine::findObject("Crate"));
+  engine::SceneObject* pieces = engine::findObject("Broken");
+  ASSERT_TRUE(pieces);
+  EXPECT_EQ(pieces->transform().position(), (engine::Vec3{1, 0, 4}));
 }
 
 }  // namespace
