@@ -403,4 +403,56 @@ TEST_F(Controller, AnAmmunitionBoxRefillsEveryReserveAndTheClipOfAGunWithoutRese
   EXPECT_EQ(handler(1).totalAmmo, 0);
 }
 
+TEST_F(Controller, ABurstThatEmptiesTheClipFinishesItsCountAndTheReloadTakesTheDifference) {
+  GunObject& g = gun("Burst");
+  g.shooting = Mode::burst;
+  g.burstShot = 3;
+  g.burstTime = 0.3f;
+  g.ammoClip = 2;
+  g.startingClips = 2;
+  spawn({&g});
+  ready();
+  holdFire(true);
+  frames(1, kDt);
+  holdFire(false);
+  frames(5, kDt);  // the second shot, 0.1 s after the first
+  EXPECT_EQ(shotsOf(&g), 2);
+  frames(1, kDt);
+  EXPECT_EQ(shotsOf(&g), 3) << "with the clip empty, the last shot follows one frame later";
+  EXPECT_EQ(handler(0).ammoInClip, -1);
+  EXPECT_THAT(controller->autoReloadGun, ElementsAre(0));
+  ASSERT_TRUE(runUntil([&] { return handler(0).ammoInClip == 2; }, 3));
+  EXPECT_EQ(handler(0).totalAmmo, 4 - 3);
+}
+
+TEST_F(Controller, WithToggledAimingEachPressFlipsTheAim) {
+  GunObject& g = gun("Rifle");
+  spawn({&g});
+  controller->toggleADS = true;
+  ready();
+  auto press = [&] {
+    holdAim(true);
+    frames(1, kDt);
+    holdAim(false);
+    frames(2, kDt);
+  };
+  press();
+  EXPECT_TRUE(controller->isAiming()) << "stays aimed after the button is up";
+  press();
+  EXPECT_FALSE(controller->isAiming());
+}
+
+TEST_F(Controller, AGunGivenToEmptyHandsIsTakenOutAtOnce) {
+  GunObject& g = gun("Minigun");
+  spawn({}, -1);
+  EXPECT_EQ(controller->status, Control::none);
+  g.AddTempGunToPlayer();
+  ready();
+  EXPECT_EQ(controller->selectedGun, 0);
+  EXPECT_TRUE(handler(0).object().activeSelf());
+  holdFire(true);
+  frames(1, kDt);
+  EXPECT_EQ(handler(0).ammoInClip, 11) << "it fires";
+}
+
 }  // namespace
