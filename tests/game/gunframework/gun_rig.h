@@ -38,6 +38,7 @@
 #include "game/gunframework/target_damageable.h"
 #include "game/player/camera_movement.h"
 #include "game/player/modular/camera_motion.h"
+#include "game/player/modular/interpolation.h"
 #include "game/player/modular/player_input.h"
 #include "support/engine_test.h"
 
@@ -95,6 +96,7 @@ class GunRig : public gwtest::EngineTest {
     controller->selectedGun = selected;
     source = &arms.addComponent<engine::AudioSource>();
     sway = &arms.addComponent<HandSway>();
+    arms.addComponent<InterpolatedTransformUpdater>();
     for (GunObject* g : carried) {
       auto& o = arms.adoptChild(engine::SceneObject::createDetached(g->prefabName));
       if (g->animationController) o.addComponent<engine::AnimationController>().controller = g->animationController;
