@@ -455,4 +455,26 @@ TEST_F(Controller, AGunGivenToEmptyHandsIsTakenOutAtOnce) {
   EXPECT_EQ(handler(0).ammoInClip, 11) << "it fires";
 }
 
+TEST_F(Controller, TheArmsLowerWhileAimingThroughTheirCrouchParameter) {
+  engine::AnimationControllerAsset arms;
+  arms.parameters = {{"walking", engine::ParameterType::Bool, 0}, {"crouch", engine::ParameterType::Float, 0}};
+  arms.layers.resize(1);
+  arms.layers[0].states.resize(1);
+  arms.layers[0].states[0].name = "Arms";
+  GunObject& g = gun("Rifle");
+  spawn({&g});
+  auto& animator = controller->object().addComponent<engine::AnimationController>();
+  animator.controller = &arms;
+  controller->globalGunAni = &animator;
+  holdAim(true);
+  runFor(1, kDt);
+  EXPECT_GT(controller->crouchValue, 0.8f);
+  EXPECT_FLOAT_EQ(animator.getFloat("crouch"), controller->crouchValue);
+  EXPECT_FALSE(animator.getBool("walking"));
+  holdAim(false);
+  runFor(1, kDt);
+  EXPECT_LT(controller->crouchValue, 0.2f);
+  EXPECT_FLOAT_EQ(animator.getFloat("crouch"), controller->crouchValue);
+}
+
 }  // namespace
