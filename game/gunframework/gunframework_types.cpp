@@ -1,5 +1,6 @@
 #include "game/gunframework/gunframework_types.h"
 
+#include "engine/content/library.h"
 #include "engine/core/builder.h"
 #include "game/gunframework/ammo_box_interactable.h"
 #include "game/gunframework/arrow_shot.h"
@@ -11,6 +12,7 @@
 #include "game/gunframework/destructible_object.h"
 #include "game/gunframework/explosion_damage.h"
 #include "game/gunframework/gun_bullet_spawn.h"
+#include "game/gunframework/gun_content_rules.h"
 #include "game/gunframework/gun_controller.h"
 #include "game/gunframework/gun_controller_helper.h"
 #include "game/gunframework/gun_controller_ui.h"
@@ -56,4 +58,5 @@ void registerGunframeworkTypes() {
   engine::registerType<BowAndArrowDelay>();
   engine::registerType<ArrowShot>();
   engine::registerType<TargetDamageable>();
+  engine::addSceneRule(checkGunContent);
 }

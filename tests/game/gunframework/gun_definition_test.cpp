@@ -155,4 +155,39 @@ TEST_F(GunHandShake, PuttingAwayAGunMidReloadOwesTheReloadWhenItComesOut) {
   EXPECT_EQ(handler(0).totalAmmo, 36 - 9);
 }
 
+TEST(GunContent, AGunWhosePooledTemplatesCannotServeItIsRefused) {
+  registerAllTypes();
+  const auto dir = gwtest::ownTempDir("gun_content");
+  std::filesystem::remove_all(dir);
+  auto write = [&](const std::string& relative, const std::string& text) {
+    std::filesystem::create_directories((dir / relative).parent_path());
+    std::ofstream(dir / relative) << text;
+  };
+  write("project.json", R"({"scenes": ["Range"]})");
+  write("templates/Plain.json", R"({"name": "Plain"})");
+  write("templates/Ball.json", R"({"components": [{"type": "PooledObject"}]})");
+  write("templates/Arrow.json", R"({"components": [{"type": "ArrowShot"}, {"type": "RigidBody"}]})");
+  write("assets/M_NoPool.json", R"({"type": "GunObject", "fields": {"impactEffect": "Plain"}})");
+  write("assets/M_Stiff.json",
+        R"({"type": "GunObject", "fields": {"shootType": "rigidbody", "rigidbodyBullet": "Ball"}})");
+  write("assets/M_Empty.json", R"({"type": "GunObject", "fields": {"shootType": "rigidbody"}})");
+  write("assets/M_Bow.json",
+        R"({"type": "GunObject", "fields": {"shootType": "rigidbody", "rigidbodyBullet": "Arrow"}})");
+  write("scenes/Range.json", R"({"objects": [
+    {"name": "Arms", "children": [
+      {"name": "A", "components": [{"type": "GunHandler", "fields": {"gun": "M_NoPool"}}]},
+      {"name": "B", "active": false, "components": [{"type": "GunHandler", "fields": {"gun": "M_Stiff"}}]},
+      {"name": "C", "components": [{"type": "GunHandler", "fields": {"gun": "M_Bow"}}]}]},
+    {"name": "Pickup", "components": [{"type": "GunPickup", "fields": {"pickupThisGun": "M_Empty"}}]}]})");
+  const auto problems = engine::checkContent(dir);
+  engine::DataAssets::clear();
+  std::filesystem::remove_all(dir);
+  EXPECT_THAT(problems,
+              ElementsAre(HasSubstr("scenes/Range.json: M_NoPool (GunObject): impactEffect: the template Plain has no "
+                                    "PooledObject on its root"),
+                          HasSubstr("M_Stiff (GunObject): rigidbodyBullet: the template Ball has no RigidBody"),
+                          HasSubstr("M_Empty (GunObject): rigidbodyBullet: a gun of shootType rigidbody needs a "
+                                    "bullet template")));
+}
+
 }  // namespace
