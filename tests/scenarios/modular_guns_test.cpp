@@ -51,11 +51,12 @@ class ModularGunsScenario : public gwtest::EngineTest {
     loaded = rt.service<engine::SceneManager>().loadScene("ModularCourse");
   }
 
-  engine::SceneObject& place(const char* templateName, engine::Vec3 at) {
+  // A copy of the template at `at`, turned by `yaw` degrees.
+  engine::SceneObject& place(const char* templateName, engine::Vec3 at, float yaw = 0) {
     std::vector<std::string> errors;
     engine::Template* t = engine::content().findTemplate(templateName, errors);
     EXPECT_TRUE(t) << templateName;
-    return engine::instantiate(*t, at, engine::Quat{1, 0, 0, 0});
+    return engine::instantiate(*t, at, engine::eulerToQuat({0, yaw, 0}));
   }
   template <class F>
   bool runUntil(F done, float seconds) {
@@ -102,8 +103,8 @@ TEST_F(ModularGunsScenario, EveryGunComesOutTheTargetTakesHeadAndBodyShotsAndThe
   ui = engine::findObjectOfType<GunControllerUI>();
   ASSERT_TRUE(guns && ui);
   const engine::Vec3 eye = guns->cameraMovement->transform().position();
-  // The target's head at eye height, 7 m ahead.
-  auto& targetObject = place("PracticeTarget", {eye.x, eye.y - 1.7f, eye.z + 7});
+  // The target's head at eye height, 7 m ahead, facing the player.
+  auto& targetObject = place("PracticeTarget", {eye.x, eye.y - 1.7f, eye.z + 7}, 180);
   auto& target = *targetObject.getComponent<TargetDamageable>();
   auto& box = *place("AmmoBox", {eye.x + 2, 0, eye.z + 2}).getComponent<AmmoBoxInteractable>();
   auto& pickup = place("GunPickup_Minigun", {eye.x - 2, 0, eye.z + 2});
