@@ -30,8 +30,9 @@ void checkGun(const GunObject& gun, const std::string& file, std::vector<std::st
                        " has no RigidBody on its root, so its bullets cannot be shot");
   }
   if (gun.shootType == GunObject::GunType::rigidbody && !gun.rigidbodyBullet) {
-    problems.push_back(where + "rigidbodyBullet: a gun of shootType rigidbody needs a bullet template, or it "
-                               "fires nothing");
+    problems.push_back(where +
+                       "rigidbodyBullet: a gun of shootType rigidbody needs a bullet template, or it "
+                       "fires nothing");
   }
 }
 

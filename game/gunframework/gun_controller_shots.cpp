@@ -155,9 +155,11 @@ void GunController::RigidbodyShot(GunHandler& handler) {
   auto* body = bullet->getComponent<engine::RigidBody>();
   if (!body) return;
   if (auto* shot = dynamic_cast<ShotHelper*>(bullet)) {
+    // The bullet may outlive the gun or the controller (a scene that removes the player).
     engine::Ref<GunHandler> from(handler);
-    shot->Initialize(body, handler.gun, [this, from](engine::Vec3 point, engine::Vec3 normal) {
-      if (from) CreateImpact(*from, point, normal);
+    engine::Ref<GunController> self(this);
+    shot->Initialize(body, handler.gun, [self, from](engine::Vec3 point, engine::Vec3 normal) {
+      if (self && from) self->CreateImpact(*from, point, normal);
     });
   }
   const float force = g.canFireWhileDelayed ? g.initialForce * DelayPercent() : g.initialForce;
