@@ -60,7 +60,32 @@ INSTANTIATE_TEST_SUITE_P(Table, WindUpEffects,
                                          Delay{"noWindUp", 0, 0.4f, 0, 0}),
                          [](const auto& info) { return std::string(info.param.what); });
 
-class Target : public GunRig {};
+class Target : public GunRig {
+ protected:
+  // A bow shooting arrows without gravity, each hurting through an impact.
+  GunObject& bow() {
+    auto root = engine::SceneObject::createDetached("Arrow");
+    root->addComponent<ArrowShot>();
+    root->addComponent<engine::RigidBody>().useGravity = false;
+    root->addComponent<engine::SphereCollider>().radius = 0.08f;
+    engine::Template& arrow = *templates.emplace_back(std::make_unique<engine::Template>(std::move(root)));
+    GunObject& g = gun("Bow");
+    g.shootType = GunObject::GunType::rigidbody;
+    g.rigidbodyBullet = &arrow;
+    g.impactEffect = &impactTemplate();
+    g.bulletDamage = 60;
+    g.initialForce = 20;
+    g.fireWhenPressedUp = true;
+    return g;
+  }
+  void loose() {
+    runFor(0.5f, kDt);
+    holdFire(true);
+    frames(2, kDt);
+    holdFire(false);
+    frames(2, kDt);  // it shoots as the trigger comes up
+  }
+};
 
 TEST_F(Target, LeansBackWithTheDamageTakenThenTipsOverAndGetsBackUp) {
   TargetDamageable& t = target(5);
@@ -93,27 +118,11 @@ TEST_F(Target, ABodyWithNoMaximumHealthTakesHitsButNeverDies) {
 }
 
 TEST_F(Target, TheBowsArrowFliesAndReportsItsImpactAlongItsFlightIntoTheTarget) {
-  auto root = engine::SceneObject::createDetached("Arrow");
-  auto& arrow = root->addComponent<ArrowShot>();
-  auto& body = root->addComponent<engine::RigidBody>();
-  body.useGravity = false;
-  root->addComponent<engine::SphereCollider>().radius = 0.08f;
-  engine::Template& arrowTemplate = *templates.emplace_back(std::make_unique<engine::Template>(std::move(root)));
-  (void)arrow;
-  GunObject& bow = gun("Bow");
-  bow.shootType = GunObject::GunType::rigidbody;
-  bow.rigidbodyBullet = &arrowTemplate;
-  bow.impactEffect = &impactTemplate();
-  bow.bulletDamage = 60;
-  bow.initialForce = 20;
-  bow.fireWhenPressedUp = true;
+  GunObject& g = bow();
   TargetDamageable& t = target(6);
   t.transform().setEulerAngles({0, 30, 0});  // its face turned away from the arrow's flight
-  spawn({&bow}, 0, 0.9f);
-  runFor(0.5f, kDt);
-  holdFire(true);
-  frames(2, kDt);
-  holdFire(false);
+  spawn({&g}, 0, 0.9f);
+  loose();
   ASSERT_TRUE(runUntil([&] { return t.health < t.maxHealth; }, 2)) << "the arrow hits the body";
   EXPECT_FLOAT_EQ(t.health, 40) << "through its impact, without a head bonus";
   ASSERT_EQ(handler(0).BulletPool()->size(), 1u);
@@ -123,6 +132,17 @@ TEST_F(Target, TheBowsArrowFliesAndReportsItsImpactAlongItsFlightIntoTheTarget) 
   EXPECT_NEAR(glm::dot(impact->transform().forward(), {0, 0, -1}), 1, 1e-3)
       << "the impact faces back along the arrow's flight";
   EXPECT_EQ(ui->hitmarkerImage->color, engine::colors::white);
+}
+
+TEST_F(Target, AnArrowInFlightWhenTheGunControllerIsRemovedHitsWithoutAnImpact) {
+  GunObject& g = bow();
+  TargetDamageable& t = target(6);
+  spawn({&g}, 0, 0.9f);
+  loose();
+  engine::destroy(*controller);
+  PooledObject* arrow = handler(0).BulletPool()->objects()[0].get();
+  ASSERT_TRUE(runUntil([&] { return arrow->isInPool(); }, 2)) << "the arrow still stops at the target";
+  EXPECT_EQ(t.health, t.maxHealth);
 }
 
 }  // namespace
