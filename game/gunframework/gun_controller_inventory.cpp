@@ -42,7 +42,10 @@ void GunController::SwapTo(int next) {
     TakeOutSelectedGun();
     return;
   }
-  outgoing->PutAwayWeapon([this] { TakeOutSelectedGun(); });
+  engine::Ref<GunController> self(this);
+  outgoing->PutAwayWeapon([self] {
+    if (self) self->TakeOutSelectedGun();
+  });
   // A gun that cannot play its put-away motion is away at once.
   if (!playsMotions(*outgoing)) outgoing->GunIsAway();
 }
@@ -57,7 +60,10 @@ void GunController::TakeOutSelectedGun() {
   if (ui) ui->UpdateGunUI(incoming);
   status = GunControlStatus::takingOut;
   if (!incoming) return;
-  incoming->TakeOutWeapon([this](int reloadIndex) { TakenGunOut(reloadIndex); });
+  engine::Ref<GunController> self(this);
+  incoming->TakeOutWeapon([self](int reloadIndex) {
+    if (self) self->TakenGunOut(reloadIndex);
+  });
   incoming->object().setActive(true);
   // Without a take-out motion the gun is out at once.
   if (!playsMotions(*incoming)) incoming->GunIsOut();

@@ -477,4 +477,18 @@ TEST_F(Controller, TheArmsLowerWhileAimingThroughTheirCrouchParameter) {
   EXPECT_FLOAT_EQ(animator.getFloat("crouch"), controller->crouchValue);
 }
 
+TEST_F(Controller, AGunPutAwayAfterTheControllerIsGoneEndsItsMotionQuietly) {
+  GunObject& a = gun("A");
+  GunObject& b = gun("B");
+  spawn({&a, &b});
+  ready();
+  input->scroll(1);
+  frames(1, kDt);
+  ASSERT_EQ(handler(0).status, GunHandler::GunStatus::putAway);
+  GunHandler* outgoing = &handler(0);
+  engine::destroy(*controller);
+  runFor(1, kDt);  // past the end of the put-away motion
+  EXPECT_EQ(outgoing->status, GunHandler::GunStatus::putAway);
+}
+
 }  // namespace
