@@ -1,8 +1,8 @@
 // The modular guns on the modular course, played headless with scripted input: the player takes out
 // each carried gun, shoots a practice target in the head and in the body (the hit marker flashes and
-// the damage differs) and kills it (it tips over and gets back up), reloads, switches guns, picks up
-// the minigun and winds it up, and refills at the ammunition box. The course's own targets, box and
-// pickup are placed here from their templates.
+// the damage differs) and kills it (it tips over and gets back up), reloads, switches guns, looses an
+// arrow into the target, picks up the minigun and winds it up, and refills at the ammunition box. The course's own
+// targets, box and pickup are placed here from their templates.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -103,8 +103,8 @@ TEST_F(ModularGunsScenario, EveryGunComesOutTheTargetTakesHeadAndBodyShotsAndThe
   ui = engine::findObjectOfType<GunControllerUI>();
   ASSERT_TRUE(guns && ui);
   const engine::Vec3 eye = guns->cameraMovement->transform().position();
-  // The target's head at eye height, 7 m ahead, facing the player.
-  auto& targetObject = place("PracticeTarget", {eye.x, eye.y - 1.7f, eye.z + 7}, 180);
+  // The target's head at eye height, 5 m ahead (short of the ladder tower), facing the player.
+  auto& targetObject = place("PracticeTarget", {eye.x, eye.y - 1.7f, eye.z + 5}, 180);
   auto& target = *targetObject.getComponent<TargetDamageable>();
   auto& box = *place("AmmoBox", {eye.x + 2, 0, eye.z + 2}).getComponent<AmmoBoxInteractable>();
   auto& pickup = place("GunPickup_Minigun", {eye.x - 2, 0, eye.z + 2});
@@ -167,6 +167,31 @@ TEST_F(ModularGunsScenario, EveryGunComesOutTheTargetTakesHeadAndBodyShotsAndThe
   frames(1, kDt);
   ASSERT_TRUE(ready());
   EXPECT_EQ(selected().object().name(), "M_Rifle");
+
+  // The bow, aimed: held, it draws; released, its arrow flies into the target's body.
+  for (int i = 0; i < 2; ++i) {
+    input->scroll(1);
+    frames(1, kDt);
+    ASSERT_TRUE(ready());
+  }
+  ASSERT_EQ(selected().object().name(), "M_Bow");
+  aimAt(body.position());
+  const float beforeArrow = target.health;
+  input->setMouseButton(1, true);
+  input->setMouseButton(0, true);
+  runFor(1.2f, kDt);
+  EXPECT_FLOAT_EQ(guns->DelayPercent(), 1) << "fully drawn";
+  input->setMouseButton(0, false);
+  EXPECT_TRUE(runUntil([&] { return target.health < beforeArrow; }, 2)) << "the arrow hits";
+  EXPECT_FLOAT_EQ(beforeArrow - target.health, 60) << "through its impact, the bow's damage";
+  EXPECT_EQ(counter(), "0 | 20");
+  input->setMouseButton(1, false);
+  for (int i = 0; i < 3; ++i) {
+    input->scroll(1);
+    frames(1, kDt);
+    ASSERT_TRUE(ready());
+  }
+  ASSERT_EQ(selected().object().name(), "M_Rifle");
   pickup.getComponent<Interactable>()->Interact();
   frames(1, kDt);
   EXPECT_FALSE(engine::findObject("GunPickup_Minigun")) << "the pickup is used up";
