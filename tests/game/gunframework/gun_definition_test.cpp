@@ -59,7 +59,7 @@ INSTANTIATE_TEST_SUITE_P(ImpossibleValues, GunDefinitionRefused,
 TEST(GunDefinition, TheShippedGunsLoadWithoutProblems) {
   registerAllTypes();
   std::vector<std::string> errors;
-  for (const char* name : {"M_Pistol", "M_Rifle", "M_Shotgun", "M_Minigun", "M_Bow"}) {
+  for (const char* name : {"M_Pistol", "M_Rifle", "M_Shotgun", "M_Minigun", "M_Bow", "M_GrenadeLauncher"}) {
     EXPECT_NE(dynamic_cast<GunObject*>(engine::content().findAsset(name, errors)), nullptr) << name;
   }
   EXPECT_THAT(errors, testing::IsEmpty());

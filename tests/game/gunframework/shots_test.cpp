@@ -13,6 +13,7 @@
 #include "game/gunframework/destructible_object.h"
 #include "game/gunframework/explosion_damage.h"
 #include "game/gunframework/pooled_object.h"
+#include "game/gunframework/shot_helper.h"
 #include "game/gunframework/shot_trail_helper.h"
 #include "gun_rig.h"
 
@@ -219,6 +220,36 @@ TEST_F(Shots, ADestructiblePropBreaksIntoItsBrokenVersionAtNoHealth) {
   engine::SceneObject* pieces = engine::findObject("Broken");
   ASSERT_TRUE(pieces);
   EXPECT_EQ(pieces->transform().position(), (engine::Vec3{1, 0, 4}));
+}
+
+TEST_F(Shots, AGrenadeThatHitsAWallExplodesAndHurtsATargetBesideIt) {
+  auto root = engine::SceneObject::createDetached("Grenade");
+  root->addComponent<ShotHelper>();
+  root->addComponent<engine::RigidBody>().useGravity = false;
+  root->addComponent<engine::SphereCollider>().radius = 0.05f;
+  engine::Template& grenade = *templates.emplace_back(std::make_unique<engine::Template>(std::move(root)));
+  auto blastRoot = engine::SceneObject::createDetached("Blast");
+  auto& blast = blastRoot->addComponent<ExplosionDamage>();
+  blast.damageLayer = engine::LayerMask::of(kZoneLayer);
+  engine::Template& explosion = *templates.emplace_back(std::make_unique<engine::Template>(std::move(blastRoot)));
+  GunObject& launcher = gun("Launcher");
+  launcher.shootType = GunObject::GunType::rigidbody;
+  launcher.rigidbodyBullet = &grenade;
+  launcher.impactEffect = &explosion;
+  launcher.bulletDamage = 30;
+  launcher.initialForce = 15;
+  auto& wall = engine::SceneObject::create("Wall");
+  wall.transform().setPosition({0.2f, 0.7f, 4});
+  wall.addComponent<engine::BoxCollider>().size = {1.2f, 3, 0.2f};
+  TargetDamageable& t = target(3.2f, 100, 1.6f);
+  spawn({&launcher}, 0, 0.9f);
+  runFor(0.5f, kDt);
+  holdFire(true);
+  frames(1, kDt);
+  holdFire(false);
+  ASSERT_TRUE(runUntil([&] { return t.health < t.maxHealth; }, 2)) << "the blast reaches the target";
+  EXPECT_EQ(static_cast<int>(t.maxHealth - t.health) % 10, 0) << "in rays of a third of the damage each";
+  EXPECT_EQ(ui->hitmarkerImage->color, engine::colors::white);
 }
 
 }  // namespace
