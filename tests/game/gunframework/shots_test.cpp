@@ -252,4 +252,23 @@ TEST_F(Shots, AGrenadeThatHitsAWallExplodesAndHurtsATargetBesideIt) {
   EXPECT_EQ(ui->hitmarkerImage->color, engine::colors::white);
 }
 
+TEST_F(Shots, TheShippedGrenadeLauncherHandedOutByAPickupBlastsATarget) {
+  std::vector<std::string> errors;
+  auto* launcher = dynamic_cast<GunObject*>(engine::content().findAsset("M_GrenadeLauncher", errors));
+  ASSERT_TRUE(launcher);
+  auto& wall = engine::SceneObject::create("Wall");
+  wall.transform().setPosition({0.2f, 0.7f, 4});
+  wall.addComponent<engine::BoxCollider>().size = {1.2f, 3, 0.2f};
+  TargetDamageable& t = target(3.2f, 1000, 1.6f);
+  spawn({}, -1, 0.9f);
+  launcher->AddTempGunToPlayer();
+  ASSERT_TRUE(runUntil([&] { return controller->status == GunController::GunControlStatus::ready; }, 2));
+  ASSERT_TRUE(handler(0).bulletSpawn) << "the model brings its muzzle";
+  holdFire(true);
+  frames(1, kDt);
+  holdFire(false);
+  ASSERT_TRUE(runUntil([&] { return t.health < t.maxHealth; }, 2)) << "the blast reaches the target";
+  EXPECT_EQ(handler(0).ammoInClip, 0);
+}
+
 }  // namespace
