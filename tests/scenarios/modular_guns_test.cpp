@@ -1,8 +1,8 @@
 // The modular guns on the modular course, played headless with scripted input: the player takes out
 // each carried gun, shoots a practice target in the head and in the body (the hit marker flashes and
 // the damage differs) and kills it (it tips over and gets back up), reloads, switches guns, looses an
-// arrow into the target, picks up the minigun and winds it up, and refills at the ammunition box. The course's own
-// targets, box and pickup are placed here from their templates.
+// arrow into the target, picks up the course's minigun and winds it up, and refills at the course's
+// ammunition box. The target it shoots is placed in front of the start.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -48,7 +48,7 @@ class ModularGunsScenario : public gwtest::EngineTest {
     engine::preferences().deleteAll();
     engine::random::seed(3);
     input = &rt.service<engine::Input>().emplaceSource<engine::ScriptedInput>();
-    loaded = rt.service<engine::SceneManager>().loadScene("ModularCourse");
+    loaded = rt.service<engine::SceneManager>().loadScene("Level6");
   }
 
   // A copy of the template at `at`, turned by `yaw` degrees.
@@ -106,8 +106,10 @@ TEST_F(ModularGunsScenario, EveryGunComesOutTheTargetTakesHeadAndBodyShotsAndThe
   // The target's head at eye height, 5 m ahead (short of the ladder tower), facing the player.
   auto& targetObject = place("PracticeTarget", {eye.x, eye.y - 1.7f, eye.z + 5}, 180);
   auto& target = *targetObject.getComponent<TargetDamageable>();
-  auto& box = *place("AmmoBox", {eye.x + 2, 0, eye.z + 2}).getComponent<AmmoBoxInteractable>();
-  auto& pickup = place("GunPickup_Minigun", {eye.x - 2, 0, eye.z + 2});
+  auto& box = *engine::findObjectOfType<AmmoBoxInteractable>();
+  engine::SceneObject* pickupObject = engine::findObject("GunPickup_Minigun");
+  ASSERT_TRUE(pickupObject) << "the course's minigun";
+  auto& pickup = *pickupObject;
   ASSERT_TRUE(ready());
 
   // Each carried gun comes out in turn and the counter shows its ammunition.
