@@ -18,7 +18,10 @@ class HookList {
  public:
   explicit HookList(int slot) : slot_(slot) {}
 
+  // A member is added once: a component switched off and on again while it waited in the batch of
+  // components being started is queued again, and must not be visited twice a frame.
   void add(Component& c) {
+    if (contains(c)) return;
     Bucket& b = bucket(c.priority_);
     c.listIndex_[slot_] = static_cast<int32_t>(b.items.size());
     b.items.push_back(&c);

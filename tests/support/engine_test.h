@@ -30,6 +30,15 @@ class EngineTest : public ::testing::Test {
   void frames(int n, float dt = 1.0f / 60.0f) {
     for (int i = 0; i < n; ++i) rt.frame(dt);
   }
+  // Runs frames of `dt` until `done()` holds or `seconds` have passed; whether it holds.
+  template <class F>
+  bool runUntil(F done, float seconds, float dt) {
+    for (int i = 0; i < static_cast<int>(seconds / dt); ++i) {
+      if (done()) return true;
+      rt.frame(dt);
+    }
+    return done();
+  }
   // Runs frames of `dt` until `seconds` of game time have passed.
   void runFor(float seconds, float dt = 1.0f / 60.0f) {
     const double end = rt.clock().time + seconds - 1e-9;

@@ -47,6 +47,18 @@ struct Pulser : engine::Component {
 };
 GW_DEFINE_TYPE(Pulser) { t.field("target", &Pulser::target); }
 
+// On its first frame switches a target off and on again, before the target has started.
+struct Toggler : engine::Component {
+  GW_REFLECT(Toggler);
+  static constexpr int kExecutionOrder = -10;
+  engine::Ref<SceneObject> target;
+  void firstFrame() override {
+    target->setActive(false);
+    target->setActive(true);
+  }
+};
+GW_DEFINE_TYPE(Toggler) {}
+
 // Holds references inside and outside its template.
 struct Linker : engine::Component {
   GW_REFLECT(Linker);
@@ -127,6 +139,15 @@ TEST_F(Lifecycle, ActivationDuringAFrameStartsPerFrameHooksInTheNextFrame) {
   frames(4);
   // Activated in frame 1, one per-frame hook in frame 2, deactivated after frame 2's hooks.
   EXPECT_EQ(events, (std::vector<std::string>{"t.created", "t.activated", "t.first@2", "t.frame@2", "t.deactivated"}));
+}
+
+TEST_F(Lifecycle, AComponentSwitchedOffAndOnBeforeItsFirstFrameStillRunsOncePerFrame) {
+  auto& target = SceneObject::create("Gun");
+  recorder(target, "t");
+  SceneObject::create("Arms").addComponent<Toggler>().target = &target;
+  frames(3);
+  EXPECT_EQ(events, (std::vector<std::string>{"r.created", "r.activated", "t.deactivated", "t.activated", "t.first@1",
+                                              "t.frame@1", "t.frame@2", "t.frame@3"}));
 }
 
 TEST_F(Lifecycle, DestructionIsDeferredToTheEndOfTheFrameAndNullsReferences) {
