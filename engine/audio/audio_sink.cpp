@@ -9,7 +9,7 @@ namespace engine {
 
 void MixingSink::voiceStarted(const VoiceStart& v) {
   const std::vector<float>& samples = v.clip->samples();  // made here, not on the audio thread
-  const int frequency = std::max(1, v.clip->frequency);
+  const int frequency = std::max(1, v.clip->sampleRate());
   std::lock_guard lock(mutex_);
   voices_.push_back({v.voice, samples.data(), samples.size(), frequency, static_cast<double>(v.time) * frequency,
                      v.volume, v.pitch, v.loop});

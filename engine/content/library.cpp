@@ -74,7 +74,13 @@ std::vector<std::string> ContentLibrary::check() {
   }
   bool missing = false;
   for (const auto& [name, file] : impl_->templateFiles) impl_->findTemplate(name, errors, missing);
-  for (const auto& [name, file] : impl_->assetFiles) impl_->findAsset(name, errors, missing);
+  for (const auto& [name, file] : impl_->assetFiles) {
+    // Files an asset reads for itself (a sound's samples) are read only here and when first used.
+    if (const Asset* asset = impl_->findAsset(name, errors, missing)) {
+      if (std::string problem = asset->fileProblem(); !problem.empty())
+        errors.push_back(impl_->relative(file) + ": " + problem);
+    }
+  }
   return errors;
 }
 
