@@ -36,7 +36,8 @@ float sampleAt(const unsigned char* p, uint16_t format, int bytes) {
     case 2:
       return static_cast<float>(static_cast<int16_t>(le16(p))) / 32768.0f;
     case 3:
-      return static_cast<float>(static_cast<int32_t>(uint32_t{p[0]} << 8 | uint32_t{p[1]} << 16 | uint32_t{p[2]} << 24)) /
+      return static_cast<float>(
+                 static_cast<int32_t>(uint32_t{p[0]} << 8 | uint32_t{p[1]} << 16 | uint32_t{p[2]} << 24)) /
              2147483648.0f;
     default:
       return static_cast<float>(static_cast<int32_t>(le32(p))) / 2147483648.0f;

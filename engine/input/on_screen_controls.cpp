@@ -1,6 +1,7 @@
 #include "engine/input/on_screen_controls.h"
 
 #include "engine/core/builder.h"
+#include "engine/core/scene_object.h"
 #include "engine/input/input.h"
 
 namespace engine {
@@ -14,11 +15,20 @@ void OnScreenControls::deactivated() {
 }
 
 void OnScreenControls::contribute(VirtualInput& out) {
+  if (!Runtime::current().service<Input>().touchControlsShown()) return;
   for (VirtualControl* control : object().getComponentsInChildren<VirtualControl>()) {
     if (control == this) continue;
     auto* c = dynamic_cast<Component*>(control);
     if (c && c->isActiveAndEnabled()) control->contribute(out);
   }
+}
+
+bool OnScreenControls::hides(const SceneObject& o) {
+  const Input* in = Runtime::current().findService<Input>();
+  if (!in || in->touchControlsShown()) return false;
+  for (const SceneObject* at = &o; at; at = at->parent())
+    if (at->getComponent<OnScreenControls>()) return true;
+  return false;
 }
 
 }  // namespace engine

@@ -7,6 +7,7 @@
 #include "engine/core/scene_object.h"
 #include "engine/core/transform.h"
 #include "engine/fx/camera.h"
+#include "engine/input/on_screen_controls.h"
 #include "engine/render/internal/builders.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_registry.h"
@@ -145,6 +146,7 @@ class UiBuilder {
   void tree(const Placement& place, const SceneObject& o, const Selectable* selectable) {
     if (!o.activeInHierarchy()) return;
     if (auto* canvas = o.getComponent<Canvas>(); canvas && !canvas->enabled()) return;
+    if (o.getComponent<OnScreenControls>() && OnScreenControls::hides(o)) return;  // touch controls, not in use
     if (const auto* own = o.getComponent<Selectable>()) selectable = own;
     const UiLayout layout = layoutOf(o);
     const Rect& r = layout.rect;

@@ -1,5 +1,7 @@
 // Sound files: the sample formats a WAV file may hold, read as mono, and the damaged files that are
 // refused with a reason instead of being read past their end.
+#include "engine/audio/wav_file.h"
+
 #include <gmock/gmock.h>
 
 #include <cstdint>
@@ -10,7 +12,6 @@
 
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_sink.h"
-#include "engine/audio/wav_file.h"
 #include "engine/core/log.h"
 #include "support/engine_test.h"
 
@@ -117,8 +118,8 @@ TEST(WavFile, AClipPlaysItsFileAtTheFilesRate) {
   const auto folder = gwtest::ownTempDir("gw_wav_clip");
   std::filesystem::create_directories(folder / "audio");
   const Bytes file = kGood[1].file;  // 8000 Hz: 0.5, -0.5
-  std::ofstream(folder / "audio/Two.wav", std::ios::binary).write(reinterpret_cast<const char*>(file.data()),
-                                                                   static_cast<std::streamsize>(file.size()));
+  std::ofstream(folder / "audio/Two.wav", std::ios::binary)
+      .write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(file.size()));
   engine::AudioClip clip;
   clip.file = "audio/Two.wav";
   clip.setContentFolder(folder.string());

@@ -4,6 +4,9 @@
 #include <vector>
 
 #include "engine/core/builder.h"
+#include "engine/input/input.h"
+#include "engine/input/on_screen_controls.h"
+#include "engine/input/scripted_input.h"
 #include "engine/render/world_label.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
@@ -155,6 +158,21 @@ TEST_F(UiItemsTest, WorldLabelsShrinkWithDistanceAndAreLeftOutBehindTheCamera) {
   camera->object().setTag("MainCamera");
   render.removeLabels(source);
   EXPECT_TRUE(build().ui.empty());
+}
+
+// Touch controls that follow use are drawn only once a finger has touched the screen.
+TEST_F(UiItemsTest, TouchControlsAreDrawnOnlyAfterATouch) {
+  auto& input = rt.service<engine::Input>();
+  auto& fingers = input.emplaceSource<engine::ScriptedInput>();
+  input.setTouchControlsFollowUse(true);
+  auto& host = canvas("InputHost", 0);
+  host.addComponent<engine::OnScreenControls>();
+  image(host, kRed);
+  rt.frame(0.02f);
+  EXPECT_TRUE(build().ui.empty());
+  fingers.setTouch(0, {500, 500});
+  rt.frame(0.02f);
+  EXPECT_EQ(build().ui.size(), 1u);
 }
 
 }  // namespace
