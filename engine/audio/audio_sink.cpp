@@ -30,6 +30,11 @@ void MixingSink::voiceStopped(uint32_t voice) {
   std::erase_if(voices_, [voice](const Voice& v) { return v.id == voice; });
 }
 
+void MixingSink::setMasterVolume(float volume) {
+  std::lock_guard lock(mutex_);
+  master_ = std::isfinite(volume) ? std::clamp(volume, 0.0f, 1.0f) : 1.0f;
+}
+
 size_t MixingSink::voiceCount() const {
   std::lock_guard lock(mutex_);
   return voices_.size();
@@ -69,7 +74,7 @@ void MixingSink::mix(float* out, int frames, int sampleRate) {
       ++i;
     }
   }
-  for (size_t f = 0; f < n; ++f) out[f] = std::clamp(out[f], -1.0f, 1.0f);
+  for (size_t f = 0; f < n; ++f) out[f] = std::clamp(out[f] * master_, -1.0f, 1.0f);
 }
 
 }  // namespace engine

@@ -112,8 +112,8 @@ TEST(WavFile, DamagedFilesAreRefusedWithTheReason) {
   }
 }
 
-// A clip plays its file's samples at the file's rate; a file that is gone plays the clip's length of
-// silence and says so.
+// A clip plays its file's samples at the file's rate (times the master volume); a file that is gone plays the clip's
+// length of silence and says so.
 TEST(WavFile, AClipPlaysItsFileAtTheFilesRate) {
   const auto folder = gwtest::ownTempDir("gw_wav_clip");
   std::filesystem::create_directories(folder / "audio");
@@ -128,6 +128,10 @@ TEST(WavFile, AClipPlaysItsFileAtTheFilesRate) {
   float out[4] = {};
   sink.mix(out, 4, 8000);
   EXPECT_THAT(out, ::testing::ElementsAre(0.5f, -0.5f, 0, 0));
+  sink.setMasterVolume(0.5f);  // the player's master volume
+  sink.voiceStarted({2, &clip, 0, 1, 1, false});
+  sink.mix(out, 4, 8000);
+  EXPECT_THAT(out, ::testing::ElementsAre(0.25f, -0.25f, 0, 0));
 
   engine::log::setCapture(true);
   engine::log::clearCaptured();
