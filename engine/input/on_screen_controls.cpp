@@ -1,7 +1,6 @@
 #include "engine/input/on_screen_controls.h"
 
 #include "engine/core/builder.h"
-#include "engine/core/scene_object.h"
 #include "engine/input/input.h"
 
 namespace engine {
@@ -21,14 +20,6 @@ void OnScreenControls::contribute(VirtualInput& out) {
     auto* c = dynamic_cast<Component*>(control);
     if (c && c->isActiveAndEnabled()) control->contribute(out);
   }
-}
-
-bool OnScreenControls::hides(const SceneObject& o) {
-  const Input* in = Runtime::current().findService<Input>();
-  if (!in || in->touchControlsShown()) return false;
-  for (const SceneObject* at = &o; at; at = at->parent())
-    if (at->getComponent<OnScreenControls>()) return true;
-  return false;
 }
 
 }  // namespace engine

@@ -16,9 +16,6 @@ class OnScreenControls : public Component, public VirtualControl {
   void activated() override;
   void deactivated() override;
   void contribute(VirtualInput& out) override;
-
-  // Whether `o` is, or is under, a control host whose controls are hidden now.
-  static bool hides(const SceneObject& o);
 };
 
 }  // namespace engine

@@ -12,6 +12,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/gui.h"
 #include "engine/ui/image.h"
+#include "engine/ui/on_screen_control.h"
 #include "engine/ui/texture2d.h"
 #include "engine/ui/ui_rect.h"
 #include "render_fixture.h"
@@ -160,19 +161,21 @@ TEST_F(UiItemsTest, WorldLabelsShrinkWithDistanceAndAreLeftOutBehindTheCamera) {
   EXPECT_TRUE(build().ui.empty());
 }
 
-// Touch controls that follow use are drawn only once a finger has touched the screen.
+// Touch controls that follow use are drawn only once a finger has touched the screen; another widget
+// under their host (a car's Get out button) is drawn all along.
 TEST_F(UiItemsTest, TouchControlsAreDrawnOnlyAfterATouch) {
   auto& input = rt.service<engine::Input>();
   auto& fingers = input.emplaceSource<engine::ScriptedInput>();
   input.setTouchControlsFollowUse(true);
   auto& host = canvas("InputHost", 0);
   host.addComponent<engine::OnScreenControls>();
-  image(host, kRed);
-  rt.frame(0.02f);
-  EXPECT_TRUE(build().ui.empty());
-  fingers.setTouch(0, {500, 500});
+  image(host, kRed).addComponent<engine::OnScreenControl>();
+  image(host, kRed, 100);
   rt.frame(0.02f);
   EXPECT_EQ(build().ui.size(), 1u);
+  fingers.setTouch(0, {500, 500});
+  rt.frame(0.02f);
+  EXPECT_EQ(build().ui.size(), 2u);
 }
 
 }  // namespace

@@ -191,7 +191,7 @@ TEST_F(OnScreenControlsTest, ControlsThatFollowUseShowOnTouchAndHideOnOtherDevic
   for (const Step& s : steps) {
     s.act();
     EXPECT_EQ(in.touchControlsShown(), s.shown) << s.what;
-    EXPECT_EQ(engine::OnScreenControls::hides(fire.object()), !s.shown) << s.what;
+    EXPECT_EQ(engine::OnScreenControl::hides(fire.object()), !s.shown) << s.what;
     EXPECT_EQ(in.activeDevice().action1.isPressed(), s.firing) << s.what;
     EXPECT_TRUE(host.activeSelf()) << s.what;
   }
