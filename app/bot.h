@@ -167,7 +167,7 @@ class AutoplayBot : public engine::InputSource {
   float aimYaw_ = 0, aimPitch_ = 0;  // degrees
   float aimFor_ = 0;                 // seconds the current error still holds
   uint32_t aimState_ = 0x9e3779b9u;  // its own generator: the game's random sequence stays as seeded
-  float turnRate_ = 3.0f;  // first guess; learnt from how the view answers
+  float turnRate_ = 3.0f;            // first guess; learnt from how the view answers
   float lastStick_ = 0;
   bool haveLast_ = false;
   engine::Vec3 lastForward_{0, 0, 1};

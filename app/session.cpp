@@ -8,6 +8,7 @@
 #include "app/walkthrough.h"
 #include "engine/content/library.h"
 #include "engine/content/scene_manager.h"
+#include "engine/core/log.h"
 #include "engine/core/runtime.h"
 #include "engine/core/scene.h"
 #include "engine/core/statics.h"
@@ -198,6 +199,7 @@ RunSummary Session::summary() const {
 bool Session::finish(std::string& error) {
   // Quitting runs the deactivation hooks (persisters save) and flushes the preference store.
   if (!runtime_->quitRequested()) runtime_->quit();
+  engine::log::debug("the player took " + std::to_string(observer_.damageTaken()) + " damage");
   if (writer_ && !writer_->finish()) {
     error = options_.record + ": the recording could not be written completely";
     return false;

@@ -9,7 +9,9 @@ namespace engine {
 
 namespace {
 
-float within(float v, float low, float high, float fallback) { return std::isfinite(v) ? std::clamp(v, low, high) : fallback; }
+float within(float v, float low, float high, float fallback) {
+  return std::isfinite(v) ? std::clamp(v, low, high) : fallback;
+}
 
 }  // namespace
 
