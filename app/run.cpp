@@ -89,7 +89,6 @@ int runWindow(const Options& o) {
   Session session(o);
   const bool ready = session.start(std::move(devices), error, [&](engine::Runtime& rt) {
     rt.service<engine::AudioMixer>().setSink(&sink);
-    rt.service<engine::Input>().setTouchControlsFollowUse(true);
     rt.service<engine::Device>().setRumbleHook([&mapper](int ms) { mapper.rumble(ms); });
   });
   if (!ready) return fail(error);
