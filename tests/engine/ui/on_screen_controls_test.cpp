@@ -134,6 +134,24 @@ TEST_F(OnScreenControlsTest, ControlsThatFollowUseShowOnTouchAndHideOnOtherDevic
     bool shown;
     bool firing;
   };
+  auto key = [&] {
+    pointer->tap(KeyCode::W);
+    rt.frame(0.02f);
+  };
+  auto tapScreen = [&] {
+    touch({1050, 50});
+    lift();
+  };
+  auto moveMouse = [&] {
+    pointer->moveMouse({3, 0});
+    rt.frame(0.02f);
+  };
+  auto pushStick = [&] {
+    engine::InputFrame f;
+    f.device.direction.x = 1;
+    pointer->queue(f);
+    rt.frame(0.02f);
+  };
   const Step steps[] = {
       {"at the start", [] {}, false, false},
       {"the mouse pressed on the button",
@@ -146,48 +164,15 @@ TEST_F(OnScreenControlsTest, ControlsThatFollowUseShowOnTouchAndHideOnOtherDevic
          touch({1050, 50});
        },
        true, true},
-      {"a key while the finger is down",
-       [&] {
-         pointer->tap(KeyCode::W);
-         rt.frame(0.02f);
-       },
-       true, true},
+      {"a key while the finger is down", key, true, true},
       {"the finger lifted", [&] { lift(); }, true, false},
-      {"a key",
-       [&] {
-         pointer->tap(KeyCode::W);
-         rt.frame(0.02f);
-       },
-       false, false},
-      {"a finger again",
-       [&] {
-         touch({1050, 50});
-         lift();
-       },
-       true, false},
-      {"the mouse moved",
-       [&] {
-         pointer->moveMouse({3, 0});
-         rt.frame(0.02f);
-       },
-       false, false},
-      {"a finger again",
-       [&] {
-         touch({1050, 50});
-         lift();
-       },
-       true, false},
-      {"a gamepad stick",
-       [&] {
-         pointer->queue([] {
-           engine::InputFrame f;
-           f.device.direction.x = 1;
-           return f;
-         }());
-         rt.frame(0.02f);
-       },
-       false, false},
+      {"a key", key, false, false},
+      {"a finger again", tapScreen, true, false},
+      {"the mouse moved", moveMouse, false, false},
+      {"a finger again", tapScreen, true, false},
+      {"a gamepad stick", pushStick, false, false},
   };
+
   for (const Step& s : steps) {
     s.act();
     EXPECT_EQ(in.touchControlsShown(), s.shown) << s.what;
