@@ -69,7 +69,7 @@ TEST(AutoplayBot, TurnsTowardsTheNearestEnemyInSight) {
 TEST(AutoplayBot, StaysOnItsTargetWhileAnotherIsAboutAsNear) {
   // Two enemies on either side, the nearer of them changing every frame by a few centimetres: the bot
   // keeps turning to the one it chose first, until one comes clearly nearer.
-  app::AutoplayBot bot;
+  app::AutoplayBot bot(instant());
   std::vector<int> turns;
   for (int i = 0; i < 12; ++i) {
     const float d = i % 2 ? 0.05f : -0.05f;
