@@ -311,7 +311,8 @@ bool AutoplayBot::trigger(const BotView& view, float dt) {
   return tapClock_ < 0.1f;
 }
 
-engine::InputFrame AutoplayBot::decide(const BotView& view, float dt) {
+engine::InputFrame AutoplayBot::decide(const BotView& seen, float dt) {
+  const BotView view = perceive(seen, dt);
   engine::InputFrame f;
   campaign_.see(view);
   sinceButton_ += dt;
@@ -405,6 +406,7 @@ engine::InputFrame AutoplayBot::decide(const BotView& view, float dt) {
   if (view.hasEye && lookAt) {
     yawErr = yawError(view, *lookAt);
     pitchErr = pitchError(view, *lookAt);
+    if (fighting && lookAt == target->aimPoint) addAimError(yawErr, pitchErr, dt);
     const float rate = std::abs(turnRate_) < 0.2f ? 0.2f : turnRate_;
     d.rightStick.x = std::clamp(0.8f * yawErr / rate, -1.0f, 1.0f);
     d.rightStick.y = std::clamp(0.8f * pitchErr / std::abs(rate), -1.0f, 1.0f);
@@ -415,6 +417,7 @@ engine::InputFrame AutoplayBot::decide(const BotView& view, float dt) {
     pitchErr = pitchError(view, view.eye + flat(view.forward));
     d.rightStick.y = std::clamp(0.8f * pitchErr / std::max(0.2f, std::abs(turnRate_)), -1.0f, 1.0f);
   }
+  limitTurn(d, dt);
   lastStick_ = d.rightStick.x;
 
   // Stuck against cover while walking: step sideways for a while.

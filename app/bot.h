@@ -20,6 +20,8 @@
 //
 // Back in the main menu after a level it goes shopping once: it opens the weapon page, looks at the
 // guns tab by tab and buys the first one whose price its coins exceed, then goes back to the main page.
+#include <cstdint>
+#include <deque>
 #include <optional>
 #include <string>
 #include <vector>
@@ -71,7 +73,20 @@ struct BotView {
 // Reads the running scene into a view.
 BotView lookAtScene();
 
+// What a player's eyes and hand allow. The bot acts on what it saw a reaction time ago (enemies that
+// show, move and fall), turns the view no faster than a mouse hand sweeps it, and its aim wanders
+// around the target, settling on a new error now and then, as a hand's does.
+struct PlayerLimits {
+  float reactionTime = 0.25f;   // seconds
+  float maxTurnSpeed = 300;     // degrees per second, sideways and up and down alike
+  float aimError = 2.0f;        // degrees: the largest sideways error (up and down: half of it)
+  float aimErrorPeriod = 0.6f;  // seconds the aim keeps one error
+  // No limits: reacts at once, turns as fast as the stick goes, aims true.
+  static PlayerLimits none() { return {0, 1e9f, 0, 1}; }
+};
+
 struct BotSettings {
+  PlayerLimits limits;
   float tooClose = 4.5f;      // back away from an enemy nearer than this
   float outOfRange = 16.0f;   // walk towards the target when it is further
   float aimTolerance = 2.0f;  // degrees: the target counts as under the crosshair this close
@@ -131,13 +146,28 @@ class AutoplayBot : public engine::InputSource {
   enum class ShopStep { None, OpenTab, ReadCard };
   // The button to press in the menu, or null: boxes first, then the shop, then the way on.
   const BotView::Button* menuButton(const BotView& view);
+  // The player's limits (app/bot_limits.cpp): the view as seen a reaction time ago, the aim's
+  // wandering error added to the angles to a target, the turn capped to a hand's speed.
+  BotView perceive(const BotView& seen, float dt);
+  void addAimError(float& yawErr, float& pitchErr, float dt);
+  void limitTurn(engine::ControllerDevice& d, float dt) const;
   float yawError(const BotView& view, const engine::Vec3& target) const;
   float pitchError(const BotView& view, const engine::Vec3& target) const;
   void learnTurnRate(const BotView& view);
 
   BotSettings settings_;
   CampaignPlan campaign_;
-  float turnRate_ = 3.0f;  // first guess; learnt from how the view answers
+  struct Sight {
+    float at;  // on the bot's clock
+    std::vector<BotView::Enemy> enemies;
+    bool underCrosshair;
+  };
+  std::deque<Sight> sights_;  // the last reaction time of what was seen
+  float clock_ = 0;
+  float aimYaw_ = 0, aimPitch_ = 0;  // degrees
+  float aimFor_ = 0;                 // seconds the current error still holds
+  uint32_t aimState_ = 0x9e3779b9u;  // its own generator: the game's random sequence stays as seeded
+  float turnRate_ = 3.0f;            // first guess; learnt from how the view answers
   float lastStick_ = 0;
   bool haveLast_ = false;
   engine::Vec3 lastForward_{0, 0, 1};

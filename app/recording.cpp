@@ -167,6 +167,9 @@ engine::Result<Recording> readRecording(std::istream& in, const std::string& nam
     } else if (key == "ads") {
       if (!value.is_boolean()) return fail(1, "\"ads\" must be true or false");
       r.header.simulatedAds = value.get<bool>();
+    } else if (key == "touchFollowsUse") {
+      if (!value.is_boolean()) return fail(1, "\"touchFollowsUse\" must be true or false");
+      r.header.touchFollowsUse = value.get<bool>();
     } else {
       return fail(1, "unknown member \"" + key.substr(0, 80) + "\" in the header");
     }
@@ -190,7 +193,8 @@ engine::Result<std::unique_ptr<RecordingWriter>> RecordingWriter::create(const s
                      {"scene", header.scene},
                      {"seed", header.seed},
                      {"screen", json::array({header.screenWidth, header.screenHeight})},
-                     {"ads", header.simulatedAds}};
+                     {"ads", header.simulatedAds},
+                     {"touchFollowsUse", header.touchFollowsUse}};
   w->out_ << head.dump() << '\n';
   return w;
 }

@@ -3,7 +3,8 @@
 // so that replaying it (same seed, same content) plays the run again exactly.
 //
 // The file is JSON lines. The first line describes the run:
-//   {"format":"gravewatch-input","version":1,"scene":"Level1","seed":1,"screen":[1280,720],"ads":false}
+//   {"format":"gravewatch-input","version":1,"scene":"Level1","seed":1,"screen":[1280,720],"ads":false,
+//    "touchFollowsUse":false}
 // then one line per frame, members at their default value left out:
 //   {"dt":0.016666668,"keys":["W","Mouse0"],"mb":1,"pos":[640,360],"delta":[3,-1],"scroll":1,
 //    "dev":[a1,a2,a3,a4,rightTrigger,dirX,dirY,stickX,stickY],"touch":[[id,x,y]]}
@@ -26,6 +27,9 @@ struct RecordingHeader {
   int screenWidth = 1280;
   int screenHeight = 720;
   bool simulatedAds = false;  // full-screen ads with a countdown and a close button (a player's run)
+  // The touch controls show only once the screen is touched (a player's run in the window); older
+  // recordings, without the member, played with them shown.
+  bool touchFollowsUse = false;
 };
 
 struct RecordedFrame {

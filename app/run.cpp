@@ -18,6 +18,8 @@
 #include "engine/fx/screen.h"
 #include "engine/input/input.h"
 #include "engine/packages/device.h"
+#include "engine/persist/desktop_settings.h"
+#include "engine/persist/preference_store.h"
 #include "engine/persist/pso.h"
 #include "engine/render/render_world.h"
 #include "game/game_types.h"
@@ -31,6 +33,37 @@ int fail(const std::string& message) {
   std::fprintf(stderr, "gravewatch: %s\n", message.c_str());
   return 1;
 }
+
+// The player's desktop settings from the preference store, applied every frame: look and volume as
+// they are; fullscreen when the stored value changes (the settings page), while F11 stores the
+// window's new state. --fullscreen starts in fullscreen without storing it.
+class DesktopSettingsApplier {
+ public:
+  DesktopSettingsApplier(desktop::Window& window, bool forcedFullscreen) : window_(window) {
+    const engine::DesktopSettings s = engine::DesktopSettings::read(engine::preferences());
+    if (s.fullscreen && !forcedFullscreen) window_.toggleFullscreen();
+    stored_ = s.fullscreen;
+    shown_ = window_.fullscreen();
+  }
+  void apply(desktop::InputMapper& mapper, engine::MixingSink& sink) {
+    engine::DesktopSettings s = engine::DesktopSettings::read(engine::preferences());
+    mapper.setLook(s.mouseSensitivity, s.invertLook);
+    sink.setMasterVolume(s.masterVolume);
+    if (s.fullscreen != stored_) {
+      if (window_.fullscreen() != s.fullscreen) window_.toggleFullscreen();
+    } else if (window_.fullscreen() != shown_) {
+      s.fullscreen = window_.fullscreen();
+      s.write(engine::preferences());
+    }
+    stored_ = s.fullscreen;
+    shown_ = window_.fullscreen();
+  }
+
+ private:
+  desktop::Window& window_;
+  bool stored_ = false;
+  bool shown_ = false;
+};
 
 int runWindow(const Options& o) {
   std::string error;
@@ -68,6 +101,7 @@ int runWindow(const Options& o) {
     std::fprintf(stderr, "gravewatch: project setting %s\n", problem.c_str());
   }
   engine::Runtime& rt = session.runtime();
+  DesktopSettingsApplier settings(*window, o.fullscreen);
 
   desktop::RendererSettings rs;
   rs.gles = window->gles();
@@ -104,6 +138,7 @@ int runWindow(const Options& o) {
     engine::screen().width = window->width();
     engine::screen().height = window->height();
     mapper.setScreenSize(window->width(), window->height());
+    settings.apply(mapper, sink);
     const auto now = Clock::now();
     const float real = std::chrono::duration<float>(now - last).count();
     last = now;

@@ -84,6 +84,13 @@ void RunObserver::observe() {
     rewardAtStart_ = RewardPannel::oneTimeUpdateBool;
   }
 
+  // Damage: the player's health falling between two looks.
+  if (PlayerHealth* p = engine::findObjectOfType<PlayerHealth>()) {
+    if (player_.get() == p && p->currentHealth < playerHealth_) damage_ += playerHealth_ - p->currentHealth;
+    player_ = p;
+    playerHealth_ = p->currentHealth;
+  }
+
   // Kills: health falling to 0 or below, seen once per death (a pooled enemy comes back with new health).
   std::erase_if(enemies_, [](const Watched& w) { return !w.enemy; });
   for (EnemyHealth* e : engine::findObjectsOfType<EnemyHealth>()) {

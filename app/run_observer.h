@@ -18,6 +18,7 @@
 
 class EnemyAfterDeath;
 class EnemyHealth;
+class PlayerHealth;
 
 namespace app {
 
@@ -78,6 +79,8 @@ class RunObserver {
   int coinsPaid() const { return coinsPaid_; }
   Outcome outcome() const;
   int kills() const { return kills_; }
+  // The health the player lost over the run (every fall of it; health packs do not count against it).
+  int damageTaken() const { return damage_; }
 
  private:
   struct Watched {
@@ -90,6 +93,9 @@ class RunObserver {
   };
 
   std::vector<LevelResult> levels_;
+  engine::Ref<PlayerHealth> player_;
+  int playerHealth_ = 0;
+  int damage_ = 0;
   std::vector<Watched> enemies_;
   std::vector<WatchedAfterDeath> afterDeath_;
   int kills_ = 0;

@@ -8,6 +8,7 @@
 #include "app/walkthrough.h"
 #include "engine/content/library.h"
 #include "engine/content/scene_manager.h"
+#include "engine/core/log.h"
 #include "engine/core/runtime.h"
 #include "engine/core/scene.h"
 #include "engine/core/statics.h"
@@ -37,10 +38,12 @@ bool Session::start(std::unique_ptr<engine::InputSource> devices, std::string& e
   if (!options_.dataDir.empty()) engine::setDataFolder(options_.dataDir);
 
   std::unique_ptr<engine::InputSource> source;
-  // A player in the window sees the simulated full-screen ads; the bot and headless runs get them at
-  // once. A replay plays with the ads its recording had.
-  RecordingHeader header{options_.scene, options_.seed.value_or(1), engine::screen().width, engine::screen().height,
-                         !options_.headless && !options_.autoplay};
+  // A player in the window sees the simulated full-screen ads, and the touch controls only once the
+  // screen is touched; the bot and headless runs get the ads at once and always have the controls. A
+  // replay plays as its recording did.
+  const bool player = !options_.headless && !options_.autoplay;
+  RecordingHeader header{
+      options_.scene, options_.seed.value_or(1), engine::screen().width, engine::screen().height, player, player};
   if (!options_.input.empty()) {
     auto recording = readRecording(options_.input);
     if (!recording) {
@@ -101,6 +104,7 @@ bool Session::start(std::unique_ptr<engine::InputSource> devices, std::string& e
     return false;
   }
   runtime_->service<engine::Input>().setSource(std::move(source));
+  runtime_->service<engine::Input>().setTouchControlsFollowUse(header.touchFollowsUse);
   if (prepare) prepare(*runtime_);
   const std::string first =
       options_.scene.empty() && !library.project().scenes.empty() ? library.project().scenes.front() : options_.scene;
@@ -198,6 +202,7 @@ RunSummary Session::summary() const {
 bool Session::finish(std::string& error) {
   // Quitting runs the deactivation hooks (persisters save) and flushes the preference store.
   if (!runtime_->quitRequested()) runtime_->quit();
+  engine::log::debug("the player took " + std::to_string(observer_.damageTaken()) + " damage");
   if (writer_ && !writer_->finish()) {
     error = options_.record + ": the recording could not be written completely";
     return false;

@@ -239,7 +239,7 @@ void InputMapper::poll(engine::InputFrame& frame) {
     if (physical_.test(static_cast<size_t>(KeyCode::Mouse0) + static_cast<size_t>(b))) frame.mouseButtons |= 1u << b;
   }
   frame.mousePosition = pointer_;
-  frame.mouseDelta = motion_;
+  frame.mouseDelta = {motion_.x * lookScale_, motion_.y * lookScale_ * (invertLook_ ? -1.0f : 1.0f)};
   frame.scroll = scroll_;
   frame.touches = touches_;
   motion_ = {0, 0};
@@ -278,7 +278,7 @@ void InputMapper::poll(engine::InputFrame& frame) {
     const float lx = deadZone(axisValue(c, SDL_CONTROLLER_AXIS_LEFTX), dz);
     const float ly = -deadZone(axisValue(c, SDL_CONTROLLER_AXIS_LEFTY), dz);
     const float rx = deadZone(axisValue(c, SDL_CONTROLLER_AXIS_RIGHTX), dz);
-    const float ry = -deadZone(axisValue(c, SDL_CONTROLLER_AXIS_RIGHTY), dz);
+    const float ry = -deadZone(axisValue(c, SDL_CONTROLLER_AXIS_RIGHTY), dz) * (invertLook_ ? -1.0f : 1.0f);
     if (std::abs(lx) + std::abs(ly) > std::abs(d.direction.x) + std::abs(d.direction.y)) d.direction = {lx, ly, false};
     if (std::abs(rx) + std::abs(ry) > std::abs(d.rightStick.x) + std::abs(d.rightStick.y))
       d.rightStick = {rx, ry, false};

@@ -24,6 +24,12 @@ class InputMapper : public engine::InputSource {
   void setScreenSize(int width, int height);
   // Rumbles the gamepad, if one is plugged in (the game's vibration).
   void rumble(int milliseconds);
+  // The player's look settings: the mouse's motion times `sensitivity`; `invert` turns looking up and
+  // down around (mouse and gamepad).
+  void setLook(float sensitivity, bool invert) {
+    lookScale_ = sensitivity;
+    invertLook_ = invert;
+  }
   // Forgets held keys and buttons (the window lost focus: releases would never arrive).
   void releaseAll();
   const Bindings& bindings() const { return bindings_; }
@@ -43,6 +49,8 @@ class InputMapper : public engine::InputSource {
   float scroll_ = 0;
   std::vector<engine::Touch> touches_;
   std::unique_ptr<Pad> pad_;
+  float lookScale_ = 1;
+  bool invertLook_ = false;
   int width_ = 1280;
   int height_ = 720;
 };

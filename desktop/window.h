@@ -48,6 +48,7 @@ class Window {
   int height() const;
   bool focused() const { return focused_; }
   void toggleFullscreen();
+  bool fullscreen() const { return fullscreen_; }
   // Locks the pointer to the window for mouse look (the game asks for it every frame) and shows or
   // hides it. Holding left Alt lets go of it, so that the on-screen controls can be clicked.
   void setPointerLocked(bool locked, bool visible);

@@ -9,7 +9,7 @@ namespace engine {
 
 void MixingSink::voiceStarted(const VoiceStart& v) {
   const std::vector<float>& samples = v.clip->samples();  // made here, not on the audio thread
-  const int frequency = std::max(1, v.clip->frequency);
+  const int frequency = std::max(1, v.clip->sampleRate());
   std::lock_guard lock(mutex_);
   voices_.push_back({v.voice, samples.data(), samples.size(), frequency, static_cast<double>(v.time) * frequency,
                      v.volume, v.pitch, v.loop});
@@ -28,6 +28,11 @@ void MixingSink::voiceChanged(uint32_t voice, float volume, float pitch, bool lo
 void MixingSink::voiceStopped(uint32_t voice) {
   std::lock_guard lock(mutex_);
   std::erase_if(voices_, [voice](const Voice& v) { return v.id == voice; });
+}
+
+void MixingSink::setMasterVolume(float volume) {
+  std::lock_guard lock(mutex_);
+  master_ = std::isfinite(volume) ? std::clamp(volume, 0.0f, 1.0f) : 1.0f;
 }
 
 size_t MixingSink::voiceCount() const {
@@ -69,7 +74,7 @@ void MixingSink::mix(float* out, int frames, int sampleRate) {
       ++i;
     }
   }
-  for (size_t f = 0; f < n; ++f) out[f] = std::clamp(out[f], -1.0f, 1.0f);
+  for (size_t f = 0; f < n; ++f) out[f] = std::clamp(out[f] * master_, -1.0f, 1.0f);
 }
 
 }  // namespace engine

@@ -42,6 +42,8 @@ class MixingSink : public AudioSink {
   // not loop leaves at the end of its clip.
   void mix(float* out, int frames, int sampleRate);
   size_t voiceCount() const;
+  // Every voice times `volume` (0 to 1; the player's master volume).
+  void setMasterVolume(float volume);
 
  private:
   struct Voice {
@@ -56,6 +58,7 @@ class MixingSink : public AudioSink {
   };
   mutable std::mutex mutex_;
   std::vector<Voice> voices_;
+  float master_ = 1;
 };
 
 }  // namespace engine

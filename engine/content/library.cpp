@@ -82,9 +82,13 @@ std::vector<std::string> ContentLibrary::check() {
   std::set<std::string, std::less<>> textures;
   for (const auto& [name, file] : impl_->assetFiles) {
     const Asset* asset = impl_->findAsset(name, errors, missing);
+    if (!asset) continue;
+    // Files an asset reads for itself (a sound's samples, a model's glTF file) are read only here and
+    // when first used: nothing else reads them headless.
+    if (std::string problem = asset->fileProblem(); !problem.empty())
+      errors.push_back(impl_->relative(file) + ": " + problem);
     const auto* material = dynamic_cast<const Material*>(asset);
     if (material && !material->texture.empty()) textures.insert(material->texture);
-    // A model's glTF file is read here only: nothing else reads it headless.
     if (const auto* model = dynamic_cast<const Model*>(asset)) {
       ModelData data;
       std::string error;

@@ -121,6 +121,7 @@ Asset* ContentLibrary::Impl::findAsset(std::string_view name, std::vector<std::s
   void* object = info->create();
   std::unique_ptr<Asset> owned(info->toAsset(object));
   owned->setAssetName(key);
+  owned->setContentFolder(dir.string());
   assets[key].value = owned.get();  // known before its fields are read, so assets may refer to each other
   if (auto fields = j.find("fields"); fields != j.end()) {
     b.setContext(typeName + ".");

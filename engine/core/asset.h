@@ -14,6 +14,10 @@ class Asset {
   void setAssetName(std::string name) { assetName_ = std::move(name); }
   // The reflected type of this asset, when it has one (data assets do).
   virtual const TypeInfo* assetType() const { return nullptr; }
+  // Assets whose data is a file of its own (a sound) learn the content folder they were read from;
+  // fileProblem reads that file and says what is wrong with it (empty when nothing is).
+  virtual void setContentFolder(const std::string& folder) { (void)folder; }
+  virtual std::string fileProblem() const { return {}; }
 
  private:
   std::string assetName_;

@@ -57,10 +57,56 @@ void Input::addVirtualControl(VirtualControl& control) {
 
 void Input::removeVirtualControl(VirtualControl& control) { std::erase(controls_, &control); }
 
+void Input::setTouchControlsFollowUse(bool on) {
+  followUse_ = on;
+  touchUsed_ = false;
+}
+
 void Input::poll() {
+  const InputFrame before = devices_;
   devices_.mouseDelta = {0, 0};
   devices_.scroll = 0;
   if (source_) source_->poll(devices_);
+  if (followUse_) noticeDevice(before);
+}
+
+namespace {
+
+bool newlyPressed(const ButtonControl& now, const ButtonControl& before, float pressPoint) {
+  return now.value >= pressPoint && before.value < pressPoint;
+}
+
+bool newlyDeflected(const StickControl& now, const StickControl& before, float pressPoint) {
+  const auto length = [](const StickControl& s) { return std::sqrt(s.x * s.x + s.y * s.y); };
+  return length(now) >= pressPoint && length(before) < pressPoint;
+}
+
+}  // namespace
+
+void Input::noticeDevice(const InputFrame& before) {
+  const InputFrame& now = devices_;
+  for (const Touch& t : now.touches) {
+    const bool isNew =
+        std::none_of(before.touches.begin(), before.touches.end(), [&](const Touch& b) { return b.id == t.id; });
+    if (isNew) {
+      touchUsed_ = true;
+      return;
+    }
+  }
+  if (!now.touches.empty()) return;  // a finger still down keeps the controls it holds
+  const InputSettings& s = inputSettings();
+  const ControllerDevice& a = now.device;
+  const ControllerDevice& b = before.device;
+  const bool pad = newlyPressed(a.action1, b.action1, s.buttonPressPoint) ||
+                   newlyPressed(a.action2, b.action2, s.buttonPressPoint) ||
+                   newlyPressed(a.action3, b.action3, s.buttonPressPoint) ||
+                   newlyPressed(a.action4, b.action4, s.buttonPressPoint) ||
+                   newlyPressed(a.rightTrigger, b.rightTrigger, s.buttonPressPoint) ||
+                   newlyDeflected(a.direction, b.direction, s.stickPressPoint) ||
+                   newlyDeflected(a.rightStick, b.rightStick, s.stickPressPoint);
+  const bool keyboardOrMouse = (now.keys & ~before.keys).any() || (now.mouseButtons & ~before.mouseButtons) != 0 ||
+                               now.mouseDelta != Vec2{0, 0} || now.scroll != 0;
+  if (pad || keyboardOrMouse) touchUsed_ = false;
 }
 
 void Input::latch() {

@@ -68,6 +68,12 @@ class Input : public Service {
   // The devices' own state this frame, before any on-screen signal (the pointer router reads it).
   const InputFrame& devices() const { return devices_; }
 
+  // On a machine with a keyboard, the on-screen controls are the touch screen's: shown from the first
+  // touch until a key, the mouse or a gamepad is used again, and hidden at the start. Off (always
+  // shown) unless the desktop turns it on. Hidden controls are not drawn and take no pointer.
+  void setTouchControlsFollowUse(bool on);
+  bool touchControlsShown() const { return !followUse_ || touchUsed_; }
+
   // On-screen control hosts register while they are active.
   void addVirtualControl(VirtualControl& control);
   void removeVirtualControl(VirtualControl& control);
@@ -88,6 +94,7 @@ class Input : public Service {
                                                      : KeyCode::None;
   }
   void poll();
+  void noticeDevice(const InputFrame& before);
   void latch();
   void updateAxes(const VirtualInput& extra, float dt);
   const AxisValue* axis(std::string_view name);
@@ -104,6 +111,8 @@ class Input : public Service {
   std::vector<std::string> reported_;
   bool cursorLocked_ = false;
   bool cursorVisible_ = true;
+  bool followUse_ = false;
+  bool touchUsed_ = false;
 };
 
 }  // namespace engine

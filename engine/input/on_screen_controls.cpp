@@ -14,6 +14,7 @@ void OnScreenControls::deactivated() {
 }
 
 void OnScreenControls::contribute(VirtualInput& out) {
+  if (!Runtime::current().service<Input>().touchControlsShown()) return;
   for (VirtualControl* control : object().getComponentsInChildren<VirtualControl>()) {
     if (control == this) continue;
     auto* c = dynamic_cast<Component*>(control);

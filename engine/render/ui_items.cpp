@@ -14,6 +14,7 @@
 #include "engine/ui/canvas_registry.h"
 #include "engine/ui/gui.h"
 #include "engine/ui/image.h"
+#include "engine/ui/on_screen_control.h"
 #include "engine/ui/selectable.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
@@ -158,6 +159,7 @@ class UiBuilder {
   void tree(const Placement& place, const SceneObject& o, const Selectable* selectable) {
     if (!o.activeInHierarchy()) return;
     if (auto* canvas = o.getComponent<Canvas>(); canvas && !canvas->enabled()) return;
+    if (o.getComponent<OnScreenControl>() && OnScreenControl::hides(o)) return;  // touch controls, not in use
     if (const auto* own = o.getComponent<Selectable>()) selectable = own;
     const UiLayout layout = layoutOf(o);
     const Rect& r = layout.rect;

@@ -4,6 +4,8 @@
 
 #include "engine/core/builder.h"
 #include "engine/core/clock.h"
+#include "engine/core/scene_object.h"
+#include "engine/input/input.h"
 #include "engine/ui/ui_rect.h"
 
 namespace engine {
@@ -124,6 +126,14 @@ void OnScreenControl::contribute(VirtualInput& out) {
       break;
   }
   if (key != KeyCode::None && !isStick() && !isDrag()) out.keys.set(static_cast<size_t>(key));
+}
+
+bool OnScreenControl::hides(const SceneObject& o) {
+  const Input* in = Runtime::current().findService<Input>();
+  if (!in || in->touchControlsShown()) return false;
+  for (const SceneObject* at = &o; at; at = at->parent())
+    if (at->getComponent<OnScreenControl>()) return true;
+  return false;
 }
 
 }  // namespace engine

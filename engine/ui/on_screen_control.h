@@ -62,6 +62,10 @@ class OnScreenControl : public Component, public PointerHandler, public VirtualC
 
   // Raising its signal in this frame (buttons), or deflected (sticks).
   bool raising() const;
+  // Whether `o` is, or is part of, an on-screen control that is hidden now (the touch controls while
+  // keyboard, mouse or gamepad are in use; see Input::touchControlsShown). Other widgets under the
+  // control host, such as a car's Get out button, stay.
+  static bool hides(const SceneObject& o);
 
   void pointerDown(const PointerEvent& e) override;
   void pointerUp(const PointerEvent& e) override;

@@ -8,6 +8,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/gui.h"
+#include "engine/ui/on_screen_control.h"
 #include "engine/ui/pointer.h"
 #include "engine/ui/ui_rect.h"
 
@@ -80,7 +81,7 @@ Graphic* PointerRouter::raycast(Vec2 position) const {
   for (Graphic* g : graphics_) {
     if (!g->raycastTarget || !g->isActiveAndEnabled()) continue;
     const SceneObject& o = g->object();
-    if (!layoutOf(o).rect.contains(position)) continue;
+    if (!layoutOf(o).rect.contains(position) || OnScreenControl::hides(o)) continue;
     const Canvas* canvas = Canvas::rootOf(o);
     if (!canvas || canvas->renderMode != RenderMode::ScreenSpace || !Canvas::visible(o)) continue;
     if (!CanvasGroup::blocksRaycastsAt(o)) continue;

@@ -6,6 +6,7 @@
 #include "game/economy/bonus_coin_pannel_opener.h"
 #include "game/economy/buying.h"
 #include "game/economy/coins_manager.h"
+#include "game/economy/desktop_settings_panel.h"
 #include "game/economy/double_the_reward.h"
 #include "game/economy/gun_reward_pannel.h"
 #include "game/economy/money_script.h"
@@ -29,6 +30,7 @@ void registerEconomyTypes() {
   engine::registerType<PlayerScriptableObjectDisplay>();
   engine::registerType<HelicopScriptableDisplay>();
   engine::registerType<UserSettings>();
+  engine::registerType<DesktopSettingsPanel>();
   engine::registerType<Sound>();
   engine::registerType<AudioManager>();
   engine::registerType<privacy>();

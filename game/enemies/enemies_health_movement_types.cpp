@@ -5,6 +5,7 @@
 #include "game/enemies/health/behaviour.h"
 #include "game/enemies/health/enemy_after_death.h"
 #include "game/enemies/health/enemy_health.h"
+#include "game/enemies/health/zombie_voice.h"
 #include "game/enemies/movement/change_material.h"
 #include "game/enemies/movement/enemy_animation.h"
 #include "game/enemies/movement/enemy_entry_code.h"
@@ -20,6 +21,7 @@ void registerEnemiesHealthAndMovementTypes() {
   engine::registerType<Enemy>();
   engine::registerType<EnemyHealth>();
   engine::registerType<EnemyAfterDeath>();
+  engine::registerType<ZombieVoice>();
   engine::registerType<Behaviour>();
   engine::registerType<EnemyMovement>();
   engine::registerType<EnemyAnimation>();

@@ -29,7 +29,8 @@ GW_DEFINE_TYPE(PlayerHealth) {
 }
 
 void PlayerHealth::created() {
-  playerAudio = getComponent<engine::AudioSource>();
+  // The hurt sound plays on the source the content names, else on the player's own.
+  if (!playerAudio) playerAudio = getComponent<engine::AudioSource>();
   playerMovement = getComponent<PlayerMovement>();
   if (startingHealth) currentHealth = startingHealth->PlayerTemperoryHealth;
 }

@@ -31,6 +31,13 @@ app::BotView viewWith(std::vector<app::BotView::Enemy> enemies) {
   return v;
 }
 
+// The decisions without the player's limits (tested on their own below): it acts on the first frame.
+app::BotSettings instant() {
+  app::BotSettings s;
+  s.limits = app::PlayerLimits::none();
+  return s;
+}
+
 app::BotView::Enemy enemyAt(Vec3 p, bool visible = true) {
   return {p, std::sqrt((p.x) * (p.x) + (p.y - 1.6f) * (p.y - 1.6f) + p.z * p.z), visible};
 }
@@ -51,7 +58,7 @@ TEST(AutoplayBot, TurnsTowardsTheNearestEnemyInSight) {
       {"the nearer of two", {enemyAt({9, 1.6f, 9}), enemyAt({-2, 1.6f, 6})}, -1, 0},
   };
   for (const auto& c : cases) {
-    app::AutoplayBot bot;
+    app::AutoplayBot bot(instant());
     const engine::InputFrame f = bot.decide(viewWith(c.enemies), 1.0f / 60);
     const auto sign = [](float v) { return v > 0.01f ? 1 : v < -0.01f ? -1 : 0; };
     EXPECT_EQ(sign(f.device.rightStick.x), c.yawSign) << c.what;
@@ -62,7 +69,7 @@ TEST(AutoplayBot, TurnsTowardsTheNearestEnemyInSight) {
 TEST(AutoplayBot, StaysOnItsTargetWhileAnotherIsAboutAsNear) {
   // Two enemies on either side, the nearer of them changing every frame by a few centimetres: the bot
   // keeps turning to the one it chose first, until one comes clearly nearer.
-  app::AutoplayBot bot;
+  app::AutoplayBot bot(instant());
   std::vector<int> turns;
   for (int i = 0; i < 12; ++i) {
     const float d = i % 2 ? 0.05f : -0.05f;
@@ -89,7 +96,7 @@ TEST(AutoplayBot, FiresOnTargetReloadsWhenEmpty) {
       {"nothing left at all", {0, 1.6f, 10}, true, 0, 0, false, false},
   };
   for (const auto& c : cases) {
-    app::AutoplayBot bot;
+    app::AutoplayBot bot(instant());
     app::BotView v = viewWith({enemyAt(c.enemy)});
     v.enemyUnderCrosshair = c.underCrosshair;
     v.clip = c.clip;
@@ -106,7 +113,7 @@ TEST(AutoplayBot, KeepsItsDistance) {
     int move;  // -1 back away, 0 hold, 1 walk on
   } cases[] = {{2, -1}, {4.4f, -1}, {8, 0}, {15, 0}, {25, 1}};
   for (const auto& c : cases) {
-    app::AutoplayBot bot;
+    app::AutoplayBot bot(instant());
     const engine::InputFrame f = bot.decide(viewWith({enemyAt({0, 1.6f, c.distance})}), 1.0f / 60);
     const float y = f.device.direction.y;
     EXPECT_EQ(y > 0.5f ? 1 : y < -0.5f ? -1 : 0, c.move) << c.distance;
@@ -311,7 +318,7 @@ TEST(AutoplayBot, FollowsTheRoutePressesTheStepsButtonAndHoldsTheLastPlace) {
 }
 
 TEST(AutoplayBot, FiresTheSciFiGunFromItsButtonAndChoosesItAgainWhenSpent) {
-  app::AutoplayBot bot;
+  app::AutoplayBot bot(instant());
   app::BotView v = viewWith({enemyAt({0, 1.6f, 8}), enemyAt({1, 1.6f, 9})});
   v.enemyUnderCrosshair = true;
   v.sciFiBudget = 0.5f;
@@ -330,20 +337,60 @@ TEST(AutoplayBot, FiresTheSciFiGunFromItsButtonAndChoosesItAgainWhenSpent) {
 }
 
 TEST(AutoplayBot, TapsAWeaponThatFiresOncePerPress) {
-  app::AutoplayBot bot;
+  app::AutoplayBot bot(instant());
   app::BotView v = viewWith({enemyAt({0, 1.6f, 8})});
   v.enemyUnderCrosshair = true;
   v.clip = 20;  // never goes down while fire is held
   int released = 0;
   for (int i = 0; i < 120; ++i) released += bot.decide(v, 1.0f / 60).device.action1.value == 0 ? 1 : 0;
   EXPECT_GT(released, 30) << "lets go between presses once it sees the counter stand still";
-  app::AutoplayBot automatic;
+  app::AutoplayBot automatic(instant());
   released = 0;
   for (int i = 0; i < 120; ++i) {
     v.clip = 30 - i / 6;  // a shot every 0.1 s
     released += automatic.decide(v, 1.0f / 60).device.action1.value == 0 ? 1 : 0;
   }
   EXPECT_EQ(released, 0) << "an automatic weapon stays held";
+}
+
+// The player's limits, with a view that answers the stick fast (8 degrees a frame at full deflection,
+// 480 degrees a second) and an enemy that shows up after a second, almost behind.
+TEST(AutoplayBot, PlaysUnderAPlayersLimits) {
+  const app::PlayerLimits limits;
+  EXPECT_GE(limits.reactionTime, 0.25f);
+  app::AutoplayBot bot;
+  constexpr float kDt = 1.0f / 60;
+  float yaw = -150;  // degrees, positive to the right: the enemy is almost behind
+  float firstTurn = -1, firstShot = -1, fastest = 0;
+  std::vector<float> shotAt;  // degrees off the enemy's centre when firing
+  const Vec3 enemy{1.5f, 1.6f, 12};
+  const float enemyYaw = std::atan2(enemy.x, enemy.z) * 57.29578f;
+  for (int i = 0; i < 600; ++i) {
+    const float t = static_cast<float>(i) * kDt;
+    const bool shown = t >= 1;
+    app::BotView v = viewWith(shown ? std::vector{enemyAt(enemy)} : std::vector<app::BotView::Enemy>{});
+    const float r = yaw / 57.29578f;
+    v.forward = {std::sin(r), 0, std::cos(r)};
+    v.right = {std::cos(r), 0, -std::sin(r)};
+    const engine::InputFrame f = bot.decide(v, kDt);
+    const float turn = 8.0f * f.device.rightStick.x;
+    yaw += turn;
+    if (shown && firstTurn < 0 && std::abs(turn) > 0.01f) firstTurn = t - 1;
+    if (shown && f.device.action1.value > 0) {
+      if (firstShot < 0) firstShot = t - 1;
+      shotAt.push_back(yaw - enemyYaw);
+    }
+    if (t > 1.5f) fastest = std::max(fastest, std::abs(turn) / kDt);  // once it has learnt the view's answer
+  }
+  EXPECT_GE(firstTurn, limits.reactionTime - 0.02f) << "it turns only once it has had time to react";
+  EXPECT_GT(firstShot, firstTurn) << "and fires after turning round";
+  EXPECT_LE(fastest, limits.maxTurnSpeed * 1.05f) << "no faster than a hand sweeps the mouse";
+  EXPECT_GT(fastest, limits.maxTurnSpeed * 0.5f) << "but it does sweep";
+  ASSERT_FALSE(shotAt.empty());
+  float largest = 0;
+  for (float a : shotAt) largest = std::max(largest, std::abs(a));
+  EXPECT_GT(largest, 0.3f) << "its aim is not perfect";
+  EXPECT_LE(largest, limits.aimError + 2.0f) << "but it stays near the target";
 }
 
 }  // namespace

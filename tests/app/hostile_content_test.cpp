@@ -1,5 +1,6 @@
 // The shipped content with one hostile value in it: --check-content refuses it, and so does loading
-// the scene, each naming the file, the object path and the field, and saying what is allowed.
+// the scene, each naming the file, the object path and the field, and saying what is allowed. A sound
+// file that is missing or damaged is named by the check, while loading (which reads no sound) goes on.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -35,8 +36,8 @@ void setNavigation(const fs::path& dir, const json& navigation) {
   writeJson(dir / "project.json", p);
 }
 
-void setGunShot(const fs::path& dir, const char* field, const json& value) {
-  const fs::path file = dir / "audio/weapons/GunShot.json";
+void setRifleShot(const fs::path& dir, const char* field, const json& value) {
+  const fs::path file = dir / "audio/weapons/RifleShot.json";
   json clip = readJson(file);
   clip["fields"][field] = value;
   writeJson(file, clip);
@@ -86,13 +87,13 @@ const Hostile kHostile[] = {
        setNavigation(d, {{"maxAgents", 2147483647}});
      },
      "project.json: navigation.maxAgents: expected a number from 1 to 16384, got 2147483647"},
-    {"ClipFrequency", [](const fs::path& d) { setGunShot(d, "frequency", 2147483647); },
-     "audio/weapons/GunShot.json: AudioClip.frequency: expected a number from 1000 to 192000, got the number "
+    {"ClipFrequency", [](const fs::path& d) { setRifleShot(d, "frequency", 2147483647); },
+     "audio/weapons/RifleShot.json: AudioClip.frequency: expected a number from 1000 to 192000, got the number "
      "2147483647"},
-    {"ClipLength", [](const fs::path& d) { setGunShot(d, "length", 1e5); },
-     "audio/weapons/GunShot.json: AudioClip.length: expected a number from 0 to 60, got the number 100000.0"},
-    {"ClipLengthHuge", [](const fs::path& d) { setGunShot(d, "length", 1e30); },
-     "audio/weapons/GunShot.json: AudioClip.length: expected a number from 0 to 60, got the number 1e+30"},
+    {"ClipLength", [](const fs::path& d) { setRifleShot(d, "length", 1e5); },
+     "audio/weapons/RifleShot.json: AudioClip.length: expected a number from 0 to 60, got the number 100000.0"},
+    {"ClipLengthHuge", [](const fs::path& d) { setRifleShot(d, "length", 1e30); },
+     "audio/weapons/RifleShot.json: AudioClip.length: expected a number from 0 to 60, got the number 1e+30"},
     {"PoolSize",
      [](const fs::path& d) {
        json scene = readJson(d / "scenes/Level1.json");
@@ -190,6 +191,31 @@ TEST_P(HostileContent, IsRefusedByTheCheckAndByLoading) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Content, HostileContent, ::testing::ValuesIn(kHostile),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+const fs::path kRifleShot = "audio/weapons/RifleShot.wav";
+const std::string kRifleClip = "audio/weapons/RifleShot.json: AudioClip.file \"audio/weapons/RifleShot.wav\": ";
+
+const Hostile kBadSounds[] = {
+    {"Missing", [](const fs::path& d) { fs::remove(d / kRifleShot); }, kRifleClip + "no such file"},
+    {"Cut", [](const fs::path& d) { fs::resize_file(d / kRifleShot, 1000); }, kRifleClip + "truncated data chunk"},
+    {"NotSound", [](const fs::path& d) { std::ofstream(d / kRifleShot) << "{}"; }, kRifleClip + "not a WAVE file"},
+    {"Stale", [](const fs::path& d) { setRifleShot(d, "length", 2); },
+     kRifleClip + "plays 0.45 s, but the clip's length is 2.00 s"},
+    {"OutsideTheContent", [](const fs::path& d) { setRifleShot(d, "file", "../../RifleShot.wav"); },
+     "audio/weapons/RifleShot.json: AudioClip.file \"../../RifleShot.wav\": must be a path inside the content "
+     "folder"},
+};
+
+class BadSoundFile : public HostileContent {};
+
+TEST_P(BadSoundFile, IsNamedByTheCheckWhileTheLevelStillLoads) {
+  GetParam().edit(dir);
+  const auto lines = checkAndLoad(dir);
+  EXPECT_THAT(lines, ::testing::ElementsAre("check " + GetParam().message, "load Level1 loaded"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Content, BadSoundFile, ::testing::ValuesIn(kBadSounds),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -113,7 +113,7 @@ class RecordingFile : public ::testing::Test {
 
 TEST_F(RecordingFile, WriterAndReaderAgree) {
   {
-    auto w = app::RecordingWriter::create(file, {"Level1", 42, 800, 600});
+    auto w = app::RecordingWriter::create(file, {"Level1", 42, 800, 600, false, true});
     ASSERT_TRUE(w) << w.error();
     w.value()->write({0.02f, busyFrame()});
     w.value()->write({0.03f, engine::InputFrame{}});
@@ -125,6 +125,7 @@ TEST_F(RecordingFile, WriterAndReaderAgree) {
   EXPECT_EQ(r.value().header.seed, 42u);
   EXPECT_EQ(r.value().header.screenWidth, 800);
   EXPECT_EQ(r.value().header.screenHeight, 600);
+  EXPECT_TRUE(r.value().header.touchFollowsUse);
   ASSERT_EQ(r.value().frames.size(), 2u);
   EXPECT_EQ(r.value().frames[1].dt, 0.03f);
   expectSame(r.value().frames[0].input, busyFrame());
@@ -154,6 +155,8 @@ TEST_F(RecordingFile, BadFilesNameTheLine) {
       {"{\"format\":\"gravewatch-input\",\"version\":1,\"screen\":\"1280x720\"}\n",
        ":1: \"screen\" must be [width, height]"},
       {"{\"format\":\"gravewatch-input\",\"version\":1,\"ads\":\"yes\"}\n", ":1: \"ads\" must be true or false"},
+      {"{\"format\":\"gravewatch-input\",\"version\":1,\"touchFollowsUse\":1}\n",
+       ":1: \"touchFollowsUse\" must be true or false"},
       {"{\"format\":\"gravewatch-input\",\"version\":1,\"colour\":1}\n", ":1: unknown member \"colour\" in the header"},
       {"{\"format\":\"gravewatch-input\",\"version\":1}\n{\"dt\":0.01}\n{\"dt\":5}\n", ":3: \"dt\""},
   };

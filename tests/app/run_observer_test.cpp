@@ -68,6 +68,18 @@ TEST_F(RunObserverTest, KillsAreHealthFallingToZeroOncePerLife) {
   }
 }
 
+TEST_F(RunObserverTest, DamageTakenIsEveryFallOfThePlayersHealth) {
+  const struct {
+    int health;  // set before the observation
+    int damage;  // taken so far
+  } steps[] = {{100, 0}, {90, 10}, {90, 10}, {60, 40}, {100, 40} /* a health pack */, {85, 55}, {-10, 150}};
+  for (const auto& s : steps) {
+    player->currentHealth = s.health;
+    observer.observe();
+    EXPECT_EQ(observer.damageTaken(), s.damage) << "health " << s.health;
+  }
+}
+
 TEST_F(RunObserverTest, KillsAreThoseOfTheLastLevelPlayedLikeTheScore) {
   auto killOne = [&] {
     EnemyHealth& zombie = engine::SceneObject::create("Zombie").addComponent<EnemyHealth>();

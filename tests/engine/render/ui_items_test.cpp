@@ -5,11 +5,15 @@
 
 #include "engine/core/builder.h"
 #include "engine/core/lookup.h"
+#include "engine/input/input.h"
+#include "engine/input/on_screen_controls.h"
+#include "engine/input/scripted_input.h"
 #include "engine/render/world_label.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/gui.h"
 #include "engine/ui/image.h"
+#include "engine/ui/on_screen_control.h"
 #include "engine/ui/pointer_router.h"
 #include "engine/ui/text.h"
 #include "engine/ui/texture2d.h"
@@ -231,6 +235,23 @@ TEST_F(UiItemsTest, WorldLabelsShrinkWithDistanceAndAreLeftOutBehindTheCamera) {
   camera->object().setTag("MainCamera");
   render.removeLabels(source);
   EXPECT_TRUE(build().ui.empty());
+}
+
+// Touch controls that follow use are drawn only once a finger has touched the screen; another widget
+// under their host (a car's Get out button) is drawn all along.
+TEST_F(UiItemsTest, TouchControlsAreDrawnOnlyAfterATouch) {
+  auto& input = rt.service<engine::Input>();
+  auto& fingers = input.emplaceSource<engine::ScriptedInput>();
+  input.setTouchControlsFollowUse(true);
+  auto& host = canvas("InputHost", 0);
+  host.addComponent<engine::OnScreenControls>();
+  image(host, kRed).addComponent<engine::OnScreenControl>();
+  image(host, kRed, 100);
+  rt.frame(0.02f);
+  EXPECT_EQ(build().ui.size(), 1u);
+  fingers.setTouch(0, {500, 500});
+  rt.frame(0.02f);
+  EXPECT_EQ(build().ui.size(), 2u);
 }
 
 }  // namespace

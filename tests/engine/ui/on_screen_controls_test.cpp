@@ -1,7 +1,11 @@
 // On-screen controls under the control host raise device signals, keys and axes from the pointer.
 #include "engine/input/on_screen_controls.h"
 
+#include <functional>
+
+#include "engine/ui/graphic.h"
 #include "engine/ui/on_screen_control.h"
+#include "engine/ui/pointer_router.h"
 #include "ui_fixture.h"
 
 namespace {
@@ -115,3 +119,68 @@ TEST_F(OnScreenControlsTest, HidingTheHostOrAControlLetsGoOfItsSignals) {
 }
 
 }  // namespace
+
+// On a machine with a keyboard the controls are the touch screen's: hidden (no signal, the mouse
+// passes through them to what is below) until a finger touches, hidden again once a key, the mouse or
+// a gamepad stick is used, while the host stays active all along.
+TEST_F(OnScreenControlsTest, ControlsThatFollowUseShowOnTouchAndHideOnOtherDevices) {
+  in.setTouchControlsFollowUse(true);
+  auto& below = canvas("Below", -1);
+  widget(below, "Behind", 1000, 0, 200, 200);
+  auto& fire = control("FireButton", ControlSignal::Action1, 1000, 0);
+  struct Step {
+    const char* what;
+    std::function<void()> act;
+    bool shown;
+    bool firing;
+  };
+  auto key = [&] {
+    pointer->tap(KeyCode::W);
+    rt.frame(0.02f);
+  };
+  auto tapScreen = [&] {
+    touch({1050, 50});
+    lift();
+  };
+  auto moveMouse = [&] {
+    pointer->moveMouse({3, 0});
+    rt.frame(0.02f);
+  };
+  auto pushStick = [&] {
+    engine::InputFrame f;
+    f.device.direction.x = 1;
+    pointer->queue(f);
+    rt.frame(0.02f);
+  };
+  const Step steps[] = {
+      {"at the start", [] {}, false, false},
+      {"the mouse pressed on the button",
+       [&] {
+         click({1050, 50});
+       },
+       false, false},
+      {"a finger on the button",
+       [&] {
+         touch({1050, 50});
+       },
+       true, true},
+      {"a key while the finger is down", key, true, true},
+      {"the finger lifted", [&] { lift(); }, true, false},
+      {"a key", key, false, false},
+      {"a finger again", tapScreen, true, false},
+      {"the mouse moved", moveMouse, false, false},
+      {"a finger again", tapScreen, true, false},
+      {"a gamepad stick", pushStick, false, false},
+  };
+
+  for (const Step& s : steps) {
+    s.act();
+    EXPECT_EQ(in.touchControlsShown(), s.shown) << s.what;
+    EXPECT_EQ(engine::OnScreenControl::hides(fire.object()), !s.shown) << s.what;
+    EXPECT_EQ(in.activeDevice().action1.isPressed(), s.firing) << s.what;
+    EXPECT_TRUE(host.activeSelf()) << s.what;
+  }
+  const auto* hit = rt.service<engine::PointerRouter>().raycast({1050, 50});
+  ASSERT_TRUE(hit);
+  EXPECT_EQ(hit->object().name(), "Behind");  // hidden now: the mouse reaches what is below
+}

@@ -1,4 +1,4 @@
-// The settings screen's switches, the named sounds of the audio manager, the privacy link and the
+// The settings screen's switches and desktop rows, the named sounds of the audio manager, the privacy link and the
 // store page's stock counters.
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -18,11 +18,15 @@
 #include "engine/core/scene.h"
 #include "engine/core/scene_object.h"
 #include "engine/packages/device.h"
+#include "engine/persist/desktop_settings.h"
+#include "engine/persist/preference_store.h"
+#include "engine/ui/slider.h"
 #include "engine/ui/text.h"
 #include "engine/ui/toggle.h"
 #include "game/core/helicop_scriptable_object.h"
 #include "game/core/player_settings_scriptable_objects.h"
 #include "game/economy/audio_manager.h"
+#include "game/economy/desktop_settings_panel.h"
 #include "game/economy/economy_test.h"
 #include "game/economy/privacy.h"
 #include "game/economy/stock_displays.h"
@@ -122,6 +126,54 @@ TEST_F(SwitchesTest, ASwitchChangedElsewhereShowsOnTheNextFrame) {
   EXPECT_FALSE(screen->backgroundMusic->isOn());
   EXPECT_FALSE(screen->togal->isOn());
   EXPECT_FLOAT_EQ(music.volume, 0.0f);
+}
+
+// ---- the desktop rows -------------------------------------------------------------------------
+
+class DesktopRowsTest : public gwtest::EconomyTest {
+ protected:
+  DesktopRowsTest() {
+    page.setActive(false);
+    rows.mouseSensitivity = &SceneObject::create("Sensitivity", &page).addComponent<engine::Slider>();
+    rows.invertLook = &SceneObject::create("Invert", &page).addComponent<engine::Toggle>();
+    rows.masterVolume = &SceneObject::create("Volume", &page).addComponent<engine::Slider>();
+    rows.fullscreen = &SceneObject::create("Fullscreen", &page).addComponent<engine::Toggle>();
+  }
+  void open() {
+    page.setActive(true);
+    frames(1);
+  }
+  SceneObject& page = SceneObject::create("Panel");
+  DesktopSettingsPanel& rows = page.addComponent<DesktopSettingsPanel>();
+};
+
+TEST_F(DesktopRowsTest, TheRowsShowTheStoreAndStoreEveryChange) {
+  open();  // nothing stored: the defaults, and nothing written
+  EXPECT_FLOAT_EQ(rows.mouseSensitivity->value(), 1);
+  EXPECT_FALSE(rows.invertLook->isOn());
+  EXPECT_FLOAT_EQ(rows.masterVolume->value(), 1);
+  EXPECT_FALSE(rows.fullscreen->isOn());
+  EXPECT_FALSE(prefs().hasUnsavedChanges());
+
+  rows.mouseSensitivity->setValue(2.5f);
+  rows.invertLook->setIsOn(true);
+  rows.masterVolume->setValue(0.25f);
+  rows.fullscreen->setIsOn(true);
+  frames(1);
+  prefs().save();
+  engine::PreferenceStore disk(storeFile());
+  EXPECT_EQ(engine::DesktopSettings::read(disk), (engine::DesktopSettings{2.5f, true, 0.25f, true}));
+
+  page.setActive(false);
+  prefs().setInt(engine::DesktopSettings::kFullscreenKey, 0);        // F11 while the page was shut
+  prefs().setFloat(engine::DesktopSettings::kSensitivityKey, 1e9f);  // an edited store
+  open();
+  EXPECT_FALSE(rows.fullscreen->isOn());
+  EXPECT_FLOAT_EQ(rows.mouseSensitivity->value(), engine::DesktopSettings::kMaxSensitivity);
+  prefs().setInt(engine::DesktopSettings::kFullscreenKey, 1);  // F11 while it is open
+  frames(1);
+  EXPECT_TRUE(rows.fullscreen->isOn());
+  EXPECT_TRUE(rows.invertLook->isOn());
 }
 
 // ---- named sounds -------------------------------------------------------------------------------

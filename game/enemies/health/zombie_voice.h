@@ -1,0 +1,39 @@
+#pragma once
+// A zombie's groans: while it lives, one of its groans every few seconds, at a slightly different
+// pitch each time. The waits come from a generator of its own, so groaning never shifts the game's
+// seeded random sequence (headless runs replay the same).
+#include <cstdint>
+#include <vector>
+
+#include "engine/core/component.h"
+#include "engine/core/handle.h"
+#include "engine/core/reflect.h"
+
+namespace engine {
+class AudioClip;
+class AudioSource;
+}  // namespace engine
+
+class EnemyHealth;
+
+class ZombieVoice : public engine::Component {
+ public:
+  GW_REFLECT(ZombieVoice);
+
+  std::vector<engine::AudioClip*> groans;
+  // The source the groans play on (its own, so the hit sound is not cut off).
+  engine::Ref<engine::AudioSource> voice;
+  float minWait = 3;  // seconds between groans
+  float maxWait = 8;
+
+  void created() override;
+  void activated() override;
+  void frame() override;
+
+ private:
+  float next();  // a number in 0..1 from the voice's own generator
+
+  engine::Ref<EnemyHealth> health_;
+  float wait_ = 0;
+  uint32_t state_ = 0;
+};
