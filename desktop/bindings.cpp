@@ -9,7 +9,7 @@ using engine::KeyCode;
 
 constexpr std::array<std::string_view, kActionCount> kActionNames = {
     "MoveForward", "MoveBack", "MoveLeft", "MoveRight", "Fire",    "Zoom",   "Reload", "Sprint",
-    "Jump",        "Crouch",   "Grenade",  "AltMode",   "PutAway", "Switch", "Back"};
+    "Jump",        "Crouch",   "Grenade",  "AltMode",   "PutAway", "Switch", "Back",   "Use"};
 
 constexpr std::array<std::string_view, kPadInputCount> kPadNames = {"A",
                                                                     "B",
@@ -29,9 +29,9 @@ constexpr std::array<std::string_view, kPadInputCount> kPadNames = {"A",
                                                                     "RightTrigger"};
 
 constexpr std::array<KeyCode, kActionCount> kGameKeys = {
-    KeyCode::W,      KeyCode::S, KeyCode::A,         KeyCode::D,     KeyCode::Mouse0,
-    KeyCode::Mouse1, KeyCode::R, KeyCode::LeftShift, KeyCode::Space, KeyCode::C,
-    KeyCode::G,      KeyCode::X, KeyCode::Alpha0,    KeyCode::None,  KeyCode::Escape};
+    KeyCode::W,      KeyCode::S,         KeyCode::A,      KeyCode::D, KeyCode::Mouse0, KeyCode::Mouse1,
+    KeyCode::R,      KeyCode::LeftShift, KeyCode::Space,  KeyCode::C, KeyCode::G,      KeyCode::X,
+    KeyCode::Alpha0, KeyCode::None,      KeyCode::Escape, KeyCode::E};
 
 // Splits "a, b,c" into trimmed names.
 std::vector<std::string> splitNames(const std::string& text) {
@@ -84,6 +84,9 @@ Bindings Bindings::defaults() {
   set(Action::PutAway, {KeyCode::Alpha0, KeyCode::Keypad0}, {});
   set(Action::Switch, {KeyCode::Q}, {PadInput::Y});
   set(Action::Back, {KeyCode::Escape}, {PadInput::Back, PadInput::Start});
+  // The gamepad's X reloads and uses what the prompt shows (doors, items, ammunition boxes): a gamepad
+  // has no button left for it alone.
+  set(Action::Use, {KeyCode::E}, {PadInput::X});
   return b;
 }
 

@@ -30,6 +30,7 @@ enum class Action {
   PutAway,
   Switch,
   Back,
+  Use,
   Count
 };
 inline constexpr int kActionCount = static_cast<int>(Action::Count);

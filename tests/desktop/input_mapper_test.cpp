@@ -65,7 +65,7 @@ TEST(InputMapper, ActionsRaiseTheSignalsAndKeysTheGameReads) {
 TEST(InputMapper, ReboundKeysStillRaiseTheGamesKey) {
   desktop::InputMapper m;
   const std::map<std::string, std::string> settings = {
-      {"input.keys.Jump", "J"}, {"input.keys.Fire", "F, Nope"}, {"input.pad.Reload", "Z"}};
+      {"input.keys.Jump", "J"}, {"input.keys.Fire", "F, Nope"}, {"input.pad.Reload", "Z"}, {"input.keys.Use", "U"}};
   const auto problems = m.applySettings([&](const std::string& k) -> std::optional<std::string> {
     auto it = settings.find(k);
     if (it == settings.end()) return std::nullopt;
@@ -77,6 +77,7 @@ TEST(InputMapper, ReboundKeysStillRaiseTheGamesKey) {
 
   m.handle(key(SDLK_j, true));
   m.handle(key(SDLK_f, true));
+  m.handle(key(SDLK_u, true));
   m.handle(key(SDLK_SPACE, true));  // no longer bound: passes through as itself only
   engine::InputFrame f;
   m.poll(f);
@@ -85,6 +86,7 @@ TEST(InputMapper, ReboundKeysStillRaiseTheGamesKey) {
   EXPECT_EQ(f.device.action1.value, 1) << "F fires";
   EXPECT_TRUE(held(f, KeyCode::Mouse0));
   EXPECT_EQ(f.mouseButtons, 1u);
+  EXPECT_TRUE(held(f, KeyCode::E)) << "U uses what the prompt shows";
 }
 
 TEST(InputMapper, PointerMotionLooksAndPositionsAreYUp) {
