@@ -7,11 +7,13 @@
 #include "game/gunframework/gun_handler.h"
 #include "game/gunframework/pooled_object.h"
 #include "game/gunframework/shot_trail_helper.h"
+#include "game/player/overlay_adjuster.h"
 
 GW_DEFINE_TYPE(GunControllerHelper) {
   t.field("trailLayer", &GunControllerHelper::trailLayer);
   t.field("controller", &GunControllerHelper::controller);
   t.field("cloneSettings", &GunControllerHelper::cloneSettings);
+  t.field("overlayAdjuster", &GunControllerHelper::overlayAdjuster);
 }
 
 GunControllerHelper::GunControllerHelper() = default;
@@ -28,6 +30,8 @@ void GunControllerHelper::firstFrame() {
   for (const auto& handler : controller->gunInventory) {
     if (handler) InitializeGun(*handler);
   }
+  overlayAdjuster = object().getComponentInParent<OverlayAdjuster>();
+  if (overlayAdjuster) overlayAdjuster->GetScopes();
 }
 
 ShotTrailHelper* GunControllerHelper::createTrail() {

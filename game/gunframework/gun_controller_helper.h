@@ -2,7 +2,8 @@
 // The pools of the gun controller's object: one pool of tracers, whose lines copy the look of the
 // line renderer on this object (which itself stays hidden), and one pool per bullet template and per
 // impact template, shared by every gun that uses the same template. Each carried gun gets providers
-// of its pools when it is initialised. Runs its first frame before the gun controller's.
+// of its pools when it is initialised; then the weapon overlay above, if any, collects the guns' scope
+// cameras. Runs its first frame before the gun controller's.
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,6 +16,7 @@ class GunController;
 class GunHandler;
 class GunObject;
 class ObjectPool;
+class OverlayAdjuster;
 class PooledObject;
 class ShotTrailHelper;
 namespace engine {
@@ -33,6 +35,7 @@ class GunControllerHelper : public engine::Component {
   std::unique_ptr<ObjectPool> trailPool;
   engine::Ref<GunController> controller;
   engine::Ref<engine::LineRenderer> cloneSettings;
+  engine::Ref<OverlayAdjuster> overlayAdjuster;  // the weapon overlay above, optional
 
   GunControllerHelper();
   ~GunControllerHelper() override;

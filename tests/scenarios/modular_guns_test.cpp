@@ -25,11 +25,13 @@
 #include "game/gunframework/ammo_box_interactable.h"
 #include "game/gunframework/delayed_weapon.h"
 #include "game/gunframework/gun_controller.h"
+#include "game/gunframework/gun_controller_helper.h"
 #include "game/gunframework/gun_controller_ui.h"
 #include "game/gunframework/gun_handler.h"
 #include "game/gunframework/target_damageable.h"
 #include "game/interaction/interactable.h"
 #include "game/player/camera_movement.h"
+#include "game/player/overlay_adjuster.h"
 #include "support/engine_test.h"
 
 namespace {
@@ -102,6 +104,11 @@ TEST_F(ModularGunsScenario, EveryGunComesOutTheTargetTakesHeadAndBodyShotsAndThe
   guns = engine::findObjectOfType<GunController>();
   ui = engine::findObjectOfType<GunControllerUI>();
   ASSERT_TRUE(guns && ui);
+  // The helper hands the weapon overlay above the arms its guns' scopes.
+  const auto* helper = guns->getComponent<GunControllerHelper>();
+  ASSERT_TRUE(helper);
+  EXPECT_EQ(helper->overlayAdjuster.get(), guns->object().getComponentInParent<OverlayAdjuster>());
+  EXPECT_TRUE(helper->overlayAdjuster);
   const engine::Vec3 eye = guns->cameraMovement->transform().position();
   // The target's head at eye height, 5 m ahead (short of the ladder tower), facing the player.
   auto& targetObject = place("PracticeTarget", {eye.x, eye.y - 1.7f, eye.z + 5}, 180);
