@@ -1,7 +1,5 @@
 #include "engine/core/transform.h"
 
-#include <glm/gtc/matrix_transform.hpp>
-
 #include "engine/core/scene_object.h"
 
 namespace engine {
@@ -48,8 +46,12 @@ void Transform::setLocalEulerAngles(const Vec3& d) { setLocalRotation(eulerToQua
 
 const Mat4& Transform::localToWorld() const {
   if (dirty_) {
-    Mat4 local = glm::translate(Mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
-                 glm::scale(Mat4(1.0f), localScale_);
+    // Translation * rotation * scale, written out: the rotation's columns scaled, then the position.
+    Mat4 local = glm::mat4_cast(localRotation_);
+    local[0] *= localScale_.x;
+    local[1] *= localScale_.y;
+    local[2] *= localScale_.z;
+    local[3] = Vec4(localPosition_, 1.0f);
     if (const Transform* p = parent()) {
       world_ = p->localToWorld() * local;
       worldRotation_ = glm::normalize(p->rotation() * localRotation_);

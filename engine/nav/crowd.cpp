@@ -12,7 +12,8 @@ constexpr float kFieldSlack = 1.0f;
 // many cells away a destination in plain sight is walked to straight.
 constexpr int kLookAhead = 16;
 constexpr float kSightCells = 64;
-// Frames between two choices of that point (staggered over the agents).
+// Frames between two choices of that point (staggered over the agents; twice as many far from the
+// destination).
 constexpr int kRefreshFrames = 4;
 // Neighbours nearer than their radii plus this push each other apart while walking.
 constexpr float kSeparationMargin = 0.4f;
@@ -25,6 +26,10 @@ constexpr float kResolveShare = 0.7f;
 // an obstacle may stand to count.
 constexpr float kObstacleHorizon = 1.0f;
 constexpr float kObstacleRange = 4.0f;
+// Agents this far (walking distance) from their destination look for neighbours and choose their
+// velocity every other frame, alternate halves of them each frame, and keep last frame's choice in
+// between: at that distance half a frame's lag in steering is not seen, and the work halves.
+constexpr float kFarWalk = 12.0f;
 
 float flatLength(const Vec3& v) { return std::sqrt(v.x * v.x + v.z * v.z); }
 Vec3 flat(const Vec3& v) { return {v.x, 0, v.z}; }
@@ -117,7 +122,7 @@ void Crowd::clearTarget(int slot) {
 // Walks straight at a destination in plain sight; else follows the field from the agent's cell up to
 // kLookAhead cells and takes the farthest of them it can walk to in a straight line.
 void Crowd::chooseSteer(CrowdMember& m) {
-  m.refreshIn = kRefreshFrames;
+  m.refreshIn = m.remaining > kFarWalk ? 2 * kRefreshFrames : kRefreshFrames;
   const FlowField& flow = fields_[static_cast<size_t>(m.field)]->flow;
   int cell = grid_->cellAt(m.position);
   if (!flow.reaches(cell)) {
@@ -292,6 +297,7 @@ void Crowd::resolveOverlaps() {
       Vec3 sum(0.0f);
       auto against = [&](int j, float share) {
         const CrowdMember& o = members_[static_cast<size_t>(j)];
+        if (o.kind == CrowdMember::Kind::Free) return;  // left since its neighbours were found
         Vec3 diff = flat(m.position - o.position);
         const float reach = m.radius + o.radius;
         const float d2 = glm::dot(diff, diff);
@@ -373,18 +379,24 @@ void Crowd::update(float dt) {
   }
   // Neighbours and velocities from positions at the start of the frame, then every agent moves.
   neighbours_.resize(end_);
-  std::vector<Vec3>& desired = scratch_;
-  desired.assign(end_, Vec3(0.0f));
+  ++tick_;
   for (size_t i = 0; i < end_; ++i) {
     CrowdMember& m = members_[i];
     if (m.kind != CrowdMember::Kind::Agent) continue;
+    const bool far = m.hasTarget && !m.failed && m.remaining > kFarWalk;
+    if (far && m.steered && (tick_ + i) % 2 != 0) continue;
     findNeighbours(static_cast<int>(i), m, neighbours_[i]);
-    desired[i] = desiredVelocity(m, neighbours_[i], dt);
+    m.desired = desiredVelocity(m, neighbours_[i], dt);
+    m.steered = true;
   }
   for (size_t i = 0; i < end_; ++i) {
     CrowdMember& m = members_[i];
     if (m.kind != CrowdMember::Kind::Agent) continue;
-    Vec3 change = desired[i] - m.velocity;
+    // A choice kept from last frame keeps to this frame's speed limit.
+    Vec3 want = m.desired;
+    const float wanted = flatLength(want);
+    if (wanted > m.maxSpeed) want *= m.maxSpeed > 0 ? m.maxSpeed / wanted : 0.0f;
+    Vec3 change = want - m.velocity;
     const float most = m.maxAcceleration * dt, size = flatLength(change);
     if (size > most) change *= most / size;
     m.velocity = flat(m.velocity + change);

@@ -59,6 +59,8 @@ class NavAgent : public Component {
   size_t listIndex_ = 0;                     // in the world's list of agents
   std::vector<Ref<NavObstacle>> obstacles_;  // on its object, standing aside while it takes part
   Vec3 written_{0.0f};                       // the position this agent last gave its transform
+  Vec3 faced_{0.0f};                         // the heading it last turned its transform fully towards (zero: none)
+  Quat facedRotation_{};                     // the rotation it gave the transform then
   Vec3 destination_{0.0f};
   Vec3 velocity_{0.0f};
   float remaining_ = 0;

@@ -32,6 +32,8 @@ static_assert(sizeof(Vec3) == 3 * sizeof(float), "points are handed to Recast as
 constexpr unsigned short kWalkableFlag = 1;
 // A transform that moved further than this since the agent last placed it was moved from outside.
 constexpr float kMovedFromOutside = 1e-3f;
+// Cosine of the largest turn of its heading an agent that faces the way it walks does not follow.
+constexpr float kSameHeading = 0.99996f;
 
 const float* raw(const Vec3& v) { return &v.x; }
 Vec3 vec(const float* p) { return {p[0], p[1], p[2]}; }
@@ -739,9 +741,17 @@ void NavWorld::pullAgent(NavAgent& a, float dt) {
   t.setPosition(ground);
   a.written_ = ground;
   const Vec3 heading(a.velocity_.x, 0, a.velocity_.z);
-  if (glm::length(heading) > 0.1f) {
-    t.setRotation(rotateTowards(facing, lookRotation(glm::normalize(heading)), a.angularSpeed * dt));
-  }
+  const float speed = glm::length(heading);
+  if (speed <= 0.1f) return;
+  const Vec3 dir = heading / speed;
+  // Still facing the way it walks, within half a degree, as it last turned itself: the rotation stays.
+  if (glm::dot(dir, a.faced_) >= kSameHeading && facing == a.facedRotation_) return;
+  const Quat goal = lookRotation(dir);
+  const float most = a.angularSpeed * dt;
+  const bool reaches = angleDegrees(facing, goal) <= most;
+  t.setRotation(rotateTowards(facing, goal, most));
+  a.faced_ = reaches ? dir : Vec3(0.0f);
+  a.facedRotation_ = t.rotation();
 }
 
 }  // namespace engine

@@ -32,12 +32,14 @@ struct CrowdMember {
 
  private:
   friend class Crowd;
-  int field = -1;       // the flow field it reads
-  bool direct = false;  // the destination is in plain sight
-  Vec3 steer{0.0f};     // the point it walks to
-  float beyond = 0;     // walking distance from `steer` on to the destination
-  int refreshIn = 0;    // frames until `steer` is chosen again
-  Vec3 start{0.0f};     // position at the start of the update
+  int field = -1;        // the flow field it reads
+  bool direct = false;   // the destination is in plain sight
+  Vec3 steer{0.0f};      // the point it walks to
+  float beyond = 0;      // walking distance from `steer` on to the destination
+  int refreshIn = 0;     // frames until `steer` is chosen again
+  Vec3 start{0.0f};      // position at the start of the update
+  Vec3 desired{0.0f};    // the velocity it last chose
+  bool steered = false;  // `desired` has been chosen since it joined
 };
 
 class Crowd {
@@ -102,8 +104,9 @@ class Crowd {
   size_t end_ = 0;
   std::vector<std::unique_ptr<Field>> fields_;
   Buckets agents_, obstacles_;
-  std::vector<Vec3> scratch_;  // per member, within one update
-  std::vector<Neighbours> neighbours_;
+  std::vector<Vec3> scratch_;           // per member, within one update
+  std::vector<Neighbours> neighbours_;  // per member, kept for the frames an agent skips
+  uint32_t tick_ = 0;                   // updates so far
 };
 
 }  // namespace engine

@@ -218,6 +218,19 @@ TEST_P(NavTest, AgentWalksRoundABoxAndStopsAtItsStoppingDistance) {
   EXPECT_GT(agent.transform().forward().x, 0.9f) << "the agent turns to face the way it walks";
 }
 
+// A walking agent faces the way it walks, and turns back to it when the game turns its object away,
+// even when its heading has not changed since.
+TEST_P(NavTest, AgentFacesItsHeadingAgainAfterTheGameTurnsIt) {
+  buildFloor(false);
+  engine::NavAgent& agent = spawnAgent({-8, 0, 0});
+  ASSERT_TRUE(agent.setDestination({8, 0, 0}));
+  frames(60 * 2);
+  ASSERT_GT(agent.transform().forward().x, 0.999f) << "facing the way it walks";
+  agent.transform().setForward({-1, 0, 0});
+  frames(60 * 2);
+  EXPECT_GT(agent.transform().forward().x, 0.999f) << "turned back to its heading";
+}
+
 TEST_P(NavTest, AgentOffDutyOrOffTheMeshRefusesDestinationsQuietly) {
   buildFloor(false);
   struct Case {
@@ -370,45 +383,64 @@ using NavHordeTest = NavTest;
 
 // A horde behind a wall chases one point beyond it: every agent goes round the wall, they share one
 // way there, keep apart from each other, stop short of the point instead of crowding onto it, and all
-// get near it.
-TEST_P(NavHordeTest, AHordeGoesRoundAWallKeepsApartAndGathersShortOfItsTarget) {
-  engine::NavGeometry g;
-  g.addBox({0, -0.5f, 0}, {10, 0.5f, 10});
-  g.addBox({0, 1, 0}, {6, 1, 0.5f});  // a wall across the middle, open at both ends
-  ASSERT_TRUE(nav.build(g));
-  std::vector<engine::NavAgent*> horde;
-  for (int i = 0; i < 40; ++i) {
-    engine::NavAgent& a = spawnAgent({-4.5f + static_cast<float>(i % 10), 0, -6.0f - static_cast<float>(i / 10)}, 1.0f);
-    a.speed = 3;
-    horde.push_back(&a);
-  }
-  const Vec3 target{0, 0, 6};
-  for (engine::NavAgent* a : horde) ASSERT_TRUE(a->setDestination(target));
-  EXPECT_EQ(nav.wayCount(), 1u);
-
-  const float body = 2 * horde[0]->radius;
-  float closestPair = 1e9f, closestToTarget = 1e9f;
-  for (int frame = 0; frame < 60 * 25; ++frame) {
-    for (engine::NavAgent* a : horde) a->setDestination(target);  // as the game does, every frame
-    frames(1);
-    for (size_t i = 0; i < horde.size(); ++i) {
-      const Vec3 p = horde[i]->transform().position();
-      ASSERT_FALSE(std::abs(p.x) < 6 && std::abs(p.z) < 0.5f + horde[i]->radius * 0.5f)
-          << "walked through the wall at " << p.x << "," << p.z;
-      closestToTarget = std::min(closestToTarget, flatDistance(p, target));
-      if (frame > 60)  // once the starting rows have spread out
-        for (size_t j = i + 1; j < horde.size(); ++j)
-          closestPair = std::min(closestPair, flatDistance(p, horde[j]->transform().position()));
+// get near it. On the long floor the horde starts far from the point, where agents steer every other
+// frame: there too they keep apart.
+class NavHordeWallTest : public NavTest {
+ protected:
+  // Pairs are checked to keep apart where the first of them stands farther than `apartBeyond` from the
+  // target.
+  void chaseRoundAWall(float halfLength, float apartBeyond) {
+    engine::NavGeometry g;
+    g.addBox({0, -0.5f, 0}, {10, 0.5f, halfLength});
+    g.addBox({0, 1, 0}, {6, 1, 0.5f});  // a wall across the middle, open at both ends
+    ASSERT_TRUE(nav.build(g));
+    const float back = halfLength - 4;
+    for (int i = 0; i < 40; ++i) {
+      engine::NavAgent& a =
+          spawnAgent({-4.5f + static_cast<float>(i % 10), 0, -back - static_cast<float>(i / 10)}, 1.0f);
+      a.speed = 3;
+      horde.push_back(&a);
     }
+    target = {0, 0, back};
+    for (engine::NavAgent* a : horde) ASSERT_TRUE(a->setDestination(target));
+    EXPECT_EQ(nav.wayCount(), 1u);
+    const int frameCount = static_cast<int>(60 * (25 + 2 * (back - 6) / horde[0]->speed));
+    const float body = 2 * horde[0]->radius;
+    float closestPair = 1e9f, closestToTarget = 1e9f;
+    for (int frame = 0; frame < frameCount; ++frame) {
+      for (engine::NavAgent* a : horde) a->setDestination(target);  // as the game does, every frame
+      frames(1);
+      for (size_t i = 0; i < horde.size(); ++i) {
+        const Vec3 p = horde[i]->transform().position();
+        ASSERT_FALSE(std::abs(p.x) < 6 && std::abs(p.z) < 0.5f + horde[i]->radius * 0.5f)
+            << "walked through the wall at " << p.x << "," << p.z;
+        closestToTarget = std::min(closestToTarget, flatDistance(p, target));
+        if (frame > 60)  // once the starting rows have spread out
+          for (size_t j = i + 1; j < horde.size(); ++j)
+            if (flatDistance(p, target) > apartBeyond)
+              closestPair = std::min(closestPair, flatDistance(p, horde[j]->transform().position()));
+      }
+    }
+    EXPECT_GE(closestPair, body * 0.7f) << "agents keep apart";
+    EXPECT_GE(closestToTarget, horde[0]->stoppingDistance - 0.1f) << "nobody crowds onto the target";
+    for (engine::NavAgent* a : horde) EXPECT_LT(flatDistance(a->transform().position(), target), 5.0f);
   }
-  EXPECT_GE(closestPair, body * 0.7f) << "agents keep apart";
-  EXPECT_GE(closestToTarget, horde[0]->stoppingDistance - 0.1f) << "nobody crowds onto the target";
-  for (engine::NavAgent* a : horde) EXPECT_LT(flatDistance(a->transform().position(), target), 5.0f);
 
+  std::vector<engine::NavAgent*> horde;
+  Vec3 target{0.0f};
+};
+
+TEST_P(NavHordeWallTest, AHordeGoesRoundAWallKeepsApartAndGathersShortOfItsTarget) {
+  chaseRoundAWall(10, 0);
   // A second destination far from the first is a second way.
   horde[0]->setDestination({0, 0, -8});
   EXPECT_EQ(nav.wayCount(), 2u);
 }
+
+TEST_P(NavHordeWallTest, AHordeFarFromItsTargetGoesRoundTheWallAndKeepsApartOnTheWay) { chaseRoundAWall(30, 14); }
+
+INSTANTIATE_TEST_SUITE_P(Steering, NavHordeWallTest, ::testing::Values(true),
+                         [](const auto&) { return std::string("AsAHorde"); });
 
 // A crowd that grows past the setting becomes a horde and, once it has shrunk to half of that, agents
 // on paths of their own again; walking agents keep their destinations and arrive either way.
