@@ -22,7 +22,7 @@
 #include "engine/persist/preference_store.h"
 #include "game/core/score_manager.h"
 #include "game/game_types.h"
-#include "game/weapons/gun_des_scriptable_object.h"
+#include "game/weapons/gun_description_asset.h"
 
 namespace app {
 

@@ -27,7 +27,7 @@
 #include "game/enemies/waves/wave_spawner.h"
 #include "game/game_types.h"
 #include "game/player/player_health.h"
-#include "game/weapons/gun_des_scriptable_object.h"
+#include "game/weapons/gun_description_asset.h"
 
 namespace bench {
 namespace {

@@ -9,7 +9,7 @@
 #include "game/economy/player_pref_manager.h"
 #include "game/economy/reward_pannel.h"
 #include "game/economy/second_chance_button.h"
-#include "game/weapons/gun_des_scriptable_object.h"
+#include "game/weapons/gun_description_asset.h"
 
 GW_DEFINE_TYPE(AdManager) {
   t.field("secondChanceRewardedBool", &AdManager::secondChanceRewardedBool);

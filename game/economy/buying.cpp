@@ -6,7 +6,7 @@
 #include "engine/core/log.h"
 #include "game/economy/player_pref_manager.h"
 #include "game/economy/shop_rules.h"
-#include "game/weapons/gun_des_scriptable_object.h"
+#include "game/weapons/gun_description_asset.h"
 
 GW_DEFINE_TYPE(Buying) {
   t.field("gunUpdate", &Buying::gunUpdate);

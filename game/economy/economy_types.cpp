@@ -15,7 +15,7 @@
 #include "game/economy/player_pref_manager.h"
 #include "game/economy/privacy.h"
 #include "game/economy/redeme_gold.h"
-#include "game/economy/reset_scriptable_objects.h"
+#include "game/economy/reset_assets.h"
 #include "game/economy/reward_pannel.h"
 #include "game/economy/reward_pannel_testing.h"
 #include "game/economy/second_chance_button.h"

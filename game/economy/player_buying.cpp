@@ -1,7 +1,7 @@
 #include "game/economy/player_buying.h"
 
 #include "engine/core/builder.h"
-#include "game/core/player_settings_scriptable_objects.h"
+#include "game/core/player_settings_asset.h"
 #include "game/economy/player_pref_manager.h"
 #include "game/economy/shop_rules.h"
 

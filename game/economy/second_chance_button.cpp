@@ -4,7 +4,7 @@
 #include "engine/core/lookup.h"
 #include "engine/physics/collider.h"
 #include "engine/ui/button.h"
-#include "game/core/player_settings_scriptable_objects.h"
+#include "game/core/player_settings_asset.h"
 #include "game/economy/ad_manager.h"
 #include "game/player/player_health.h"
 #include "game/player/player_movement.h"

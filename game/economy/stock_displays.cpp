@@ -4,8 +4,8 @@
 
 #include "engine/core/builder.h"
 #include "engine/ui/text.h"
-#include "game/core/helicop_scriptable_object.h"
-#include "game/core/player_settings_scriptable_objects.h"
+#include "game/core/helicopter_rockets_asset.h"
+#include "game/core/player_settings_asset.h"
 
 GW_DEFINE_TYPE(PlayerScriptableObjectDisplay) {
   t.field("player", &PlayerScriptableObjectDisplay::player);

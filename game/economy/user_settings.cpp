@@ -5,7 +5,7 @@
 #include "engine/core/log.h"
 #include "engine/core/lookup.h"
 #include "engine/ui/toggle.h"
-#include "game/core/player_settings_scriptable_objects.h"
+#include "game/core/player_settings_asset.h"
 
 GW_DEFINE_TYPE(UserSettings) {
   t.field("scriptableObject", &UserSettings::scriptableObject);

@@ -7,7 +7,7 @@
 #include "engine/core/scene_object.h"
 #include "engine/physics/collider.h"
 #include "game/core/hud_flash.h"
-#include "game/core/player_settings_scriptable_objects.h"
+#include "game/core/player_settings_asset.h"
 #include "game/player/player_health.h"
 
 GW_DEFINE_TYPE(HealthPack) {

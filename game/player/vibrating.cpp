@@ -3,7 +3,7 @@
 #include "engine/core/builder.h"
 #include "engine/core/log.h"
 #include "engine/packages/device.h"
-#include "game/core/player_settings_scriptable_objects.h"
+#include "game/core/player_settings_asset.h"
 
 GW_DEFINE_TYPE(Vibrating) { t.field("playerSettings", &Vibrating::playerSettings); }
 

@@ -20,7 +20,7 @@
 #include "game/player/player_movement.h"
 #include "game/ui/ui_manager.h"
 #include "game/weapons/grenade_slot.h"
-#include "game/weapons/gun_des_scriptable_object.h"
+#include "game/weapons/gun_description_asset.h"
 
 using engine::KeyCode;
 

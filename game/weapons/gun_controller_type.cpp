@@ -11,7 +11,7 @@
 #include "game/player/camera_controller.h"
 #include "game/player/player_movement.h"
 #include "game/weapons/gun_controller.h"
-#include "game/weapons/gun_des_scriptable_object.h"
+#include "game/weapons/gun_description_asset.h"
 
 GW_DEFINE_TYPE(Gun_Controller) {
   t.field("gunLine", &Gun_Controller::gunLine);

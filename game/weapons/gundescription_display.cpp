@@ -6,7 +6,7 @@
 #include "engine/core/scene_object.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
-#include "game/weapons/gun_des_scriptable_object.h"
+#include "game/weapons/gun_description_asset.h"
 
 GW_DEFINE_TYPE(GundescriptionDisplay) {
   using G = GundescriptionDisplay;

@@ -2,7 +2,7 @@
 
 #include "engine/core/builder.h"
 #include "engine/core/scene_object.h"
-#include "game/weapons/gun_des_scriptable_object.h"
+#include "game/weapons/gun_description_asset.h"
 
 GW_DEFINE_TYPE(GunsActivating) {
   t.field("gun", &GunsActivating::gun);

@@ -4,7 +4,7 @@
 #include "engine/core/builder.h"
 #include "engine/core/lookup.h"
 #include "engine/ui/button.h"
-#include "game/core/helicop_scriptable_object.h"
+#include "game/core/helicopter_rockets_asset.h"
 #include "game/weapons/missile_launcher.h"
 
 GW_DEFINE_TYPE(MissileButtonLauncher) {

@@ -7,7 +7,7 @@
 #include "engine/core/lookup.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/template.h"
-#include "game/core/helicop_scriptable_object.h"
+#include "game/core/helicopter_rockets_asset.h"
 #include "game/weapons/launcher_target.h"
 #include "game/weapons/missile_button_launcher.h"
 

@@ -3,7 +3,7 @@
 #include "engine/core/builder.h"
 #include "engine/core/lookup.h"
 #include "engine/ui/button.h"
-#include "game/core/player_settings_scriptable_objects.h"
+#include "game/core/player_settings_asset.h"
 #include "game/weapons/multi_rocket_launch.h"
 
 GW_DEFINE_TYPE(MultiRocket) {

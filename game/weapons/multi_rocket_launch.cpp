@@ -5,7 +5,7 @@
 #include "engine/core/lookup.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/template.h"
-#include "game/core/player_settings_scriptable_objects.h"
+#include "game/core/player_settings_asset.h"
 #include "game/weapons/launcher_target.h"
 #include "game/weapons/multi_rocket.h"
 

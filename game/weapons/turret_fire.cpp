@@ -11,7 +11,7 @@
 #include "engine/physics/queries.h"
 #include "engine/ui/image.h"
 #include "game/enemies/health/enemy_health.h"
-#include "game/weapons/sci_fi_scriptable_object.h"
+#include "game/weapons/sci_fi_gun_asset.h"
 
 GW_DEFINE_TYPE(TurretFire) {
   t.field("sciFiSO", &TurretFire::sciFiSO);

@@ -30,7 +30,7 @@
 #include "game/enemies/health/enemy_health.h"
 #include "game/game_types.h"
 #include "game/level/open_trigger.h"
-#include "game/weapons/gun_des_scriptable_object.h"
+#include "game/weapons/gun_description_asset.h"
 #include "support/engine_test.h"
 
 namespace {

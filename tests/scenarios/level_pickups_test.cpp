@@ -15,7 +15,7 @@
 #include "engine/math/random.h"
 #include "engine/persist/files.h"
 #include "engine/persist/preference_store.h"
-#include "game/core/player_settings_scriptable_objects.h"
+#include "game/core/player_settings_asset.h"
 #include "game/game_types.h"
 #include "game/player/flash_light.h"
 #include "game/player/health_pack.h"

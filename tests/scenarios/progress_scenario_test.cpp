@@ -27,7 +27,7 @@
 #include "game/economy/persistable_so.h"
 #include "game/economy/player_pref_manager.h"
 #include "game/game_types.h"
-#include "game/weapons/gun_des_scriptable_object.h"
+#include "game/weapons/gun_description_asset.h"
 #include "scenarios/level1_player.h"
 #include "scenarios/tap.h"
 #include "support/engine_test.h"

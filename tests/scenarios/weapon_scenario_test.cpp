@@ -17,7 +17,7 @@
 #include "game/player/camera_controller.h"
 #include "game/ui/ui_manager.h"
 #include "game/weapons/gun_controller.h"
-#include "game/weapons/gun_des_scriptable_object.h"
+#include "game/weapons/gun_description_asset.h"
 #include "support/damage_probe.h"
 #include "support/engine_test.h"
 

@@ -20,7 +20,7 @@
 #include "game/player/camera_controller.h"
 #include "game/weapons/damage_number_manager.h"
 #include "game/weapons/gun_controller.h"
-#include "game/weapons/gun_des_scriptable_object.h"
+#include "game/weapons/gun_description_asset.h"
 #include "support/engine_test.h"
 
 namespace gwtest {

@@ -22,7 +22,7 @@
 #include "game/economy/player_pref_manager.h"
 #include "game/economy/reward_pannel.h"
 #include "game/economy/second_chance_button.h"
-#include "game/weapons/gun_des_scriptable_object.h"
+#include "game/weapons/gun_description_asset.h"
 
 namespace {
 

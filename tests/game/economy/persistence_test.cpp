@@ -17,11 +17,11 @@
 #include "engine/persist/files.h"
 #include "engine/persist/nrbf.h"
 #include "engine/persist/pso.h"
-#include "game/core/helicop_scriptable_object.h"
-#include "game/core/player_settings_scriptable_objects.h"
+#include "game/core/helicopter_rockets_asset.h"
+#include "game/core/player_settings_asset.h"
 #include "game/economy/economy_test.h"
 #include "game/economy/persistable_so.h"
-#include "game/weapons/gun_des_scriptable_object.h"
+#include "game/weapons/gun_description_asset.h"
 
 namespace {
 

@@ -10,10 +10,10 @@
 
 #include "engine/core/scene_object.h"
 #include "engine/core/type.h"
-#include "game/core/player_settings_scriptable_objects.h"
+#include "game/core/player_settings_asset.h"
 #include "game/economy/economy_test.h"
-#include "game/economy/reset_scriptable_objects.h"
-#include "game/weapons/gun_des_scriptable_object.h"
+#include "game/economy/reset_assets.h"
+#include "game/weapons/gun_description_asset.h"
 
 namespace {
 

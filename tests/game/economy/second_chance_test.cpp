@@ -13,7 +13,7 @@
 #include "engine/physics/collider.h"
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
-#include "game/core/player_settings_scriptable_objects.h"
+#include "game/core/player_settings_asset.h"
 #include "game/economy/ad_manager.h"
 #include "game/economy/economy_test.h"
 #include "game/economy/second_chance_button.h"

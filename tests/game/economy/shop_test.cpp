@@ -11,7 +11,7 @@
 #include "engine/core/scene_object.h"
 #include "engine/core/type.h"
 #include "engine/persist/pso.h"
-#include "game/core/player_settings_scriptable_objects.h"
+#include "game/core/player_settings_asset.h"
 #include "game/economy/buying.h"
 #include "game/economy/economy_test.h"
 #include "game/economy/persistable_so.h"
@@ -19,7 +19,7 @@
 #include "game/economy/player_pref_manager.h"
 #include "game/economy/redeme_gold.h"
 #include "game/level/ui_button_system.h"
-#include "game/weapons/gun_des_scriptable_object.h"
+#include "game/weapons/gun_description_asset.h"
 
 namespace {
 

@@ -21,7 +21,7 @@
 #include "game/game_types.h"
 #include "game/level/ui_button_system.h"
 #include "game/ui/ui_manager.h"
-#include "game/weapons/gun_des_scriptable_object.h"
+#include "game/weapons/gun_description_asset.h"
 #include "game/weapons/gundescription_display.h"
 #include "support/engine_test.h"
 

@@ -10,7 +10,7 @@
 #include "engine/physics/character_controller.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/rigid_body.h"
-#include "game/core/player_settings_scriptable_objects.h"
+#include "game/core/player_settings_asset.h"
 #include "game/player/flash_light.h"
 #include "game/player/force.h"
 #include "game/player/health_pack.h"

@@ -14,7 +14,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
-#include "game/core/player_settings_scriptable_objects.h"
+#include "game/core/player_settings_asset.h"
 #include "game/player/player_movement.h"
 #include "support/engine_test.h"
 #include "support/player_rig.h"

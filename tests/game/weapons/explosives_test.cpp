@@ -21,7 +21,7 @@
 #include "game/weapons/grenade.h"
 #include "game/weapons/grenade_slot.h"
 #include "game/weapons/gun_controller.h"
-#include "game/weapons/gun_des_scriptable_object.h"
+#include "game/weapons/gun_description_asset.h"
 #include "game/weapons/hand_grenade.h"
 #include "game/weapons/throw_grenade.h"
 #include "support/frame_steps.h"

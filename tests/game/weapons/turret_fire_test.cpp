@@ -11,7 +11,7 @@
 #include "engine/ui/image.h"
 #include "game/enemies/health/enemy_health.h"
 #include "game/game_types.h"
-#include "game/weapons/sci_fi_scriptable_object.h"
+#include "game/weapons/sci_fi_gun_asset.h"
 #include "game/weapons/turret_fire_ipointer_handler.h"
 #include "support/damage_probe.h"
 #include "support/engine_test.h"

@@ -15,7 +15,7 @@
 #include "engine/input/scripted_input.h"
 #include "engine/physics/collider.h"
 #include "game/weapons/gun_controller.h"
-#include "game/weapons/gun_des_scriptable_object.h"
+#include "game/weapons/gun_description_asset.h"
 #include "game/weapons/guns_activating.h"
 #include "game/weapons/sci_fi_weapon_indicator.h"
 #include "game/weapons/turret_fire.h"

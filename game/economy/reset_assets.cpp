@@ -1,8 +1,8 @@
-#include "game/economy/reset_scriptable_objects.h"
+#include "game/economy/reset_assets.h"
 
 #include "engine/core/builder.h"
-#include "game/core/player_settings_scriptable_objects.h"
-#include "game/weapons/gun_des_scriptable_object.h"
+#include "game/core/player_settings_asset.h"
+#include "game/weapons/gun_description_asset.h"
 
 GW_DEFINE_TYPE(ResetScriptableObjects) {
   using R = ResetScriptableObjects;

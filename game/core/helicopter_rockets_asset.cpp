@@ -1,4 +1,4 @@
-#include "game/core/helicop_scriptable_object.h"
+#include "game/core/helicopter_rockets_asset.h"
 
 #include "engine/core/builder.h"
 

@@ -1,4 +1,4 @@
-#include "game/core/player_settings_scriptable_objects.h"
+#include "game/core/player_settings_asset.h"
 
 #include "engine/core/builder.h"
 

@@ -1,4 +1,4 @@
-#include "game/weapons/sci_fi_scriptable_object.h"
+#include "game/weapons/sci_fi_gun_asset.h"
 
 #include "engine/core/builder.h"
 

@@ -1,4 +1,4 @@
-#include "game/weapons/gun_des_scriptable_object.h"
+#include "game/weapons/gun_description_asset.h"
 
 #include "engine/core/builder.h"
 #include "engine/core/log.h"

@@ -1,4 +1,4 @@
-#include "game/level/enable_gameobject.h"
+#include "game/level/enable_object.h"
 
 #include <algorithm>
 

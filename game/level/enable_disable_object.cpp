@@ -1,4 +1,4 @@
-#include "game/level/enable_disable_gameobject.h"
+#include "game/level/enable_disable_object.h"
 
 #include "engine/core/builder.h"
 #include "engine/core/runtime.h"

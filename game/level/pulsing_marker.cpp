@@ -1,4 +1,4 @@
-#include "game/level/scallin_game_object.h"
+#include "game/level/pulsing_marker.h"
 
 #include "engine/core/builder.h"
 #include "engine/core/transform.h"
