@@ -30,6 +30,7 @@
 #include "app/walkthrough.h"
 #include "engine/input/input_source.h"
 #include "engine/math/math.h"
+#include "engine/math/random.h"
 
 namespace app {
 
@@ -164,10 +165,10 @@ class AutoplayBot : public engine::InputSource {
   };
   std::deque<Sight> sights_;  // the last reaction time of what was seen
   float clock_ = 0;
-  float aimYaw_ = 0, aimPitch_ = 0;  // degrees
-  float aimFor_ = 0;                 // seconds the current error still holds
-  uint32_t aimState_ = 0x9e3779b9u;  // its own generator: the game's random sequence stays as seeded
-  float turnRate_ = 3.0f;            // first guess; learnt from how the view answers
+  float aimYaw_ = 0, aimPitch_ = 0;                // degrees
+  float aimFor_ = 0;                               // seconds the current error still holds
+  engine::random::Stream aimRandom_{0x9e3779b9u};  // the game's random sequence stays as seeded
+  float turnRate_ = 3.0f;                          // first guess; learnt from how the view answers
   float lastStick_ = 0;
   bool haveLast_ = false;
   engine::Vec3 lastForward_{0, 0, 1};

@@ -29,10 +29,7 @@ void AutoplayBot::addAimError(float& yawErr, float& pitchErr, float dt) {
   const PlayerLimits& l = settings_.limits;
   aimFor_ -= dt;
   if (aimFor_ <= 0) {
-    auto next = [this] {  // -1..1
-      aimState_ = aimState_ * 1664525u + 1013904223u;
-      return static_cast<float>(aimState_ >> 8) / static_cast<float>(1u << 23) - 1.0f;
-    };
+    auto next = [this] { return 2 * aimRandom_.value01() - 1; };  // -1..1
     aimYaw_ = l.aimError * next();
     aimPitch_ = 0.5f * l.aimError * next();
     aimFor_ = l.aimErrorPeriod;

@@ -18,4 +18,19 @@ float value01();
 Vec3 insideUnitSphere();
 Vec2 insideUnitCircle();
 
+// A small generator of its own for what must not move the game's random sequence (a groan, the bot's
+// aim wander): a seeded run plays the same with or without it.
+class Stream {
+ public:
+  explicit Stream(uint32_t seed) : state_(seed) {}
+  // A number in [0, 1).
+  float value01() {
+    state_ = state_ * 1664525u + 1013904223u;
+    return static_cast<float>(state_ >> 8) / static_cast<float>(1u << 24);
+  }
+
+ private:
+  uint32_t state_;
+};
+
 }  // namespace engine::random

@@ -18,23 +18,19 @@ GW_DEFINE_TYPE(ZombieVoice) {
 void ZombieVoice::created() {
   health_ = getComponent<EnemyHealth>();
   // Zombies made together still groan apart.
-  state_ = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(this) >> 4) | 1u;
+  random_ = engine::random::Stream(static_cast<uint32_t>(reinterpret_cast<uintptr_t>(this) >> 4) | 1u);
 }
 
-float ZombieVoice::next() {
-  state_ = state_ * 1664525u + 1013904223u;
-  return static_cast<float>(state_ >> 8) / static_cast<float>(1u << 24);
-}
-
-void ZombieVoice::activated() { wait_ = minWait * next(); }
+void ZombieVoice::activated() { wait_ = minWait * random_.value01(); }
 
 void ZombieVoice::frame() {
   if (!voice || groans.empty() || (health_ && health_->Health() <= 0)) return;
   wait_ -= engine::deltaTime();
   if (wait_ > 0) return;
   const float low = std::max(0.0f, minWait);
-  wait_ = low + (std::max(low, maxWait) - low) * next();
-  engine::AudioClip* groan = groans[std::min(groans.size() - 1, static_cast<size_t>(next() * groans.size()))];
-  voice->pitch = 0.85f + 0.3f * next();
+  wait_ = low + (std::max(low, maxWait) - low) * random_.value01();
+  engine::AudioClip* groan =
+      groans[std::min(groans.size() - 1, static_cast<size_t>(random_.value01() * groans.size()))];
+  voice->pitch = 0.85f + 0.3f * random_.value01();
   if (groan) voice->playOneShot(groan);
 }

@@ -8,6 +8,7 @@
 #include "engine/core/component.h"
 #include "engine/core/handle.h"
 #include "engine/core/reflect.h"
+#include "engine/math/random.h"
 
 namespace engine {
 class AudioClip;
@@ -31,9 +32,7 @@ class ZombieVoice : public engine::Component {
   void frame() override;
 
  private:
-  float next();  // a number in 0..1 from the voice's own generator
-
   engine::Ref<EnemyHealth> health_;
   float wait_ = 0;
-  uint32_t state_ = 0;
+  engine::random::Stream random_{1};  // the voice's own generator
 };
