@@ -23,14 +23,6 @@ void ShellEject::frame() {
   if (!bulletCasing) return;
   const engine::Transform& port = transform();
   engine::SceneObject& casing = engine::instantiate(*bulletCasing, port.position(), port.rotation());
-  const uint32_t bits = nextScatterBits();
-  const engine::Vec3 local{-3, (bits & 1u) ? 5.0f : 4.0f, (bits & 2u) ? -1.0f : 0.0f};
+  const engine::Vec3 local{-3, scatter_.value01() < 0.5f ? 4.0f : 5.0f, scatter_.value01() < 0.5f ? 0.0f : -1.0f};
   if (auto* body = casing.getComponent<engine::RigidBody>()) body->setVelocity(port.transformDirection(local));
-}
-
-uint32_t ShellEject::nextScatterBits() {
-  scatter_ ^= scatter_ << 13;
-  scatter_ ^= scatter_ >> 17;
-  scatter_ ^= scatter_ << 5;
-  return scatter_ >> 16;
 }

@@ -4,10 +4,9 @@
 // body; it should remove itself after a while. The casings' scatter comes from the ejector's own
 // generator, not the game's random source, so that a cosmetic casing never changes what a seeded run
 // does.
-#include <cstdint>
-
 #include "engine/core/component.h"
 #include "engine/core/reflect.h"
+#include "engine/math/random.h"
 
 namespace engine {
 class Template;
@@ -25,7 +24,5 @@ class ShellEject : public engine::Component {
   void frame() override;
 
  private:
-  // The next pseudo-random bits of the scatter (xorshift).
-  uint32_t nextScatterBits();
-  uint32_t scatter_ = 0x9E3779B9u;
+  engine::random::Stream scatter_{0x9E3779B9u};
 };

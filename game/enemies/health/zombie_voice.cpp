@@ -17,8 +17,9 @@ GW_DEFINE_TYPE(ZombieVoice) {
 
 void ZombieVoice::created() {
   health_ = getComponent<EnemyHealth>();
-  // Zombies made together still groan apart.
-  random_ = engine::random::Stream(static_cast<uint32_t>(reinterpret_cast<uintptr_t>(this) >> 4) | 1u);
+  // Zombies made together still groan apart, and a run started afresh gives every voice the seed it
+  // had before: each voice is numbered in the order the run makes them.
+  random_ = engine::random::Stream(++voicesMade_.get() * 0x9E3779B9u);
 }
 
 void ZombieVoice::activated() { wait_ = minWait * random_.value01(); }

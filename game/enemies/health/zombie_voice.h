@@ -8,6 +8,7 @@
 #include "engine/core/component.h"
 #include "engine/core/handle.h"
 #include "engine/core/reflect.h"
+#include "engine/core/statics.h"
 #include "engine/math/random.h"
 
 namespace engine {
@@ -35,4 +36,5 @@ class ZombieVoice : public engine::Component {
   engine::Ref<EnemyHealth> health_;
   float wait_ = 0;
   engine::random::Stream random_{1};  // the voice's own generator
+  static inline engine::Static<uint32_t> voicesMade_{0};
 };
