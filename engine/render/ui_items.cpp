@@ -274,6 +274,17 @@ void buildUi(const CanvasRegistry* registry, const Gui* gui, const Camera* camer
       ui.tree({height, &c->transform(), camera}, c->object(), nearestSelectable(c->object()));
     }
   }
+  // World labels (damage numbers) where they are in the world, smaller further away, over the world's
+  // canvases and under the screen's: a number never hides a button.
+  labels.clear();
+  if (camera) {
+    for (const WorldLabelSource* source : labelSources) source->worldLabels(labels);
+    for (WorldLabel& l : labels) {
+      const Vec3 p = camera->worldToScreenPoint(l.position);
+      if (p.z <= camera->nearClip) continue;
+      ui.label({p.x, height - p.y}, {0, 0}, true, std::clamp(420.0f / p.z, 16.0f, 40.0f), l.color, std::move(l.text));
+    }
+  }
   // The screen's canvases by sorting order, then the GUI, then the overlay panels (nested canvases that
   // sort themselves) by theirs: an overlay covers the whole HUD, the GUI's labels too.
   std::stable_sort(roots.begin(), roots.end(), [](const Canvas* a, const Canvas* b) {
@@ -287,16 +298,6 @@ void buildUi(const CanvasRegistry* registry, const Gui* gui, const Camera* camer
       ui.tree({height}, c->object(), nearestSelectable(c->object()));
   }
   if (!guiDrawn && gui) ui.gui(*gui);
-
-  // World labels where they are in the world, smaller further away.
-  if (!camera) return;
-  labels.clear();
-  for (const WorldLabelSource* source : labelSources) source->worldLabels(labels);
-  for (WorldLabel& l : labels) {
-    const Vec3 p = camera->worldToScreenPoint(l.position);
-    if (p.z <= camera->nearClip) continue;
-    ui.label({p.x, height - p.y}, {0, 0}, true, std::clamp(420.0f / p.z, 16.0f, 40.0f), l.color, std::move(l.text));
-  }
 }
 
 }  // namespace engine::render_internal

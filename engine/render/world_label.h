@@ -1,8 +1,8 @@
 #pragma once
 // Text that floats at a point of the world and faces the screen (damage numbers): the render service
 // asks its label sources for them each time it builds a draw list and places them through the main
-// camera, over the screen-space UI, at a size that shrinks with distance. Labels behind the camera are
-// left out.
+// camera, over world-space canvases and under the screen-space UI (the HUD's buttons stay readable), at
+// a size that shrinks with distance. Labels behind the camera are left out.
 #include <string>
 #include <vector>
 

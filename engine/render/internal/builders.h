@@ -34,9 +34,9 @@ struct WorldScratch {
 // Lights, meshes, particles and the camera views, in increasing depth.
 void buildWorld(const FxWorld* fx, DrawList& out, WorldScratch& scratch);
 
-// The UI items: world-space canvases, screen-space canvases by sorting order, the immediate-mode GUI's
-// commands, overlay panels by sorting order, then the world labels. World-space canvases and labels are seen through
-// `mainCamera` (none: they are left out).
+// The UI items: world-space canvases, the world labels, screen-space canvases by sorting order, the
+// immediate-mode GUI's commands, then overlay panels by sorting order. World-space canvases and labels
+// are seen through `mainCamera` (none: they are left out).
 void buildUi(const CanvasRegistry* canvases, const Gui* gui, const Camera* mainCamera,
              const std::vector<const WorldLabelSource*>& labelSources, DrawList& out, std::vector<WorldLabel>& labels);
 

@@ -237,6 +237,22 @@ TEST_F(UiItemsTest, WorldLabelsShrinkWithDistanceAndAreLeftOutBehindTheCamera) {
   EXPECT_TRUE(build().ui.empty());
 }
 
+// A damage number floats over the health bars and under the HUD: a button (pause) over it stays readable.
+TEST_F(UiItemsTest, WorldLabelsDrawOverWorldCanvasesAndUnderTheScreensOnes) {
+  const Color white{1, 1, 1, 1};
+  image(canvas("Hud", 20), kRed);
+  engine::SceneObject& bar = canvas("HealthBar", 0);
+  bar.getComponent<engine::Canvas>()->renderMode = engine::RenderMode::WorldSpace;
+  bar.transform().setPosition({0, 0, 5});
+  image(bar, kBlue);
+  Labels source;
+  source.labels = {{{0, 0, 5}, "25", white}};
+  auto& render = rt.service<engine::RenderWorld>();
+  render.addLabels(source);
+  EXPECT_EQ(colours(), (std::vector<Color>{kBlue, white, kRed}));
+  render.removeLabels(source);
+}
+
 // Touch controls that follow use are drawn only once a finger has touched the screen; another widget
 // under their host (a car's Get out button) is drawn all along.
 TEST_F(UiItemsTest, TouchControlsAreDrawnOnlyAfterATouch) {
