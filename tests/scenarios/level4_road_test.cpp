@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 
 #include "engine/content/scene_manager.h"
 #include "engine/core/log.h"
@@ -16,8 +17,10 @@
 #include "engine/packages/ai_agent.h"
 #include "engine/persist/files.h"
 #include "engine/persist/preference_store.h"
+#include "engine/ui/gui.h"
 #include "game/game_types.h"
 #include "game/vehicles/vehicle_enter.h"
+#include "game/weapons/grenade_slot.h"
 #include "support/engine_test.h"
 
 namespace {
@@ -66,6 +69,15 @@ class Level4Scenario : public gwtest::EngineTest {
     return dead;
   }
 
+  // Whether the HUD's grenade count is drawn this frame.
+  bool grenadeCountShown() {
+    const GrenadeSlot* slot = engine::findObjectOfType<GrenadeSlot>();
+    if (!slot) return false;
+    for (const engine::GuiCommand& c : rt.service<engine::Gui>().commands())
+      if (c.kind == engine::GuiCommand::Kind::Label && c.text == std::to_string(slot->grenadeQuantity)) return true;
+    return false;
+  }
+
   void tapE() {
     input->press(KeyCode::E);
     rt.frame(kDt);
@@ -82,9 +94,11 @@ TEST_F(Level4Scenario, DrivingTheRoadOverTheUndeadToTheExitAndWalkingToTheGoalWi
   ASSERT_TRUE(walkTo({-1.9f, 0, 5}, 10));
   ASSERT_NE(seat(), nullptr);
   EXPECT_TRUE(seat()->enterButtonShown());
+  EXPECT_TRUE(grenadeCountShown());
   tapE();
   ASSERT_TRUE(seat()->driving());
   EXPECT_EQ(engine::log::count("player enter in vechicle"), 1);
+  EXPECT_FALSE(grenadeCountShown()) << "the grenade count goes with the grenade button while driving";
 
   // Full throttle down the road until the exit volume takes the player out.
   input->press(KeyCode::W);
@@ -95,6 +109,8 @@ TEST_F(Level4Scenario, DrivingTheRoadOverTheUndeadToTheExitAndWalkingToTheGoalWi
   }
   input->release(KeyCode::W);
   ASSERT_FALSE(seat()->driving()) << "not taken out of the car";
+  rt.frame(kDt);
+  EXPECT_TRUE(grenadeCountShown());
   EXPECT_EQ(engine::log::count("player exit from vechicle"), 1);
   EXPECT_GE(killedByCar, 3);
   const Vec3 out = player()->transform().position();
