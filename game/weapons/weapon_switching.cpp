@@ -44,6 +44,7 @@ GW_DEFINE_TYPE(WeaponSwitching) {
 namespace {
 
 // HUD children and the on-screen control this component switches.
+constexpr size_t kAmmoPanel = 5;  // the cartridge counter: a sci-fi gun shows its charge instead
 constexpr size_t kPistolHud = 16;
 constexpr size_t kSciFiHud = 19;
 constexpr size_t kLightningPrompt = 22;
@@ -100,6 +101,7 @@ void WeaponSwitching::chooseConventional(const engine::Ref<engine::SceneObject>&
   setActive(chosen, true);
   putAwayAllBut(chosen.get());
   setHudChild(kSciFiHud, false);
+  setHudChild(kAmmoPanel, true);
   _AssultRifle = _MachineGun = _SemiAutomaticPistal = _shotGun = _shoulderLAunchedMissile = _Sniper_Rifile =
       _subMachineGun = false;
   flag = true;
@@ -127,6 +129,7 @@ void WeaponSwitching::chooseSciFi(const engine::Ref<engine::SceneObject>& chosen
   setHudChild(kPistolHud, false);
   setControl(kScopeControl, false);
   setHudChild(kSciFiHud, true);
+  setHudChild(kAmmoPanel, false);
   TurretFire::forGunSOUpdate = true;
   setHudChild(promptChild, false);
   sciFiContainerTrigger = true;

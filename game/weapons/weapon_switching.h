@@ -2,8 +2,8 @@
 // The weapon wheel on the HUD. Each wheel button calls one choice: the chosen weapon object under the
 // player's weapon holder becomes the only active one of the nine, and a few HUD and on-screen controls
 // follow it (the pistol's refill button shows only with the pistol, the scope control hides with it,
-// the sci-fi HUD shows only with a sci-fi gun). A weapon put away keeps its magazine and reserve.
-// Choosing a sci-fi gun asks the sci-fi fire control to reload its data from the new gun (a full
+// the sci-fi HUD shows only with a sci-fi gun, the cartridge counter only without one). A weapon put away keeps its
+// magazine and reserve. Choosing a sci-fi gun asks the sci-fi fire control to reload its data from the new gun (a full
 // firing budget) and tells the pickups that a sci-fi gun has been taken (sciFiContainerTrigger).
 #include "engine/core/component.h"
 #include "engine/core/handle.h"

@@ -100,6 +100,7 @@ TEST_P(WheelChoice, LeavesOnlyTheChosenWeaponAndSetsTheHudForIt) {
   EXPECT_TRUE(openButton->activeSelf());
   EXPECT_EQ(hudShown(16), c.pistolHud);
   EXPECT_EQ(hudShown(19), c.sciFiHud);
+  EXPECT_EQ(hudShown(5), !c.sciFiHud) << "the cartridge counter shows for a gun with cartridges";
   EXPECT_EQ(scopeShown(), c.scope);
   EXPECT_EQ(switching->_SemiAutomaticPistal, c.pistolHud);
   const bool sciFi = c.prompt >= 0;
@@ -132,6 +133,7 @@ TEST_F(WheelTest, AConventionalChoiceAfterASciFiGunTakesTheSciFiHudAwayAndKeepsT
   EXPECT_TRUE(switching->_MachineGun) << "a sci-fi choice clears only the pistol's flag";
   switching->Machinegun();
   EXPECT_FALSE(hudShown(19));
+  EXPECT_TRUE(hudShown(5));
   EXPECT_TRUE(weapons[1]->activeSelf());
   EXPECT_FALSE(weapons[8]->activeSelf());
 }
