@@ -7,12 +7,13 @@
 namespace engine::render_internal {
 namespace {
 
-// Draws in the icon's own square: (0, 0) its top-left, (1, 1) its bottom-right.
+// Draws in the icon's own box, `aspect` times as wide as it is high, fitted into the middle of the
+// widget: (0, 0) its top-left, (aspect, 1) its bottom-right.
 class IconPen {
  public:
-  IconPen(Vec2 min, Vec2 max, const Color& tint, DrawList& out) : tint_(tint), out_(out) {
-    side_ = std::min(max.x - min.x, max.y - min.y);
-    origin_ = (min + max) * 0.5f - Vec2(side_, side_) * 0.5f;
+  IconPen(Vec2 min, Vec2 max, float aspect, const Color& tint, DrawList& out) : tint_(tint), out_(out) {
+    side_ = std::min((max.x - min.x) / aspect, max.y - min.y);
+    origin_ = (min + max) * 0.5f - Vec2(side_ * aspect, side_) * 0.5f;
   }
 
   void rect(Vec2 a, Vec2 b, const Color& c) {
@@ -81,14 +82,96 @@ void lock(IconPen& pen) {
   pen.polygon({{0.47f, 0.66f}, {0.53f, 0.66f}, {0.55f, 0.84f}, {0.45f, 0.84f}}, hole);
 }
 
+// The guns of the modular player, seen from the side with the muzzle to the right, in a box three
+// times as wide as high: light metal, darker grips and stocks, wood where the gun has it.
+const Color kSteel{0.86f, 0.88f, 0.9f, 1}, kDark{0.5f, 0.52f, 0.56f, 1}, kWood{0.78f, 0.56f, 0.34f, 1};
+
+void pistolIcon(IconPen& pen) {
+  pen.rect({0.85f, 0.22f}, {2.15f, 0.44f}, kSteel);                                    // slide
+  pen.rect({2.05f, 0.16f}, {2.12f, 0.22f}, kSteel);                                    // front sight
+  pen.rect({0.95f, 0.44f}, {2.0f, 0.54f}, kDark);                                      // frame
+  pen.polygon({{0.95f, 0.96f}, {1.02f, 0.5f}, {1.46f, 0.5f}, {1.34f, 0.96f}}, kDark);  // grip
+  pen.polygon({{1.46f, 0.54f}, {1.78f, 0.54f}, {1.72f, 0.7f}, {1.5f, 0.7f}}, kDark);   // trigger guard
+}
+
+void rifleIcon(IconPen& pen) {
+  pen.polygon({{0.1f, 0.78f}, {0.14f, 0.36f}, {0.8f, 0.4f}, {0.8f, 0.6f}}, kWood);       // stock
+  pen.rect({0.8f, 0.3f}, {1.95f, 0.55f}, kSteel);                                        // receiver
+  pen.rect({0.95f, 0.2f}, {1.15f, 0.3f}, kDark);                                         // rear sight
+  pen.rect({1.95f, 0.33f}, {2.45f, 0.52f}, kWood);                                       // handguard
+  pen.rect({2.45f, 0.38f}, {2.92f, 0.45f}, kDark);                                       // barrel
+  pen.rect({2.34f, 0.2f}, {2.42f, 0.33f}, kDark);                                        // front sight
+  pen.polygon({{0.98f, 0.86f}, {1.05f, 0.55f}, {1.27f, 0.55f}, {1.18f, 0.86f}}, kDark);  // grip
+  pen.polygon({{1.5f, 0.55f}, {1.76f, 0.55f}, {1.88f, 0.9f}, {1.6f, 0.94f}}, kDark);     // magazine
+}
+
+void shotgunIcon(IconPen& pen) {
+  pen.polygon({{0.06f, 0.8f}, {0.1f, 0.4f}, {0.82f, 0.42f}, {0.82f, 0.6f}}, kWood);   // stock
+  pen.rect({0.82f, 0.34f}, {1.5f, 0.6f}, kSteel);                                     // receiver
+  pen.rect({1.5f, 0.34f}, {2.95f, 0.44f}, kSteel);                                    // barrel
+  pen.rect({1.5f, 0.47f}, {2.62f, 0.55f}, kDark);                                     // magazine tube
+  pen.rect({1.9f, 0.44f}, {2.42f, 0.62f}, kWood);                                     // pump
+  pen.polygon({{0.92f, 0.86f}, {0.98f, 0.6f}, {1.2f, 0.6f}, {1.12f, 0.86f}}, kDark);  // grip
+}
+
+void minigunIcon(IconPen& pen) {
+  pen.rect({0.45f, 0.26f}, {1.4f, 0.76f}, kDark);  // housing
+  pen.rect({0.7f, 0.1f}, {1.2f, 0.17f}, kDark);    // carry handle
+  pen.rect({0.72f, 0.17f}, {0.78f, 0.26f}, kDark);
+  pen.rect({1.12f, 0.17f}, {1.18f, 0.26f}, kDark);
+  for (float y : {0.3f, 0.46f, 0.62f}) pen.rect({1.4f, y}, {2.92f, y + 0.09f}, kSteel);  // barrels
+  for (float x : {1.85f, 2.6f}) pen.rect({x, 0.26f}, {x + 0.08f, 0.76f}, kDark);         // clamps
+  pen.polygon({{0.2f, 0.88f}, {0.3f, 0.52f}, {0.45f, 0.52f}, {0.4f, 0.88f}}, kDark);     // rear grip
+}
+
+void bowIcon(IconPen& pen) {
+  pen.rect({0.95f, 0.36f}, {1.1f, 0.64f}, kWood);                                       // riser
+  pen.polygon({{0.95f, 0.36f}, {0.74f, 0.07f}, {0.84f, 0.04f}, {1.1f, 0.36f}}, kWood);  // upper limb
+  pen.polygon({{1.1f, 0.64f}, {0.84f, 0.96f}, {0.74f, 0.93f}, {0.95f, 0.64f}}, kWood);  // lower limb
+  pen.polygon({{0.44f, 0.5f}, {0.76f, 0.05f}, {0.79f, 0.07f}, {0.48f, 0.5f}}, kDark);   // string
+  pen.polygon({{0.48f, 0.5f}, {0.79f, 0.93f}, {0.76f, 0.95f}, {0.44f, 0.5f}}, kDark);
+  pen.rect({0.44f, 0.48f}, {2.6f, 0.52f}, kSteel);  // arrow
+  pen.polygon({{2.6f, 0.58f}, {2.6f, 0.42f}, {2.88f, 0.5f}}, kSteel);
+  pen.polygon({{0.4f, 0.48f}, {0.55f, 0.36f}, {0.72f, 0.36f}, {0.62f, 0.48f}}, kWood);  // fletching
+  pen.polygon({{0.62f, 0.52f}, {0.72f, 0.64f}, {0.55f, 0.64f}, {0.4f, 0.52f}}, kWood);
+}
+
+void grenadeLauncherIcon(IconPen& pen) {
+  pen.polygon({{0.1f, 0.8f}, {0.14f, 0.4f}, {0.8f, 0.42f}, {0.8f, 0.6f}}, kDark);      // stock
+  pen.rect({0.8f, 0.36f}, {1.55f, 0.62f}, kDark);                                      // body
+  pen.rect({1.55f, 0.26f}, {2.85f, 0.6f}, kSteel);                                     // tube
+  pen.rect({2.75f, 0.22f}, {2.92f, 0.64f}, kDark);                                     // muzzle ring
+  pen.polygon({{0.95f, 0.9f}, {1.02f, 0.62f}, {1.24f, 0.62f}, {1.15f, 0.9f}}, kDark);  // grip
+  pen.rect({1.9f, 0.6f}, {2.3f, 0.74f}, kDark);                                        // fore grip
+}
+
+struct IconShape {
+  std::string_view sprite;
+  float aspect;
+  void (*draw)(IconPen&);
+};
+
+constexpr IconShape kIcons[] = {
+    {"Icon/Ammo", 1, ammo},
+    {"Icon/Lock", 1, lock},
+    {"Icon/M_Pistol", 3, pistolIcon},
+    {"Icon/M_Rifle", 3, rifleIcon},
+    {"Icon/M_Shotgun", 3, shotgunIcon},
+    {"Icon/M_Minigun", 3, minigunIcon},
+    {"Icon/M_Bow", 3, bowIcon},
+    {"Icon/M_GrenadeLauncher", 3, grenadeLauncherIcon},
+};
+
 }  // namespace
 
 bool appendIcon(std::string_view sprite, Vec2 min, Vec2 max, const Color& tint, DrawList& out) {
-  void (*draw)(IconPen&) = sprite == "Icon/Ammo" ? ammo : sprite == "Icon/Lock" ? lock : nullptr;
-  if (!draw) return false;
-  IconPen pen(min, max, tint, out);
-  draw(pen);
-  return true;
+  for (const IconShape& icon : kIcons) {
+    if (icon.sprite != sprite) continue;
+    IconPen pen(min, max, icon.aspect, tint, out);
+    icon.draw(pen);
+    return true;
+  }
+  return false;
 }
 
 }  // namespace engine::render_internal

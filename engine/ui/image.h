@@ -1,7 +1,7 @@
 #pragma once
-// Images: a sprite (by name; none = a plain rectangle; the renderer draws the icons "Icon/Ammo",
-// "Icon/Lock" and round "Circle"/"Knob" shapes itself) tinted by `color`. A Filled image shows the
-// share `fillAmount` (read clamped to 0..1) of itself, cut by `fillMethod` from `fillOrigin`.
+// Images: a sprite (by name; none = a plain rectangle; the renderer draws the "Icon/..." icons listed
+// in engine/render/internal/ui_icons.h and round "Circle"/"Knob" shapes itself) tinted by `color`. A Filled image shows
+// the share `fillAmount` (read clamped to 0..1) of itself, cut by `fillMethod` from `fillOrigin`.
 #include <string>
 #include <utility>
 #include <vector>

@@ -1,6 +1,7 @@
-// The UI half of the draw list: world-space canvases, then screen-space canvases by sorting order, then
-// the immediate-mode GUI, then world labels; disabled canvases and inactive objects hide what is under
-// them.
+// The UI half of the draw list: world-space canvases, then world labels, then screen-space canvases by
+// sorting order, then the immediate-mode GUI; disabled canvases and inactive objects hide what is under
+// them. Named icons drawn as shapes.
+#include <algorithm>
 #include <vector>
 
 #include "engine/core/builder.h"
@@ -206,6 +207,40 @@ TEST_F(UiItemsTest, AWidgetThatCannotBeUsedShowsItsDisabledIcon) {
     }
   }
 }
+
+// The points an item covers, in window pixels.
+std::vector<Vec2> pointsOf(const engine::DrawList& l, const UiItem& it) {
+  if (it.kind == UiItem::Kind::Rect) return {it.a, it.b};
+  if (it.kind == UiItem::Kind::Circle) return {it.a - Vec2(it.b.x), it.a + Vec2(it.b.x)};
+  return {l.uiPoints.begin() + it.first, l.uiPoints.begin() + it.first + it.count};
+}
+
+class GunIcon : public UiItemsTest, public ::testing::WithParamInterface<const char*> {};
+
+// A modular gun's HUD icon is a drawn gun, not a plain panel: several shapes that stay inside the
+// widget and reach well across its width.
+TEST_P(GunIcon, DrawsAGunAcrossItsWideBox) {
+  engine::SceneObject& icon = image(canvas("PlayerUI", 0), kBlue, 100, 100, 140, 44);
+  icon.getComponent<engine::Image>()->sprite = GetParam();
+  const engine::DrawList& l = build();
+  ASSERT_GT(l.ui.size(), 3u);
+  float left = 1e9f, right = -1e9f;
+  for (const UiItem& it : l.ui) {
+    for (Vec2 p : pointsOf(l, it)) {
+      EXPECT_GE(p.x, 100 - 0.01f);
+      EXPECT_LE(p.x, 240 + 0.01f);
+      EXPECT_GE(p.y, 720 - 144 - 0.01f);
+      EXPECT_LE(p.y, 720 - 100 + 0.01f);
+      left = std::min(left, p.x);
+      right = std::max(right, p.x);
+    }
+  }
+  EXPECT_GT(right - left, 0.4f * 140) << "a gun reaches across the icon's box";
+}
+
+INSTANTIATE_TEST_SUITE_P(ModularGuns, GunIcon,
+                         ::testing::Values("Icon/M_Pistol", "Icon/M_Rifle", "Icon/M_Shotgun", "Icon/M_Minigun",
+                                           "Icon/M_Bow", "Icon/M_GrenadeLauncher"));
 
 struct Labels : engine::WorldLabelSource {
   std::vector<engine::WorldLabel> labels;
