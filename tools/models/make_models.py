@@ -647,8 +647,338 @@ def wheel():
     ]
 
 
-def static_model(name, parts):
-    join(parts, name)
+# ---- sci-fi guns, the ally, projectiles, the modular guns, practice targets and pickups ---------------
+
+WHITE = (0.78, 0.8, 0.85)
+STEEL = (0.34, 0.35, 0.38)
+TAN = (0.55, 0.47, 0.33)
+LIGHT_WOOD = (0.55, 0.37, 0.19)
+DARK_WOOD = (0.32, 0.21, 0.11)
+OLIVE_DRAB = (0.33, 0.4, 0.22)
+BRASS = (0.75, 0.58, 0.25)
+RED = (0.72, 0.14, 0.09)
+PAPER = (0.86, 0.82, 0.72)
+NAVY = (0.16, 0.19, 0.27)
+VEST = (0.1, 0.12, 0.13)
+SKIN = (0.85, 0.68, 0.55)
+
+
+def scifi_gun(kind):
+    """A sci-fi gun in the view: the body, grip and emitter around the template's glowing coil (a sphere
+    of its own over the body's middle, which pulses as the gun fires); the muzzle ends at z 0.43. The
+    plasma gun is white with cyan strips, the lightning gun dark with copper coils and forked prongs."""
+    plasma = kind == "scifi_gun"
+    body, glow = (WHITE, Glowing((0.3, 1.0, 1.0))) if plasma else ((0.3, 0.3, 0.36), Glowing((1.0, 0.9, 0.3)))
+    p = [
+        box("body", (0, 0, 0.1), (0.07, 0.085, 0.34), body),
+        box("belly", (0, -0.045, 0.14), (0.06, 0.03, 0.22), BLACK),
+        box("cap", (0, 0, -0.08), (0.076, 0.076, 0.03), BLACK),
+        box("cradleL", (-0.04, 0.05, 0.12), (0.01, 0.04, 0.15), BLACK),
+        box("cradleR", (0.04, 0.05, 0.12), (0.01, 0.04, 0.15), BLACK),
+        box("sight", (0, 0.055, -0.03), (0.02, 0.02, 0.05), BLACK),
+        box("grip", (0, -0.08, 0.0), (0.045, 0.11, 0.05), BLACK, rot=(15, 0, 0)),
+        box("guard", (0, -0.055, 0.06), (0.014, 0.03, 0.06), BLACK),
+        cylinder("barrel", (0, 0.015, 0.34), 0.018, 0.17, BLACK),
+    ]
+    for sx in (-1, 1):
+        p.append(box("strip", (sx * 0.036, 0.01, 0.12), (0.004, 0.014, 0.24), glow))
+    if plasma:
+        for z in (0.3, 0.36):
+            p.append(cylinder("fin", (0, 0.015, z), 0.027, 0.016, body))
+        p.append(cylinder("tip", (0, 0.015, 0.418), 0.021, 0.012, glow))
+    else:
+        for i in range(4):
+            p.append(cylinder("coil", (0, 0.015, 0.29 + 0.03 * i), 0.028, 0.012, (0.8, 0.45, 0.2)))
+        for sx in (-1, 1):
+            p.append(box("prong", (sx * 0.022, 0.015, 0.405), (0.008, 0.01, 0.05), STEEL))
+            p.append(box("spark", (sx * 0.022, 0.015, 0.432), (0.01, 0.012, 0.008), glow))
+    return p
+
+
+def ally_leg():
+    """One leg of the SWAT ally from the hip (its origin) down to the boot sole 0.85 m below; the ally's
+    walk clip swings it about the hip."""
+    return [
+        box("thigh", (0, -0.22, 0), (0.17, 0.45, 0.19), NAVY),
+        box("pocket", (0, -0.25, 0.0), (0.18, 0.12, 0.12), (0.13, 0.15, 0.22)),
+        box("kneepad", (0, -0.46, 0.09), (0.13, 0.1, 0.04), VEST),
+        box("shin", (0, -0.64, 0), (0.15, 0.36, 0.17), NAVY),
+        box("boot", (0, -0.8, 0.04), (0.16, 0.1, 0.27), VEST),
+    ]
+
+
+def ally_body():
+    """The SWAT ally above the belt, around the point the turret turns (1.05 m up): uniform, armoured vest
+    with pouches, a masked face under a helmet, arms holding the rifle (a model of its own, which recoils)
+    at the right hip."""
+    p = [
+        box("belt", (0, -0.02, 0), (0.36, 0.08, 0.22), VEST),
+        box("torso", (0, 0.2, 0), (0.44, 0.46, 0.24), NAVY),
+        box("vest", (0, 0.22, 0.005), (0.47, 0.38, 0.28), VEST),
+        box("patch", (0, 0.31, 0.146), (0.32, 0.05, 0.01), PAPER),
+        box("neck", (0, 0.48, 0), (0.1, 0.06, 0.1), SKIN),
+        box("head", (0, 0.62, 0.01), (0.22, 0.24, 0.24), SKIN),
+        box("mask", (0, 0.565, 0.015), (0.23, 0.12, 0.25), VEST),
+        box("goggles", (0, 0.655, 0.13), (0.2, 0.05, 0.02), (0.3, 0.45, 0.55)),
+        box("helmet", (0, 0.76, 0), (0.27, 0.1, 0.29), NAVY),
+        box("brim", (0, 0.715, 0.02), (0.29, 0.03, 0.31), VEST),
+        # Arms: the right hand on the rifle's grip, the left on its handguard.
+        box("upperR", (0.27, 0.29, 0.075), (0.1, 0.25, 0.1), NAVY, rot=(-40, 0, 0)),
+        box("forearmR", (0.235, 0.21, 0.255), (0.09, 0.09, 0.23), NAVY, rot=(0, -18, 0)),
+        box("handR", (0.19, 0.2, 0.37), (0.07, 0.08, 0.08), VEST),
+        box("upperL", (-0.25, 0.29, 0.08), (0.1, 0.25, 0.1), NAVY, rot=(-40, 0, 0)),
+        box("forearmL", (-0.04, 0.21, 0.39), (0.09, 0.09, 0.5), NAVY, rot=(0, 40, 0)),
+        box("handL", (0.13, 0.21, 0.6), (0.07, 0.08, 0.08), VEST),
+    ]
+    for sx in (-1, 1):
+        p.append(box("shoulder", (sx * 0.27, 0.38, 0), (0.14, 0.12, 0.2), NAVY))
+    for x in (-0.12, 0.0, 0.12):
+        p.append(box("pouch", (x, 0.1, 0.155), (0.09, 0.09, 0.04), (0.16, 0.17, 0.14)))
+    return p
+
+
+def ally_rifle():
+    """The ally's carbine around its middle, the muzzle 0.4 m ahead."""
+    dark = (0.14, 0.14, 0.15)
+    return [
+        box("receiver", (0, 0, 0), (0.06, 0.09, 0.34), dark),
+        box("handguard", (0, 0.01, 0.22), (0.065, 0.07, 0.14), STEEL),
+        cylinder("barrel", (0, 0.02, 0.33), 0.012, 0.16, BLACK),
+        box("stock", (0, -0.01, -0.26), (0.05, 0.08, 0.18), dark),
+        box("mag", (0, -0.1, 0.06), (0.035, 0.12, 0.06), BLACK, rot=(-10, 0, 0)),
+        box("grip", (0, -0.08, -0.07), (0.04, 0.09, 0.045), BLACK, rot=(15, 0, 0)),
+        box("optic", (0, 0.07, 0.0), (0.035, 0.045, 0.09), BLACK),
+    ]
+
+
+def grenade():
+    """A frag grenade about 16 cm tall: an olive body with its segments, the fuse and its spoon."""
+    dark = (0.2, 0.25, 0.14)
+    return [
+        cylinder("body", (0, -0.01, 0), 0.072, 0.13, OLIVE_DRAB, axis="y", sides=8),
+        cylinder("ring1", (0, -0.04, 0), 0.075, 0.012, dark, axis="y", sides=8),
+        cylinder("ring2", (0, 0.02, 0), 0.075, 0.012, dark, axis="y", sides=8),
+        cylinder("fuse", (0, 0.065, 0), 0.028, 0.03, STEEL, axis="y"),
+        box("spoon", (0, 0.03, 0.076), (0.024, 0.09, 0.01), STEEL, rot=(10, 0, 0)),
+        box("pin", (0.035, 0.075, 0), (0.03, 0.006, 0.006), BRASS),
+    ]
+
+
+def missile():
+    """The homing missile: a white body along z with a red nose, four fins and a glowing nozzle."""
+    p = [
+        cylinder("body", (0, 0, -0.03), 0.06, 0.36, (0.85, 0.85, 0.85), sides=10),
+        cylinder("band", (0, 0, 0.08), 0.062, 0.02, (0.9, 0.7, 0.1), sides=10),
+        cylinder("nose", (0, 0, 0.18), 0.045, 0.06, RED, sides=10),
+        cylinder("tip", (0, 0, 0.225), 0.022, 0.035, RED, sides=10),
+        cylinder("nozzle", (0, 0, -0.23), 0.04, 0.04, BLACK, sides=10),
+        cylinder("flame", (0, 0, -0.252), 0.03, 0.006, Glowing((1.0, 0.6, 0.2)), sides=10),
+    ]
+    for size in ((0.22, 0.006, 0.1), (0.006, 0.22, 0.1)):
+        p.append(box("fin", (0, 0, -0.17), size, STEEL))
+    return p
+
+
+def rocket():
+    """The launcher's rocket: a wide olive warhead on a thin motor with folding fins and a glowing end."""
+    p = [
+        cylinder("motor", (0, 0, -0.06), 0.045, 0.38, (0.24, 0.28, 0.18), sides=10),
+        cylinder("warhead", (0, 0, 0.19), 0.075, 0.13, OLIVE_DRAB, sides=10),
+        cylinder("cone", (0, 0, 0.27), 0.05, 0.04, OLIVE_DRAB, sides=10),
+        cylinder("tip", (0, 0, 0.295), 0.02, 0.02, BLACK, sides=8),
+        cylinder("stripe", (0, 0, 0.14), 0.077, 0.015, (0.9, 0.7, 0.1), sides=10),
+        cylinder("flame", (0, 0, -0.252), 0.035, 0.006, Glowing((1.0, 0.6, 0.2)), sides=10),
+    ]
+    for size in ((0.15, 0.006, 0.08), (0.006, 0.15, 0.08)):
+        p.append(box("fin", (0, 0, -0.21), size, STEEL))
+    return p
+
+
+def grenade_shell():
+    """A 40 mm launcher round along z: a brass case and a dark olive head with a yellow band."""
+    return [
+        cylinder("case", (0, 0, -0.02), 0.045, 0.08, BRASS, sides=10),
+        cylinder("rim", (0, 0, -0.062), 0.048, 0.008, BRASS, sides=10),
+        cylinder("head", (0, 0, 0.036), 0.043, 0.04, (0.24, 0.28, 0.18), sides=10),
+        cylinder("band", (0, 0, 0.022), 0.044, 0.008, (0.9, 0.7, 0.1), sides=10),
+        cylinder("ogive", (0, 0, 0.062), 0.028, 0.014, (0.24, 0.28, 0.18), sides=10),
+    ]
+
+
+def arrow():
+    """An arrow 0.76 m long around its middle, the head forward (z): a wooden shaft, a steel head and red
+    fletching."""
+    return [
+        cylinder("shaft", (0, 0, 0), 0.006, 0.7, LIGHT_WOOD, sides=6),
+        cylinder("head", (0, 0, 0.37), 0.015, 0.05, STEEL, sides=4),
+        cylinder("point", (0, 0, 0.403), 0.006, 0.02, STEEL, sides=4),
+        box("vane1", (0, 0, -0.3), (0.05, 0.003, 0.1), RED),
+        box("vane2", (0, 0, -0.3), (0.003, 0.05, 0.1), RED),
+        cylinder("nock", (0, 0, -0.355), 0.008, 0.01, BLACK, sides=6),
+    ]
+
+
+def modular_gun(kind):
+    """The guns of the modular player, each around the template's muzzle point (the minigun's barrels and
+    the bow's arrow are models of their own: they spin and are drawn back)."""
+    p = []
+    if kind == "m_pistol":  # a polymer pistol with a tan frame and glowing night sights; muzzle z 0.17
+        p += [box("slide", (0, 0.02, 0.06), (0.045, 0.045, 0.2), STEEL)]
+        p += [box("frame", (0, -0.01, 0.055), (0.04, 0.025, 0.18), TAN)]
+        p += [box("grip", (0, -0.06, -0.015), (0.04, 0.1, 0.05), TAN, rot=(15, 0, 0))]
+        p += [box("base", (0, -0.11, -0.03), (0.045, 0.012, 0.055), BLACK, rot=(15, 0, 0))]
+        p += [box("guard", (0, -0.035, 0.04), (0.012, 0.03, 0.05), TAN)]
+        p += [box("front", (0, 0.047, 0.15), (0.008, 0.01, 0.008), Glowing((0.3, 1.0, 0.4)))]
+        p += [box("rear", (0, 0.047, -0.03), (0.03, 0.01, 0.01), BLACK)]
+        p += [cylinder("bore", (0, 0.02, 0.162), 0.008, 0.006, BLACK)]
+    elif kind == "m_rifle":  # a carbine with a rail and a curved magazine; muzzle z 0.43
+        p += [box("upper", (0, 0.015, 0.03), (0.055, 0.045, 0.32), STEEL)]
+        p += [box("lower", (0, -0.025, 0.0), (0.05, 0.04, 0.2), BLACK)]
+        p += [box("handguard", (0, 0.005, 0.2), (0.06, 0.06, 0.16), BLACK)]
+        p += [box("rail", (0, 0.043, 0.12), (0.025, 0.012, 0.36), BLACK)]
+        p += [cylinder("barrel", (0, 0.005, 0.34), 0.011, 0.14, BLACK)]
+        p += [cylinder("hider", (0, 0.005, 0.415), 0.016, 0.03, BLACK, sides=6)]
+        p += [box("mag", (0, -0.1, 0.07), (0.035, 0.13, 0.055), BLACK, rot=(-10, 0, 0))]
+        p += [box("grip", (0, -0.07, -0.06), (0.04, 0.09, 0.045), BLACK, rot=(15, 0, 0))]
+        p += [box("stock", (0, -0.015, -0.21), (0.05, 0.08, 0.16), STEEL)]
+        p += [box("sight", (0, 0.065, 0.0), (0.03, 0.035, 0.06), BLACK)]
+    elif kind == "m_shotgun":  # a pump gun: wooden stock and pump, tube under the barrel; muzzle z 0.47
+        p += [box("receiver", (0, 0.0, 0.02), (0.06, 0.075, 0.28), STEEL)]
+        p += [box("port", (0.031, 0.015, 0.05), (0.002, 0.025, 0.06), BLACK)]
+        p += [box("stock", (0, -0.04, -0.2), (0.05, 0.09, 0.2), LIGHT_WOOD, rot=(8, 0, 0))]
+        p += [box("grip", (0, -0.06, -0.09), (0.045, 0.08, 0.05), LIGHT_WOOD, rot=(15, 0, 0))]
+        p += [cylinder("barrel", (0, 0.025, 0.31), 0.017, 0.32, BLACK)]
+        p += [cylinder("tube", (0, -0.015, 0.27), 0.015, 0.24, STEEL)]
+        p += [box("pump", (0, -0.02, 0.25), (0.055, 0.045, 0.12), LIGHT_WOOD)]
+        p += [box("groove%d" % i, (0, -0.02, 0.22 + 0.03 * i), (0.057, 0.047, 0.006), DARK_WOOD) for i in range(3)]
+        p += [box("bead", (0, 0.045, 0.46), (0.008, 0.008, 0.008), BRASS)]
+    elif kind == "m_minigun":  # the housing with its motor, handles and ammunition feed
+        p += [box("housing", (0, -0.02, -0.02), (0.14, 0.14, 0.3), STEEL)]
+        p += [cylinder("motor", (0, -0.02, -0.19), 0.05, 0.05, BLACK)]
+        p += [cylinder("bearing", (0, 0, 0.14), 0.06, 0.03, BLACK, sides=6)]
+        p += [box("handle", (0, 0.08, -0.02), (0.03, 0.02, 0.18), BLACK)]
+        p += [box("post1", (0, 0.06, 0.05), (0.02, 0.03, 0.02), BLACK)]
+        p += [box("post2", (0, 0.06, -0.09), (0.02, 0.03, 0.02), BLACK)]
+        p += [box("feed", (-0.085, -0.05, 0.0), (0.03, 0.06, 0.12), OLIVE_DRAB)]
+        p += [box("spadeL", (-0.05, -0.02, -0.23), (0.02, 0.1, 0.03), BLACK)]
+        p += [box("spadeR", (0.05, -0.02, -0.23), (0.02, 0.1, 0.03), BLACK)]
+    elif kind == "m_bow":  # a recurve bow standing in y; its tips end where the string is tied
+        p += [box("riser", (0, 0, 0), (0.03, 0.17, 0.035), DARK_WOOD)]
+        p += [box("wrap", (0, 0, 0), (0.034, 0.07, 0.04), (0.15, 0.1, 0.07))]
+        p += [box("rest", (0, 0.04, 0.02), (0.01, 0.01, 0.02), BLACK)]
+        for sy in (-1, 1):
+            p += [box("limb", (0, sy * 0.15, -0.01), (0.022, 0.145, 0.03), LIGHT_WOOD, rot=(-sy * 8, 0, 0))]
+            p += [box("tip", (0, sy * 0.285, -0.04), (0.02, 0.14, 0.025), LIGHT_WOOD, rot=(-sy * 17, 0, 0))]
+            p += [box("nock", (0, sy * 0.35, -0.06), (0.026, 0.02, 0.03), BLACK)]
+    elif kind == "m_grenade_launcher":  # a single-shot launcher: olive body, wide tube; muzzle z 0.37
+        p += [box("body", (0, -0.01, -0.02), (0.085, 0.095, 0.26), OLIVE_DRAB)]
+        p += [cylinder("tube", (0, 0.02, 0.22), 0.035, 0.28, BLACK, sides=10)]
+        p += [cylinder("ring", (0, 0.02, 0.355), 0.04, 0.02, STEEL, sides=10)]
+        p += [box("stock", (0, -0.02, -0.22), (0.05, 0.08, 0.16), BLACK)]
+        p += [box("grip", (0, -0.09, -0.05), (0.04, 0.09, 0.045), BLACK, rot=(15, 0, 0))]
+        p += [box("fore", (0, -0.04, 0.2), (0.035, 0.07, 0.04), BLACK)]
+        p += [box("sight", (0, 0.07, 0.12), (0.03, 0.04, 0.01), SIGHT)]
+    return p
+
+
+def minigun_barrels():
+    """Six barrels round the minigun's spin axis (x, the muzzles at +x), held by two clamps."""
+    p = [cylinder("hub", (0, 0, 0), 0.012, 0.4, BLACK, axis="x")]
+    for i in range(6):
+        a = 2 * math.pi * i / 6
+        p.append(cylinder("barrel", (0, 0.035 * math.cos(a), 0.035 * math.sin(a)), 0.011, 0.4, (0.2, 0.2, 0.22),
+                          axis="x"))
+    for x in (0.05, 0.17):
+        p.append(cylinder("clamp", (x, 0, 0), 0.05, 0.015, STEEL, axis="x", sides=6))
+    return p
+
+
+def minigun_cluster():
+    """The pickup's minigun barrels in the renderer's unit cylinder (radius 0.5, 2 long along y)."""
+    p = [cylinder("hub", (0, 0, 0), 0.1, 2.0, BLACK, axis="y")]
+    for i in range(6):
+        a = 2 * math.pi * i / 6
+        p.append(cylinder("barrel", (0.3 * math.cos(a), 0, 0.3 * math.sin(a)), 0.12, 2.0, (0.2, 0.2, 0.22), axis="y"))
+    for y in (0.2, 0.8):
+        p.append(cylinder("clamp", (0, y, 0), 0.5, 0.12, STEEL, axis="y", sides=6))
+    return p
+
+
+def minigun_housing():
+    """The pickup's minigun housing, 0.2 by 0.2 by 0.45."""
+    return [
+        box("body", (0, 0, 0), (0.2, 0.19, 0.45), STEEL),
+        box("handle", (0, 0.11, 0), (0.03, 0.03, 0.25), BLACK),
+        cylinder("motor", (0, 0, -0.22), 0.07, 0.04, BLACK),
+        box("feed", (-0.11, -0.03, 0.05), (0.03, 0.08, 0.15), OLIVE_DRAB),
+    ]
+
+
+def weapon_table():
+    """A plank table 0.6 by 0.3 by 1 for a gun to lie on."""
+    p = [box("top", (0, 0.12, 0), (0.6, 0.06, 1.0), LIGHT_WOOD)]
+    for sx in (-1, 1):
+        for sz in (-1, 1):
+            p.append(box("leg", (sx * 0.25, -0.035, sz * 0.44), (0.06, 0.25, 0.06), DARK_WOOD))
+    p.append(box("brace", (0, -0.06, 0), (0.04, 0.04, 0.88), DARK_WOOD))
+    return p
+
+
+def target_stand():
+    """The practice target's base, 0.8 by 0.1 by 0.5: crossed planks and a steel socket."""
+    return [
+        box("plank1", (0, -0.02, 0), (0.8, 0.06, 0.12), LIGHT_WOOD),
+        box("plank2", (0, -0.02, 0), (0.12, 0.06, 0.5), DARK_WOOD),
+        box("socket", (0, 0.03, 0), (0.1, 0.05, 0.1), STEEL),
+    ]
+
+
+def target_body():
+    """The target's torso board, 0.7 by 0.8: paper on a wooden frame with red rings front and back."""
+    p = [
+        box("board", (0, 0, 0), (0.66, 0.76, 0.03), PAPER),
+        box("frameL", (-0.345, 0, 0), (0.03, 0.8, 0.05), DARK_WOOD),
+        box("frameR", (0.345, 0, 0), (0.03, 0.8, 0.05), DARK_WOOD),
+        box("frameB", (0, -0.385, 0), (0.7, 0.03, 0.05), DARK_WOOD),
+        box("frameT", (0, 0.385, 0), (0.7, 0.03, 0.05), DARK_WOOD),
+    ]
+    for s in (-1, 1):
+        for i, (side, rgb) in enumerate(((0.36, RED), (0.26, PAPER), (0.14, RED), (0.05, BLACK))):
+            p.append(box("ring", (0, 0.02, s * (0.017 + 0.002 * i)), (side, side, 0.002), rgb))
+    return p
+
+
+def target_head():
+    """The target's head plate, 0.4 across: a paper disc with a red ring."""
+    return [
+        cylinder("plate", (0, 0, 0), 0.2, 0.03, PAPER, sides=8),
+        cylinder("ring", (0, 0, 0), 0.12, 0.034, RED, sides=8),
+        cylinder("eye", (0, 0, 0), 0.05, 0.038, PAPER, sides=8),
+    ]
+
+
+def ammo_box():
+    """An olive ammunition can, 0.7 by 0.45 by 0.45: ribs, end handles, a latch and a yellow stencil."""
+    p = [box("can", (0, 0, 0), (0.68, 0.42, 0.42), OLIVE_DRAB)]
+    for y in (-0.12, 0.12):
+        p.append(box("rib", (0, y, 0), (0.69, 0.035, 0.43), (0.24, 0.3, 0.16)))
+    for sx in (-1, 1):
+        p.append(box("handle", (sx * 0.355, 0.08, 0), (0.02, 0.03, 0.16), BLACK))
+    for sz in (-1, 1):
+        p.append(box("stencil", (0, 0.02, sz * 0.212), (0.4, 0.05, 0.004), (0.85, 0.7, 0.15)))
+    p.append(box("latch", (0, 0.17, 0.215), (0.06, 0.06, 0.01), STEEL))
+    return p
+
+
+def static_model(name, parts, unit=None):
+    """A model without a skin. With `unit` (a size in game axes) it stands in for a primitive of that size:
+    it is made in metres and shrunk by that size, so that the primitive's scale brings it back."""
+    obj = join(parts, name)
+    if unit:
+        sx, sy, sz = unit
+        obj.data.transform(mathutils.Matrix.Diagonal((1 / sx, 1 / sz, 1 / sy, 1)))
+        obj.data.update()
+        bpy.context.view_layer.update()  # so that a preview frames the shrunk size
 
 
 MODELS = {}
@@ -664,7 +994,27 @@ MODELS.update(
     rotor=lambda: static_model("rotor", rotor()),
     car=lambda: static_model("car", car()),
     wheel=lambda: static_model("wheel", wheel()),
+    scifi_gun=lambda: static_model("scifi_gun", scifi_gun("scifi_gun")),
+    lightning_gun=lambda: static_model("lightning_gun", scifi_gun("lightning_gun")),
+    ally_leg=lambda: static_model("ally_leg", ally_leg()),
+    ally_body=lambda: static_model("ally_body", ally_body()),
+    ally_rifle=lambda: static_model("ally_rifle", ally_rifle()),
+    grenade=lambda: static_model("grenade", grenade(), unit=(0.2, 0.2, 0.2)),
+    missile=lambda: static_model("missile", missile(), unit=(0.15, 0.15, 0.5)),
+    rocket=lambda: static_model("rocket", rocket(), unit=(0.16, 0.16, 0.6)),
+    grenade_shell=lambda: static_model("grenade_shell", grenade_shell(), unit=(0.1, 0.1, 0.14)),
+    arrow=lambda: static_model("arrow", arrow()),
+    minigun_barrels=lambda: static_model("minigun_barrels", minigun_barrels()),
+    minigun_cluster=lambda: static_model("minigun_cluster", minigun_cluster()),
+    minigun_housing=lambda: static_model("minigun_housing", minigun_housing(), unit=(0.2, 0.2, 0.45)),
+    weapon_table=lambda: static_model("weapon_table", weapon_table(), unit=(0.6, 0.3, 1.0)),
+    target_stand=lambda: static_model("target_stand", target_stand(), unit=(0.8, 0.1, 0.5)),
+    target_body=lambda: static_model("target_body", target_body(), unit=(0.7, 0.8, 0.3)),
+    target_head=lambda: static_model("target_head", target_head(), unit=(0.4, 0.4, 0.4)),
+    ammo_box=lambda: static_model("ammo_box", ammo_box(), unit=(0.7, 0.45, 0.45)),
 )
+for _gun in ("m_pistol", "m_rifle", "m_shotgun", "m_minigun", "m_bow", "m_grenade_launcher"):
+    MODELS[_gun] = (lambda g=_gun: static_model(g, modular_gun(g)))
 
 
 def preview(name, folder):
