@@ -1,4 +1,6 @@
 // A zombie's groans: zombies made together groan apart, and a run started afresh groans as before.
+#include "game/enemies/health/zombie_voice.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -9,7 +11,6 @@
 #include "engine/core/runtime.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/statics.h"
-#include "game/enemies/health/zombie_voice.h"
 #include "support/frame_steps.h"
 
 namespace {
