@@ -1,5 +1,6 @@
-// The shipped zombies are skinned models with a clip for every state their animation controller can
-// be in, and for the fall at their death.
+// The shipped zombies and the SWAT ally's legs are skinned models with a clip for every state their
+// animation controller can be in; the zombies have one for the fall at their death as well (the ally's
+// controller stays on when it dies).
 #include <gtest/gtest.h>
 
 #include <string>
@@ -19,11 +20,12 @@ namespace {
 struct Figure {
   const char* templateName;
   const char* controller;  // "" = the template's own
+  bool falls = true;       // its controller is switched off at death: the model falls
 };
 
 class ZombieModels : public testing::TestWithParam<Figure> {};
 
-TEST_P(ZombieModels, HaveAClipForEveryStateOfTheControllerAndForTheFall) {
+TEST_P(ZombieModels, HaveAClipForEveryStateOfTheirControllerAndForTheFall) {
   registerAllTypes();
   std::vector<std::string> errors;
   const engine::Template* t = engine::content().findTemplate(GetParam().templateName, errors);
@@ -44,12 +46,14 @@ TEST_P(ZombieModels, HaveAClipForEveryStateOfTheControllerAndForTheFall) {
   ASSERT_TRUE(controller);
   for (const engine::AnimationLayer& layer : controller->layers)
     for (const engine::AnimationState& state : layer.states) EXPECT_GE(model.findClip(state.name), 0) << state.name;
-  EXPECT_GE(model.findClip("Fall"), 0);
+  if (GetParam().falls) {
+    EXPECT_GE(model.findClip("Fall"), 0);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Content, ZombieModels,
                          testing::Values(Figure{"Zombie", ""}, Figure{"Zombie", "ZombieAnimRunner"},
-                                         Figure{"RoadZombie", ""}, Figure{"Boss", ""}),
+                                         Figure{"RoadZombie", ""}, Figure{"Boss", ""}, Figure{"SWAT", "", false}),
                          [](const auto& info) {
                            return std::string(info.param.templateName) + (*info.param.controller ? "Runner" : "");
                          });

@@ -173,13 +173,13 @@ BONES = [
 ]
 
 
-def armature(name):
+def armature(name, bones=BONES):
     data = bpy.data.armatures.new(name)
     arm = bpy.data.objects.new(name, data)
     bpy.context.scene.collection.objects.link(arm)
     bpy.context.view_layer.objects.active = arm
     bpy.ops.object.mode_set(mode="EDIT")
-    for bone, head, tail, parent in BONES:
+    for bone, head, tail, parent in bones:
         eb = data.edit_bones.new(bone)
         eb.head = to_blender(head)
         eb.tail = to_blender(tail)
@@ -399,13 +399,13 @@ def zombie_clips(arm):
     pose_keys(arm, "Fall", 1.0, fall, False)
 
 
-def skinned(name, parts):
-    arm = armature(name)
+def skinned(name, parts, bones=BONES, clips=zombie_clips):
+    arm = armature(name, bones)
     # The mesh stays a root of the scene (a skinned mesh ignores its parents' transforms anyway).
     body = join(parts, name + "Mesh")
     mod = body.modifiers.new("Armature", "ARMATURE")
     mod.object = arm
-    zombie_clips(arm)
+    clips(arm)
     return arm
 
 
@@ -695,16 +695,55 @@ def scifi_gun(kind):
     return p
 
 
-def ally_leg():
-    """One leg of the SWAT ally from the hip (its origin) down to the boot sole 0.85 m below; the ally's
-    walk clip swings it about the hip."""
-    return [
-        box("thigh", (0, -0.22, 0), (0.17, 0.45, 0.19), NAVY),
-        box("pocket", (0, -0.25, 0.0), (0.18, 0.12, 0.12), (0.13, 0.15, 0.22)),
-        box("kneepad", (0, -0.46, 0.09), (0.13, 0.1, 0.04), VEST),
-        box("shin", (0, -0.64, 0), (0.15, 0.36, 0.17), NAVY),
-        box("boot", (0, -0.8, 0.04), (0.16, 0.1, 0.27), VEST),
-    ]
+# The ally's legs stand on the ground (the origin, under the hips); the body above turns on its own.
+ALLY_LEG_BONES = [
+    ("hips", (0, 0.85, 0), (0, 0.95, 0), None),
+    ("thigh.L", (-0.12, 0.85, 0), (-0.12, 0.42, 0), "hips"),
+    ("shin.L", (-0.12, 0.42, 0), (-0.12, 0.02, 0), "thigh.L"),
+    ("thigh.R", (0.12, 0.85, 0), (0.12, 0.42, 0), "hips"),
+    ("shin.R", (0.12, 0.42, 0), (0.12, 0.02, 0), "thigh.R"),
+]
+
+
+def ally_legs():
+    """The SWAT ally's hips and legs, each box on its bone: uniform trousers, knee pads and boots."""
+    p = [box("pelvis", (0, 0.9, 0), (0.34, 0.16, 0.2), NAVY, "hips")]
+    for side, sx in (("L", -1), ("R", 1)):
+        x = sx * 0.12
+        p += [
+            box("thigh" + side, (x, 0.63, 0), (0.17, 0.45, 0.19), NAVY, "thigh." + side),
+            box("pocket" + side, (x + sx * 0.005, 0.6, 0.0), (0.18, 0.12, 0.12), (0.13, 0.15, 0.22), "thigh." + side),
+            box("kneepad" + side, (x, 0.39, 0.09), (0.13, 0.1, 0.04), VEST, "shin." + side),
+            box("shin" + side, (x, 0.21, 0), (0.15, 0.36, 0.17), NAVY, "shin." + side),
+            box("boot" + side, (x, 0.05, 0.04), (0.16, 0.1, 0.27), VEST, "shin." + side),
+        ]
+    return p
+
+
+def ally_clips(arm):
+    """Clips named after the ally controller's states (SwatAnim): standing, walking after the player,
+    and shooting from a braced stance."""
+    idle = {
+        "hips": [(0, (0, 0, 0), (0, 0, 0)), (0.5, (0, 0, 2), (0, -0.01, 0))],
+        "thigh.L": [(0, (0, 0, 0)), (0.5, (-4, 0, 0))],
+        "shin.L": [(0, (0, 0, 0)), (0.5, (6, 0, 0))],
+    }
+    pose_keys(arm, "Idle", 1.0, idle, True)
+    walk = {}
+    for side, phase in (("L", 0.0), ("R", 0.5)):
+        walk["thigh." + side] = [(t, (-a, 0, 0)) for t, a in swing(1.0, 25, phase)]
+        walk["shin." + side] = [(t, (max(0.0, a), 0, 0)) for t, a in swing(1.0, 35, phase + 0.25)]
+    walk["hips"] = [(t, (0, 0, 0), (0, -0.02 + 0.02 * abs(math.sin(2 * math.pi * t)), 0)) for t, _ in swing(1.0, 1)]
+    pose_keys(arm, "Walk", 1.0, walk, True)
+    # Braced: the left foot forward, both knees bent, the hips a little lower; a small sway.
+    shoot = {
+        "hips": [(0, (0, 0, 0), (0, -0.05, 0)), (0.5, (0, 0, 0), (0, -0.06, 0))],
+        "thigh.L": [(0, (-22, 0, 0)), (0.5, (-24, 0, 0))],
+        "shin.L": [(0, (18, 0, 0)), (0.5, (20, 0, 0))],
+        "thigh.R": [(0, (10, 0, 0)), (0.5, (11, 0, 0))],
+        "shin.R": [(0, (14, 0, 0)), (0.5, (16, 0, 0))],
+    }
+    pose_keys(arm, "Shoot", 1.0, shoot, True)
 
 
 def ally_body():
@@ -996,7 +1035,7 @@ MODELS.update(
     wheel=lambda: static_model("wheel", wheel()),
     scifi_gun=lambda: static_model("scifi_gun", scifi_gun("scifi_gun")),
     lightning_gun=lambda: static_model("lightning_gun", scifi_gun("lightning_gun")),
-    ally_leg=lambda: static_model("ally_leg", ally_leg()),
+    ally_legs=lambda: skinned("ally_legs", ally_legs(), ALLY_LEG_BONES, ally_clips),
     ally_body=lambda: static_model("ally_body", ally_body()),
     ally_rifle=lambda: static_model("ally_rifle", ally_rifle()),
     grenade=lambda: static_model("grenade", grenade(), unit=(0.2, 0.2, 0.2)),
