@@ -377,6 +377,8 @@ void SceneRenderer::draw(const engine::DrawList& list) {
       if (it.modelAsset) {
         // A model whose file did not load is drawn as its renderer's shape, if it has one.
         if (const GpuModel* gm = g.models->find(*it.modelAsset)) {
+          // Models read no picture: the plain white one, not what the last shape left bound.
+          glBindTexture(GL_TEXTURE_2D, textures[0]);
           g.drawModel(model, it, *gm);
           glUseProgram(u.program);
           return;
