@@ -58,23 +58,36 @@ ShadowMap::~ShadowMap() {
   if (program_) glDeleteProgram(program_);
 }
 
-void ShadowMap::begin(const engine::Vec3& sunDirection, const engine::Vec3& eye, const engine::Vec3& forward) {
+int ShadowMap::draw(const engine::Vec3& sunDirection, const engine::Vec3& eye, const engine::Vec3& forward,
+                    const std::vector<ShadowCaster>& casters) {
   engine::Vec3 ahead{forward.x, 0, forward.z};
   ahead = glm::length(ahead) > 1e-4f ? glm::normalize(ahead) * kAhead : engine::Vec3{0, 0, 0};
-  const engine::Vec3 centre = eye + ahead;
   const engine::Vec3 up = std::abs(sunDirection.y) > 0.99f ? engine::Vec3{0, 0, 1} : engine::Vec3{0, 1, 0};
-  engine::Mat4 view = glm::lookAt(centre - sunDirection * kBack, centre, up);
-  // Whole shadow-map pixels only: the square's centre is snapped to the pixel grid in the sun's view.
+  // The sun's turn alone, then its position: behind the square's centre, snapped to whole map pixels
+  // across the sunlight (so that edges do not crawl) and along it (so that a centre moved less than a
+  // pixel leaves the view exactly as it was).
+  const engine::Mat4 turn = glm::lookAt(engine::Vec3(0), sunDirection, up);
   const float pixel = 2 * kHalfSide / static_cast<float>(size_);
-  const engine::Vec4 c = view * engine::Vec4(centre, 1);
-  view = glm::translate(engine::Mat4(1.0f),
-                        engine::Vec3(std::round(c.x / pixel) * pixel - c.x, std::round(c.y / pixel) * pixel - c.y, 0)) *
-         view;
+  const engine::Vec3 c = engine::Vec3(turn * engine::Vec4(eye + ahead, 1));
+  const engine::Vec3 snapped = glm::round(c / pixel) * pixel;
+  const engine::Mat4 view = glm::translate(engine::Mat4(1.0f), -(snapped + engine::Vec3(0, 0, kBack))) * turn;
   const engine::Mat4 lightMatrix = glm::ortho(-kHalfSide, kHalfSide, -kHalfSide, kHalfSide, 0.0f, kDepth) * view;
   // From clip space (-1..1) to texture coordinates and depth (0..1).
   const engine::Mat4 bias =
       glm::translate(engine::Mat4(1.0f), engine::Vec3(0.5f)) * glm::scale(engine::Mat4(1.0f), engine::Vec3(0.5f));
   shadowMatrix_ = bias * lightMatrix;
+
+  // Only what lies in the sun's view box casts into the map.
+  inView_.clear();
+  for (const ShadowCaster& caster : casters) {
+    const engine::Vec3 p = engine::Vec3(view * caster.model[3]);
+    const float r = caster.radius;
+    if (std::abs(p.x) <= kHalfSide + r && std::abs(p.y) <= kHalfSide + r && p.z <= r && p.z >= -kDepth - r)
+      inView_.push_back(caster);
+  }
+  if (lightMatrix == drawnMatrix_ && inView_ == drawn_) return 0;
+  drawnMatrix_ = lightMatrix;
+  drawn_.swap(inView_);
 
   glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
   glViewport(0, 0, size_, size_);
@@ -87,17 +100,16 @@ void ShadowMap::begin(const engine::Vec3& sunDirection, const engine::Vec3& eye,
   glPolygonOffset(1.5f, 2.0f);
   glUseProgram(program_);
   glUniformMatrix4fv(lightMatrixAt_, 1, GL_FALSE, glm::value_ptr(lightMatrix));
-}
-
-void ShadowMap::setCaster(const engine::Mat4& model) {
-  glUniformMatrix4fv(modelAt_, 1, GL_FALSE, glm::value_ptr(model));
-}
-
-void ShadowMap::end() {
+  for (const ShadowCaster& caster : drawn_) {
+    glUniformMatrix4fv(modelAt_, 1, GL_FALSE, glm::value_ptr(caster.model));
+    glBindVertexArray(caster.vao);
+    glDrawElements(GL_TRIANGLES, caster.count, GL_UNSIGNED_INT, nullptr);
+  }
   glDisable(GL_POLYGON_OFFSET_FILL);
   glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
   glEnable(GL_CULL_FACE);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  return static_cast<int>(drawn_.size());
 }
 
 void ShadowMap::clear() {
@@ -106,6 +118,8 @@ void ShadowMap::clear() {
   glClear(GL_DEPTH_BUFFER_BIT);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   shadowMatrix_ = engine::Mat4(1.0f);
+  drawnMatrix_ = engine::Mat4(0.0f);
+  drawn_.clear();
 }
 
 }  // namespace desktop
