@@ -15,6 +15,8 @@ constexpr float kAhead = 14;
 // How far back along the sunlight the sun's view starts, and how deep it reaches.
 constexpr float kBack = 60;
 constexpr float kDepth = 140;
+// Past this many casters (now and before) the map is drawn again whole rather than compared.
+constexpr size_t kMostCompared = 512;
 }  // namespace
 
 std::unique_ptr<ShadowMap> ShadowMap::create(bool gles, int size, std::string& error) {
@@ -85,13 +87,51 @@ int ShadowMap::draw(const engine::Vec3& sunDirection, const engine::Vec3& eye, c
     if (std::abs(p.x) <= kHalfSide + r && std::abs(p.y) <= kHalfSide + r && p.z <= r && p.z >= -kDepth - r)
       inView_.push_back(caster);
   }
-  if (lightMatrix == drawnMatrix_ && inView_ == drawn_) return 0;
+  // Where a caster lies in the map, in map pixels, with a margin for the filtered lookup.
+  auto bounds = [&](const ShadowCaster& k) {
+    const engine::Vec3 p = engine::Vec3(view * k.model[3]);
+    const float r = k.radius + 2 * pixel;
+    return glm::vec4(p.x - r + kHalfSide, p.y - r + kHalfSide, p.x + r + kHalfSide, p.y + r + kHalfSide) / pixel;
+  };
+  // With the same view, only what changed is drawn again: the casters that moved, came or went, in the
+  // rectangle of the map they covered before and cover now, and whatever else overlaps it.
+  const auto side = static_cast<float>(size_);
+  glm::vec4 dirty(side, side, 0, 0);
+  bool whole = lightMatrix != drawnMatrix_ || inView_.size() + drawn_.size() > kMostCompared;
+  if (!whole) {
+    auto grow = [&](const ShadowCaster& k) {
+      const glm::vec4 b = bounds(k);
+      dirty = glm::vec4(glm::min(glm::vec2(dirty), glm::vec2(b)),
+                        glm::max(glm::vec2(dirty.z, dirty.w), glm::vec2(b.z, b.w)));
+    };
+    kept_.assign(drawn_.size(), false);
+    for (const ShadowCaster& k : inView_) {
+      size_t i = 0;
+      while (i < drawn_.size() && (kept_[i] || !(drawn_[i] == k))) ++i;
+      if (i < drawn_.size()) {
+        kept_[i] = true;
+      } else {
+        grow(k);
+      }
+    }
+    for (size_t i = 0; i < drawn_.size(); ++i) {
+      if (!kept_[i]) grow(drawn_[i]);
+    }
+    dirty = glm::clamp(dirty, glm::vec4(0), glm::vec4(side));
+    if (dirty.x >= dirty.z || dirty.y >= dirty.w) return 0;
+    whole = (dirty.z - dirty.x) * (dirty.w - dirty.y) > side * side / 2;
+  }
   drawnMatrix_ = lightMatrix;
   drawn_.swap(inView_);
 
   glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
   glViewport(0, 0, size_, size_);
   glDepthMask(GL_TRUE);
+  if (!whole) {
+    const auto x = static_cast<GLint>(std::floor(dirty.x)), y = static_cast<GLint>(std::floor(dirty.y));
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(x, y, static_cast<GLsizei>(std::ceil(dirty.z)) - x, static_cast<GLsizei>(std::ceil(dirty.w)) - y);
+  }
   glClear(GL_DEPTH_BUFFER_BIT);
   glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
   // Both sides of every caster, pushed back a little so that lit faces do not shadow themselves.
@@ -100,16 +140,21 @@ int ShadowMap::draw(const engine::Vec3& sunDirection, const engine::Vec3& eye, c
   glPolygonOffset(1.5f, 2.0f);
   glUseProgram(program_);
   glUniformMatrix4fv(lightMatrixAt_, 1, GL_FALSE, glm::value_ptr(lightMatrix));
+  int drawn = 0;
   for (const ShadowCaster& caster : drawn_) {
+    const glm::vec4 b = bounds(caster);
+    if (!whole && (b.z <= dirty.x || b.x >= dirty.z || b.w <= dirty.y || b.y >= dirty.w)) continue;
     glUniformMatrix4fv(modelAt_, 1, GL_FALSE, glm::value_ptr(caster.model));
     glBindVertexArray(caster.vao);
     glDrawElements(GL_TRIANGLES, caster.count, GL_UNSIGNED_INT, nullptr);
+    ++drawn;
   }
+  glDisable(GL_SCISSOR_TEST);
   glDisable(GL_POLYGON_OFFSET_FILL);
   glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
   glEnable(GL_CULL_FACE);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
-  return static_cast<int>(drawn_.size());
+  return drawn;
 }
 
 void ShadowMap::clear() {

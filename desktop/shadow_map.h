@@ -32,9 +32,10 @@ class ShadowMap {
 
   // Points the sun's view at the ground seen from `eye` looking along `forward` and draws the casters
   // inside it into the map (with the map's own viewport and framebuffer; the window's framebuffer is
-  // bound again after). When the sun's view and the casters inside it are the same as at the last
-  // draw, the map already holds them and is not drawn again: a still scene costs no shadow pass.
-  // Returns the number of casters drawn.
+  // bound again after). While the sun's view stays as at the last draw, only the part of the map where
+  // casters moved, came or went is drawn again (with the casters that overlap it), and nothing when
+  // none did: a viewer standing still pays for what moves, not for the whole map. Returns the number
+  // of casters drawn.
   int draw(const engine::Vec3& sunDirection, const engine::Vec3& eye, const engine::Vec3& forward,
            const std::vector<ShadowCaster>& casters);
 
@@ -53,6 +54,7 @@ class ShadowMap {
   engine::Mat4 drawnMatrix_{0.0f};    // the sun's view of the map's contents (none: all zero)
   std::vector<ShadowCaster> drawn_;   // what the map holds
   std::vector<ShadowCaster> inView_;  // scratch: this draw's casters inside the sun's view
+  std::vector<bool> kept_;            // scratch: which of drawn_ are still there, unmoved
 };
 
 }  // namespace desktop

@@ -1,6 +1,6 @@
 // The scene renderer in a small off-screen window (Mesa's software renderer): a dissolving model loses
-// pixels, and the sun's shadow map moves in whole map pixels and is drawn again only when what it holds
-// changes.
+// pixels, and the sun's shadow map moves in whole map pixels and is drawn again only where what it
+// holds changes.
 #include "desktop/scene_renderer.h"
 
 #include <gtest/gtest.h>
@@ -117,27 +117,29 @@ struct Triangle {
 const engine::Vec3 kSun = glm::normalize(engine::Vec3{0.3f, -1, 0.4f});
 const engine::Vec3 kForward{0, 0, 1};
 
-TEST_F(SceneRendererTest, TheShadowMapIsDrawnAgainOnlyWhenWhatItHoldsChanges) {
+TEST_F(SceneRendererTest, TheShadowMapIsDrawnAgainWhereWhatItHoldsChanges) {
   std::string error;
   auto map = desktop::ShadowMap::create(false, 1024, error);
   ASSERT_TRUE(map) << error;
   const Triangle t;
   auto at = [&](engine::Vec3 p) { return desktop::ShadowCaster{t.vao, 3, glm::translate(engine::Mat4(1.0f), p), 1}; };
+  // A caster that moves near the viewer, one that stays 15 m off to the side and one 300 m away.
   struct Step {
     const char* what;
     engine::Vec3 eye;
-    engine::Vec3 nearCaster, farCaster;
+    engine::Vec3 moving, far;
     int drawn;
   };
+  const engine::Vec3 still{-15, 0, 20};
   const Step steps[] = {
-      {"the first map: the caster 300 m away is outside it", {0, 1.6f, 0}, {0, 0, 5}, {300, 0, 0}, 1},
+      {"the first map: the caster 300 m away is outside it", {0, 1.6f, 0}, {0, 0, 5}, {300, 0, 0}, 2},
       {"nothing changed", {0, 1.6f, 0}, {0, 0, 5}, {300, 0, 0}, 0},
       {"only the caster outside moved", {0, 1.6f, 0}, {0, 0, 5}, {300, 0, 9}, 0},
-      {"the caster inside moved", {0, 1.6f, 0}, {0.5f, 0, 5}, {300, 0, 9}, 1},
-      {"the viewer walked 3 m", {0, 1.6f, 3}, {0.5f, 0, 5}, {300, 0, 9}, 1},
+      {"the caster near the viewer moved: its part of the map only", {0, 1.6f, 0}, {0.5f, 0, 5}, {300, 0, 9}, 1},
+      {"the viewer walked 3 m: the whole map", {0, 1.6f, 3}, {0.5f, 0, 5}, {300, 0, 9}, 2},
   };
   for (const Step& s : steps) {
-    EXPECT_EQ(map->draw(kSun, s.eye, kForward, {at(s.nearCaster), at(s.farCaster)}), s.drawn) << s.what;
+    EXPECT_EQ(map->draw(kSun, s.eye, kForward, {at(s.moving), at(still), at(s.far)}), s.drawn) << s.what;
   }
 }
 
