@@ -54,11 +54,11 @@ std::vector<Star> makeStars() {
 
 std::unique_ptr<NightSky> NightSky::create(bool gles, std::string& error) {
   std::unique_ptr<NightSky> s(new NightSky);
-  s->dome_ = linkProgram(gles, "", shaders::kSkyDomeVertex, shaders::kSkyDomeFragment, error);
+  s->dome_ = linkProgram(gles, shaders::kAtInfinity, shaders::kSkyDomeVertex, shaders::kSkyDomeFragment, error);
   if (!s->dome_) return nullptr;
-  s->moon_ = linkProgram(gles, "", shaders::kMoonVertex, shaders::kMoonFragment, error);
+  s->moon_ = linkProgram(gles, shaders::kAtInfinity, shaders::kMoonVertex, shaders::kMoonFragment, error);
   if (!s->moon_) return nullptr;
-  s->stars_ = linkProgram(gles, "", shaders::kStarVertex, shaders::kPointFragment, error);
+  s->stars_ = linkProgram(gles, shaders::kAtInfinity, shaders::kStarVertex, shaders::kPointFragment, error);
   if (!s->stars_) return nullptr;
   s->domeViewProjection_ = glGetUniformLocation(s->dome_, "uViewProjection");
   s->domeHorizon_ = glGetUniformLocation(s->dome_, "uHorizon");

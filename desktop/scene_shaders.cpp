@@ -202,17 +202,23 @@ void main() { fragColor = vec4(1.0); }
 
 // The sky's pieces lie at infinity (directions, w = 0) and are pushed just inside the far plane (on it,
 // they may be clipped away), so that the depth test leaves them only where nothing was drawn.
+const char* const kAtInfinity = R"(
+uniform mat4 uViewProjection;
+vec4 atInfinity(vec3 direction) {
+  vec4 p = uViewProjection * vec4(direction, 0.0);
+  return vec4(p.xy, p.w * 0.99999, p.w);
+}
+)";
+
 const char* const kSkyDomeVertex = R"(
 layout(location = 0) in vec3 aPosition;  // a direction
-uniform mat4 uViewProjection;
 uniform vec3 uHorizon;
 out vec3 vColor;
 void main() {
   vec3 d = normalize(aPosition);
   vec3 zenith = uHorizon * vec3(0.25, 0.3, 0.45);
   vColor = d.y >= 0.0 ? mix(uHorizon, zenith, sqrt(min(d.y * 1.6, 1.0))) : uHorizon * 0.8;
-  vec4 p = uViewProjection * vec4(d, 0.0);
-  gl_Position = vec4(p.xy, p.w * 0.99999, p.w);
+  gl_Position = atInfinity(d);
 }
 )";
 
@@ -224,7 +230,6 @@ void main() { fragColor = vec4(vColor, 1.0); }
 
 // A square of directions round the moon, wide enough for its halo to fade out inside it.
 const char* const kMoonVertex = R"(
-uniform mat4 uViewProjection;
 uniform vec3 uMoonDirection;  // towards the moon
 out vec3 vDirection;
 void main() {
@@ -233,8 +238,7 @@ void main() {
   vec3 v = cross(m, u);
   vec2 c = vec2(gl_VertexID % 2 == 0 ? -0.5 : 0.5, gl_VertexID < 2 ? -0.5 : 0.5);
   vDirection = m + u * c.x + v * c.y;
-  vec4 p = uViewProjection * vec4(vDirection, 0.0);
-  gl_Position = vec4(p.xy, p.w * 0.99999, p.w);
+  gl_Position = atInfinity(vDirection);
 }
 )";
 
@@ -256,12 +260,10 @@ const char* const kStarVertex = R"(
 layout(location = 0) in vec3 aPosition;  // a direction
 layout(location = 1) in vec4 aColor;
 layout(location = 2) in float aSize;
-uniform mat4 uViewProjection;
 uniform float uPixelsPerRadian;
 out vec4 vColor;
 void main() {
-  vec4 p = uViewProjection * vec4(aPosition, 0.0);
-  gl_Position = vec4(p.xy, p.w * 0.99999, p.w);
+  gl_Position = atInfinity(aPosition);
   gl_PointSize = max(aSize * uPixelsPerRadian, 1.0);
   vColor = vec4(aColor.rgb, aColor.a * smoothstep(0.08, 0.35, aPosition.y));
 }

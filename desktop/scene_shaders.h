@@ -12,7 +12,9 @@ extern const char* const kLitFragment;
 // Depth only, from the sun: the shadow map.
 extern const char* const kDepthVertex;
 extern const char* const kDepthFragment;
-// The night sky (desktop/night_sky.h): the dome's gradient, the moon and its halo, the stars.
+// The night sky (desktop/night_sky.h): the dome's gradient, the moon and its halo, the stars; their
+// vertex shaders need kAtInfinity (uViewProjection and atInfinity(direction)) put before them.
+extern const char* const kAtInfinity;
 extern const char* const kSkyDomeVertex;
 extern const char* const kSkyDomeFragment;
 extern const char* const kMoonVertex;
