@@ -5,7 +5,8 @@
 //   SDL_VIDEODRIVER=offscreen LP_NUM_THREADS=2 taskset -c 0,1 build/release/bench/gravewatch_bench
 //   --benchmark_filter=Window
 // "fps" is the figure; "on_screen_first" and "on_screen" count the zombies whose middle the camera sees
-// when the measurement starts and when it ends.
+// when the measurement starts and when it ends; "draws", "triangles" and "shadow_draws" are the last
+// frame's draw calls, triangles and shadow casters drawn (desktop/scene_renderer.h).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -89,8 +90,13 @@ void BM_WindowFrame(benchmark::State& state) {
   state.counters["cpu_ms"] =
       cpuSeconds * 1000 / static_cast<double>(std::max<benchmark::IterationCount>(1, state.iterations()));
   state.counters["on_screen"] = zombiesOnScreen(window->width(), window->height());
+  const desktop::RendererStats& drawn = renderer->stats();
+  state.counters["draws"] = drawn.draws;
+  state.counters["triangles"] = drawn.triangles;
+  state.counters["shadow_draws"] = drawn.shadowDraws;
 }
-// Twenty zombies with the sun's shadows, and without them for what the shadows cost.
-BENCHMARK(BM_WindowFrame)->Args({20, 1})->Args({20, 0})->Unit(benchmark::kMillisecond)->UseRealTime();
+// Twenty zombies with the sun's shadows, and without them for what the shadows cost. Every run plays the
+// same frames (the game is seeded), so that runs before and after a change compare like with like.
+BENCHMARK(BM_WindowFrame)->Args({20, 1})->Args({20, 0})->Iterations(240)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

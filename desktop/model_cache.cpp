@@ -1,6 +1,8 @@
 #include "desktop/model_cache.h"
 
+#include <algorithm>
 #include <cstddef>
+#include <glm/gtc/type_ptr.hpp>
 
 #include "desktop/gl_api.h"
 #include "engine/core/log.h"
@@ -40,6 +42,8 @@ std::unique_ptr<GpuModel> upload(engine::ModelData data) {
   glVertexAttribPointer(5, 1, GL_FLOAT, GL_FALSE, stride, at(offsetof(engine::ModelVertex, glow)));
   glBindVertexArray(0);
   g->indexCount = static_cast<int>(d.indices.size());
+  for (const engine::ModelVertex& v : d.vertices)
+    g->radius = std::max(g->radius, glm::length(glm::make_vec3(v.position)));
   return g;
 }
 

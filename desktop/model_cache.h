@@ -19,6 +19,7 @@ struct GpuModel {
   engine::ModelData data;
   unsigned vao = 0, vbo = 0, ebo = 0;
   int indexCount = 0;
+  float radius = 0;  // of the sphere about the model's origin that holds its bind pose
 };
 
 class ModelCache {

@@ -9,6 +9,7 @@
 #include "desktop/gl_api.h"
 #include "desktop/gl_program.h"
 #include "desktop/model_cache.h"
+#include "desktop/night_sky.h"
 #include "desktop/scene_shaders.h"
 #include "desktop/shadow_map.h"
 #include "desktop/shapes.h"
@@ -22,8 +23,9 @@ namespace {
 
 // Point lights per frame (the nearest are not picked: muzzle flashes and lamps are few). The software
 // renderer pays dearly for a loop of unknown length in the fragment shader, so the lit shader is built
-// once for every count of point lights, 0 to the most.
+// once for every count of point lights, 0 to the most, and for each kind of draw.
 constexpr int kMaxPointLights = 4;
+enum LitKind { kShape, kModel, kDissolvingModel, kLitKinds };
 // Distance fog, in the horizon's colour: none up to the start, full at the end (or the far plane).
 constexpr float kFogStart = 12;
 constexpr float kFogEnd = 85;
@@ -36,6 +38,7 @@ const engine::Vec3 kMoonlight{0.55f, 0.62f, 0.8f};
 struct GpuMesh {
   GLuint vao = 0, vbo = 0, ebo = 0;
   GLsizei count = 0;
+  float radius = 0;  // of the sphere about the origin that holds the mesh
 };
 
 GpuMesh upload(const Mesh& m) {
@@ -57,6 +60,7 @@ GpuMesh upload(const Mesh& m) {
                         reinterpret_cast<const void*>(offsetof(MeshVertex, normal)));
   glBindVertexArray(0);
   g.count = static_cast<GLsizei>(m.indices.size());
+  for (const MeshVertex& v : m.vertices) g.radius = std::max(g.radius, glm::length(glm::make_vec3(v.position)));
   return g;
 }
 
@@ -96,46 +100,48 @@ struct SceneRenderer::Impl {
         joints, dissolve;
   };
   bool gles = false;
-  Lit lit[kMaxPointLights + 1];       // by the number of point lights
-  Lit litModel[kMaxPointLights + 1];  // the same for models
+  Lit lit[kLitKinds][kMaxPointLights + 1];  // by kind and number of point lights
   std::unique_ptr<ModelCache> models;
   std::vector<engine::Mat4> joints;  // scratch: a skinned model's pose
-  GLuint points = 0, ribbons = 0, sky = 0;
-  GLuint ribbonVao = 0, ribbonVbo = 0, skyVao = 0;
+  GLuint points = 0, ribbons = 0;
+  GLuint ribbonVao = 0, ribbonVbo = 0;
+  std::unique_ptr<NightSky> sky;
   GLint ribbonViewProjection = -1;
-  GLint skyInverse = -1, skyEye = -1, skyHorizon = -1, skyMoonDirection = -1, skyMoonColor = -1;
   std::array<GpuMesh, 7> meshes;  // by engine::PrimitiveShape
   GLuint pointVao = 0, pointVbo = 0;
   GLint pointViewProjection = -1, pixelsPerUnit = -1;
   bool shadows = true;
   std::unique_ptr<ShadowMap> shadow;  // cleared (shadowing nothing) while shadows are off
   std::unique_ptr<SurfaceTextures> textures;
-  std::vector<uint32_t> order;  // scratch: a view's opaque shapes, near to far
+  std::vector<uint32_t> order;        // scratch: a view's opaque shapes, near to far
+  std::vector<ShadowCaster> casters;  // scratch: what casts into the shadow map
+  RendererStats stats;
 
   ~Impl() {
     for (GpuMesh& m : meshes) {
       if (m.vao) release(m);
     }
-    for (GLuint vao : {pointVao, ribbonVao, skyVao}) {
+    for (GLuint vao : {pointVao, ribbonVao}) {
       if (vao) glDeleteVertexArrays(1, &vao);
     }
     for (GLuint vbo : {pointVbo, ribbonVbo}) {
       if (vbo) glDeleteBuffers(1, &vbo);
     }
-    for (const Lit& l : lit) {
-      if (l.program) glDeleteProgram(l.program);
+    for (const auto& kind : lit) {
+      for (const Lit& l : kind) {
+        if (l.program) glDeleteProgram(l.program);
+      }
     }
-    for (const Lit& l : litModel) {
-      if (l.program) glDeleteProgram(l.program);
-    }
-    for (GLuint p : {points, ribbons, sky}) {
+    for (GLuint p : {points, ribbons}) {
       if (p) glDeleteProgram(p);
     }
   }
 
   void drawShadows(const engine::DrawList& list, const engine::Vec3& sunDirection);
-  void drawModel(const Lit& l, const engine::MeshDraw& it, const GpuModel& gm);
-  void drawSky(const engine::CameraView& cam, const engine::Vec3& sunDirection, const engine::Vec3& sunColor);
+  // With the programs of this frame's number of point lights.
+  void drawModel(int lights, const engine::MeshDraw& it, const GpuModel& gm);
+  void drawSky(const engine::CameraView& cam, int height, const engine::Vec3& sunDirection,
+               const engine::Vec3& sunColor);
 };
 
 std::unique_ptr<SceneRenderer> SceneRenderer::create(const RendererSettings& settings, std::string& error) {
@@ -143,57 +149,53 @@ std::unique_ptr<SceneRenderer> SceneRenderer::create(const RendererSettings& set
   r->impl_ = std::make_unique<Impl>();
   Impl& g = *r->impl_;
   g.gles = settings.gles;
-  for (int variant = 0; variant < 2 * (kMaxPointLights + 1); ++variant) {
-    const bool model = variant > kMaxPointLights;
-    const int lights = variant % (kMaxPointLights + 1);
-    Impl::Lit& l = model ? g.litModel[lights] : g.lit[lights];
-    const std::string modelDefines =
-        model ? "#define MODEL\n#define MAX_JOINTS " + std::to_string(engine::kMaxModelJoints) + "\n" : "";
-    l.program = linkProgram(settings.gles, "#define POINT_LIGHTS " + std::to_string(lights) + "\n" + modelDefines,
-                            shaders::kLitVertex, shaders::kLitFragment, error);
-    if (!l.program) return nullptr;
-    auto at = [&](const char* name) { return glGetUniformLocation(l.program, name); };
-    l.viewProjection = at("uViewProjection");
-    l.model = at("uModel");
-    l.shadowMatrix = at("uShadowMatrix");
-    l.color = at("uColor");
-    l.unlit = at("uUnlit");
-    l.mapping = at("uMapping");
-    l.textureScale = at("uTextureScale");
-    l.eye = at("uEye");
-    l.sunDirection = at("uSunDirection");
-    l.sunColor = at("uSunColor");
-    l.skyAmbient = at("uSkyAmbient");
-    l.groundAmbient = at("uGroundAmbient");
-    l.texture = at("uTexture");
-    l.shadowMap = at("uShadowMap");
-    l.pointPosition = at("uPointPosition");
-    l.pointColor = at("uPointColor");
-    l.pointRange = at("uPointRange");
-    l.fogColor = at("uFogColor");
-    l.fog = at("uFog");
-    l.skinned = at("uSkinned");
-    l.joints = at("uJoints");
-    l.dissolve = at("uDissolve");
-    glUseProgram(l.program);
-    glUniform1i(l.texture, 0);
-    glUniform1i(l.shadowMap, 1);
+  for (int kind = 0; kind < kLitKinds; ++kind) {
+    for (int lights = 0; lights <= kMaxPointLights; ++lights) {
+      Impl::Lit& l = g.lit[kind][lights];
+      std::string defines = "#define POINT_LIGHTS " + std::to_string(lights) + "\n";
+      if (kind != kShape)
+        defines += "#define MODEL\n#define MAX_JOINTS " + std::to_string(engine::kMaxModelJoints) + "\n";
+      if (kind == kDissolvingModel) defines += "#define DISSOLVE\n";
+      l.program = linkProgram(settings.gles, defines, shaders::kLitVertex, shaders::kLitFragment, error);
+      if (!l.program) return nullptr;
+      auto at = [&](const char* name) { return glGetUniformLocation(l.program, name); };
+      l.viewProjection = at("uViewProjection");
+      l.model = at("uModel");
+      l.shadowMatrix = at("uShadowMatrix");
+      l.color = at("uColor");
+      l.unlit = at("uUnlit");
+      l.mapping = at("uMapping");
+      l.textureScale = at("uTextureScale");
+      l.eye = at("uEye");
+      l.sunDirection = at("uSunDirection");
+      l.sunColor = at("uSunColor");
+      l.skyAmbient = at("uSkyAmbient");
+      l.groundAmbient = at("uGroundAmbient");
+      l.texture = at("uTexture");
+      l.shadowMap = at("uShadowMap");
+      l.pointPosition = at("uPointPosition");
+      l.pointColor = at("uPointColor");
+      l.pointRange = at("uPointRange");
+      l.fogColor = at("uFogColor");
+      l.fog = at("uFog");
+      l.skinned = at("uSkinned");
+      l.joints = at("uJoints");
+      l.dissolve = at("uDissolve");
+      glUseProgram(l.program);
+      glUniform1i(l.texture, 0);
+      glUniform1i(l.shadowMap, 1);
+    }
   }
   glUseProgram(0);
   g.points = linkProgram(settings.gles, "", shaders::kPointVertex, shaders::kPointFragment, error);
   if (!g.points) return nullptr;
   g.ribbons = linkProgram(settings.gles, "", shaders::kRibbonVertex, shaders::kRibbonFragment, error);
   if (!g.ribbons) return nullptr;
-  g.sky = linkProgram(settings.gles, "", shaders::kSkyVertex, shaders::kSkyFragment, error);
+  g.sky = NightSky::create(settings.gles, error);
   if (!g.sky) return nullptr;
   g.ribbonViewProjection = glGetUniformLocation(g.ribbons, "uViewProjection");
   g.pointViewProjection = glGetUniformLocation(g.points, "uViewProjection");
   g.pixelsPerUnit = glGetUniformLocation(g.points, "uPixelsPerUnit");
-  g.skyInverse = glGetUniformLocation(g.sky, "uInverseViewProjection");
-  g.skyEye = glGetUniformLocation(g.sky, "uEye");
-  g.skyHorizon = glGetUniformLocation(g.sky, "uHorizon");
-  g.skyMoonDirection = glGetUniformLocation(g.sky, "uMoonDirection");
-  g.skyMoonColor = glGetUniformLocation(g.sky, "uMoonColor");
   g.shadows = settings.shadows;
   g.shadow = ShadowMap::create(settings.gles, settings.shadowMapSize, error);
   if (!g.shadow) return nullptr;
@@ -229,7 +231,6 @@ std::unique_ptr<SceneRenderer> SceneRenderer::create(const RendererSettings& set
   glEnableVertexAttribArray(1);
   glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, sizeof(engine::RibbonVertex),
                         reinterpret_cast<const void*>(offsetof(engine::RibbonVertex, color)));
-  glGenVertexArrays(1, &g.skyVao);  // the sky's triangle has no vertex data, but a bound array is needed
   glBindVertexArray(0);
   reportGlErrors("while setting up the scene renderer");
   return r;
@@ -237,57 +238,45 @@ std::unique_ptr<SceneRenderer> SceneRenderer::create(const RendererSettings& set
 
 SceneRenderer::~SceneRenderer() = default;
 
+const RendererStats& SceneRenderer::stats() const { return impl_->stats; }
+
 // What the first camera sees casts shadows, from the sun, over the ground around that camera.
 void SceneRenderer::Impl::drawShadows(const engine::DrawList& list, const engine::Vec3& sunDirection) {
   const engine::CameraView& cam = list.cameras.front();
-  shadow->begin(sunDirection, cam.eye, forwardOf(cam.viewProjection));
+  casters.clear();
   for (uint32_t i : cam.opaque) {
     const engine::MeshDraw& it = list.meshes[i];
     if (it.unlit) continue;
+    const float scale = std::max({glm::length(engine::Vec3(it.model[0])), glm::length(engine::Vec3(it.model[1])),
+                                  glm::length(engine::Vec3(it.model[2]))});
     if (it.modelAsset) {
       // Models without a skin cast their shadow; skinned figures (zombies) carry a shadow of their own.
       const GpuModel* gm = models->find(*it.modelAsset);
-      if (gm && !gm->data.skinned()) {
-        shadow->setCaster(it.model);
-        glBindVertexArray(gm->vao);
-        glDrawElements(GL_TRIANGLES, gm->indexCount, GL_UNSIGNED_INT, nullptr);
-      }
+      if (gm && !gm->data.skinned()) casters.push_back({gm->vao, gm->indexCount, it.model, gm->radius * scale});
       if (gm || it.shape == engine::PrimitiveShape::None) continue;
     }
     const GpuMesh& m = meshes[static_cast<size_t>(it.shape)];
-    shadow->setCaster(it.model);
-    glBindVertexArray(m.vao);
-    glDrawElements(GL_TRIANGLES, m.count, GL_UNSIGNED_INT, nullptr);
+    casters.push_back({m.vao, m.count, it.model, m.radius * scale});
   }
-  shadow->end();
+  const int drawn = shadow->draw(sunDirection, cam.eye, forwardOf(cam.viewProjection), casters);
+  stats.draws += drawn;
+  stats.shadowDraws = drawn;
 }
 
-void SceneRenderer::Impl::drawSky(const engine::CameraView& cam, const engine::Vec3& sunDirection,
+void SceneRenderer::Impl::drawSky(const engine::CameraView& cam, int height, const engine::Vec3& sunDirection,
                                   const engine::Vec3& sunColor) {
-  glUseProgram(sky);
-  glUniformMatrix4fv(skyInverse, 1, GL_FALSE, glm::value_ptr(glm::inverse(cam.viewProjection)));
-  glUniform3fv(skyEye, 1, glm::value_ptr(cam.eye));
-  glUniform3f(skyHorizon, cam.background.r, cam.background.g, cam.background.b);
-  const engine::Vec3 moon = -sunDirection;
-  glUniform3fv(skyMoonDirection, 1, glm::value_ptr(moon));
+  // The moon, opposite the light, in the light's hue.
   const float bright = std::max({sunColor.r, sunColor.g, sunColor.b, 1e-3f});
-  const engine::Vec3 moonColor = sunColor / bright * 0.9f;
-  glUniform3fv(skyMoonColor, 1, glm::value_ptr(moonColor));
-  glDepthMask(GL_FALSE);
-  glDisable(GL_CULL_FACE);  // its triangle winds the other way from the mirrored world's
-  glBindVertexArray(skyVao);
-  glDrawArrays(GL_TRIANGLES, 0, 3);
-  glEnable(GL_CULL_FACE);
-  glDepthMask(GL_TRUE);
+  stats.draws += sky->draw(cam, height, -sunDirection, sunColor / bright * 0.9f);
 }
 
-// A model in its pose, with the models' program whose view uniforms are set.
-void SceneRenderer::Impl::drawModel(const Lit& l, const engine::MeshDraw& it, const GpuModel& gm) {
+// A model in its pose, with one of the models' programs whose view uniforms are set.
+void SceneRenderer::Impl::drawModel(int lights, const engine::MeshDraw& it, const GpuModel& gm) {
+  const Lit& l = lit[it.dissolve > 0 ? kDissolvingModel : kModel][lights];
   glUseProgram(l.program);
   glUniformMatrix4fv(l.model, 1, GL_FALSE, glm::value_ptr(it.model));
   glUniform4f(l.color, it.color.r, it.color.g, it.color.b, it.color.a);
   glUniform1i(l.unlit, it.unlit ? 1 : 0);
-  glUniform1i(l.mapping, 0);
   glUniform1f(l.dissolve, it.dissolve);
   glUniform1i(l.skinned, gm.data.skinned() ? 1 : 0);
   if (gm.data.skinned()) {
@@ -299,10 +288,13 @@ void SceneRenderer::Impl::drawModel(const Lit& l, const engine::MeshDraw& it, co
   }
   glBindVertexArray(gm.vao);
   glDrawElements(GL_TRIANGLES, gm.indexCount, GL_UNSIGNED_INT, nullptr);
+  ++stats.draws;
+  stats.triangles += gm.indexCount / 3;
 }
 
 void SceneRenderer::draw(const engine::DrawList& list) {
   Impl& g = *impl_;
+  g.stats = {};
   if (list.cameras.empty()) {
     glViewport(0, 0, list.width, list.height);
     glClearColor(0.05f, 0.05f, 0.07f, 1);
@@ -320,7 +312,6 @@ void SceneRenderer::draw(const engine::DrawList& list) {
   if (g.shadows) g.drawShadows(list, sunDirection);
 
   glViewport(0, 0, list.width, list.height);
-  glEnable(GL_BLEND);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   if (!g.gles) glEnable(GL_PROGRAM_POINT_SIZE);  // always on in OpenGL ES
 
@@ -365,11 +356,11 @@ void SceneRenderer::draw(const engine::DrawList& list) {
         glUniform1fv(u.pointRange, n, pointRange);
       }
       glUniform3f(u.fogColor, bg.r, bg.g, bg.b);
-      glUniform2f(u.fog, kFogStart, std::min(kFogEnd, cam.farClip));
+      glUniform2f(u.fog, kFogStart, 1 / std::max(std::min(kFogEnd, cam.farClip) - kFogStart, 1e-3f));
     };
-    const Impl::Lit& model = g.litModel[lights];
-    setView(model);
-    const Impl::Lit& u = g.lit[lights];
+    setView(g.lit[kModel][lights]);
+    setView(g.lit[kDissolvingModel][lights]);
+    const Impl::Lit& u = g.lit[kShape][lights];
     setView(u);
 
     auto drawMesh = [&](uint32_t index) {
@@ -377,9 +368,7 @@ void SceneRenderer::draw(const engine::DrawList& list) {
       if (it.modelAsset) {
         // A model whose file did not load is drawn as its renderer's shape, if it has one.
         if (const GpuModel* gm = g.models->find(*it.modelAsset)) {
-          // Models read no picture: the plain white one, not what the last shape left bound.
-          glBindTexture(GL_TEXTURE_2D, textures[0]);
-          g.drawModel(model, it, *gm);
+          g.drawModel(static_cast<int>(lights), it, *gm);
           glUseProgram(u.program);
           return;
         }
@@ -394,9 +383,13 @@ void SceneRenderer::draw(const engine::DrawList& list) {
       glBindTexture(GL_TEXTURE_2D, textures[it.texture < textures.size() ? it.texture : 0]);
       glBindVertexArray(m.vao);
       glDrawElements(GL_TRIANGLES, m.count, GL_UNSIGNED_INT, nullptr);
+      ++g.stats.draws;
+      g.stats.triangles += m.count / 3;
     };
     // Opaque shapes first, near to far so that hidden pixels are not shaded, then the sky where nothing
-    // was drawn, then the see-through shapes (far to near) without writing depth.
+    // was drawn, both without blending (which would read back every pixel they cover), then the
+    // see-through shapes (far to near) blended, without writing depth.
+    glDisable(GL_BLEND);
     g.order.assign(cam.opaque.begin(), cam.opaque.end());
     auto distance = [&](uint32_t i) {
       const engine::Vec3 d = engine::Vec3(list.meshes[i].model[3]) - cam.eye;
@@ -405,10 +398,11 @@ void SceneRenderer::draw(const engine::DrawList& list) {
     std::stable_sort(g.order.begin(), g.order.end(), [&](uint32_t a, uint32_t b) { return distance(a) < distance(b); });
     for (uint32_t i : g.order) drawMesh(i);
     if (cam.sky && cam.clearColor) {
-      g.drawSky(cam, sunDirection, sunColor);
+      g.drawSky(cam, list.height, sunDirection, sunColor);
       glUseProgram(u.program);
     }
     glDepthMask(GL_FALSE);
+    glEnable(GL_BLEND);
     for (uint32_t i : cam.transparent) drawMesh(i);
 
     if (!cam.ribbons.empty()) {
@@ -420,6 +414,7 @@ void SceneRenderer::draw(const engine::DrawList& list) {
       glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(cam.ribbons.size() * sizeof(engine::RibbonVertex)),
                    cam.ribbons.data(), GL_STREAM_DRAW);
       glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(cam.ribbons.size()));
+      ++g.stats.draws;
       glEnable(GL_CULL_FACE);
     }
 
@@ -431,6 +426,7 @@ void SceneRenderer::draw(const engine::DrawList& list) {
       glBindVertexArray(g.pointVao);
       for (const engine::ParticleRun& run : cam.particles) {
         glDrawArrays(GL_POINTS, static_cast<GLint>(run.first), static_cast<GLsizei>(run.count));
+        ++g.stats.draws;
       }
     }
     glDepthMask(GL_TRUE);

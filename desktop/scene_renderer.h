@@ -26,6 +26,14 @@ struct RendererSettings {
   int shadowMapSize = 1024;  // pixels a side, over 48 x 48 world units
 };
 
+// What the last frame drew: draw calls (the shadow map's too), the triangles of the camera views'
+// meshes and models, and the casters drawn into the shadow map (0 when it was kept from before).
+struct RendererStats {
+  int draws = 0;
+  int triangles = 0;
+  int shadowDraws = 0;
+};
+
 class SceneRenderer {
  public:
   // Needs the window's OpenGL context to be current; null (with `error`) when the shaders fail.
@@ -35,6 +43,7 @@ class SceneRenderer {
   SceneRenderer& operator=(const SceneRenderer&) = delete;
 
   void draw(const engine::DrawList& list);
+  const RendererStats& stats() const;
 
  private:
   SceneRenderer() = default;

@@ -12,10 +12,15 @@ extern const char* const kLitFragment;
 // Depth only, from the sun: the shadow map.
 extern const char* const kDepthVertex;
 extern const char* const kDepthFragment;
-// The night sky behind everything: a gradient from the horizon's colour up, stars and the moon.
-extern const char* const kSkyVertex;
-extern const char* const kSkyFragment;
-// Particles as round points, ribbons as coloured triangles.
+// The night sky (desktop/night_sky.h): the dome's gradient, the moon and its halo, the stars; their
+// vertex shaders need kAtInfinity (uViewProjection and atInfinity(direction)) put before them.
+extern const char* const kAtInfinity;
+extern const char* const kSkyDomeVertex;
+extern const char* const kSkyDomeFragment;
+extern const char* const kMoonVertex;
+extern const char* const kMoonFragment;
+extern const char* const kStarVertex;
+// Particles (and stars) as round points, ribbons as coloured triangles.
 extern const char* const kPointVertex;
 extern const char* const kPointFragment;
 extern const char* const kRibbonVertex;
