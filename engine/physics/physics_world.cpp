@@ -21,6 +21,7 @@ PhysicsWorld::Impl::Impl(Runtime& r) : rt(r) {
   matrix = physicsSettings().collisionMatrix;
   dispatcher.registerCollisionCreateFunc(SPHERE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, &sphereBox);
   dispatcher.registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, SPHERE_SHAPE_PROXYTYPE, &boxSphere);
+  dispatcher.registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, &boxBox);
   gCompoundChildShapePairCallback = &childPairCollides;
   gCompoundCompoundChildShapePairCallback = &childPairCollides;
 }

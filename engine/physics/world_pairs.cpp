@@ -66,48 +66,119 @@ bool PairIndex::contains(const ColliderEntry* a, const ColliderEntry* b) const {
 
 namespace {
 
-// Whether a sphere and a box overlap, tested each step as Bullet's sphere-box test does (the sphere's
-// centre within its radius and the box's margin of the box inside its margin), and kept as a single
-// contact point of the pair's own manifold while they do.
-class SphereBoxOverlap : public btActivatingCollisionAlgorithm {
+// Where a trigger pair's two shapes meet, in world space: the point, the normal from b towards a and
+// how deep they overlap.
+struct Meeting {
+  btVector3 point;
+  btVector3 normalOnB;
+  btScalar depth;
+};
+
+// Whether a sphere and a box overlap, as Bullet's sphere-box test sees it: the sphere's centre within
+// its radius and the box's margin of the box inside its margin. `out`, when given, learns where.
+bool sphereMeetsBox(const btCollisionObjectWrapper* sphereWrap, const btCollisionObjectWrapper* boxWrap, Meeting* out) {
+  const auto* sphere = static_cast<const btSphereShape*>(sphereWrap->getCollisionShape());
+  const auto* box = static_cast<const btBoxShape*>(boxWrap->getCollisionShape());
+  const btTransform& boxPose = boxWrap->getWorldTransform();
+  const btVector3 centre = boxPose.invXform(sphereWrap->getWorldTransform().getOrigin());
+  const btVector3& half = box->getHalfExtentsWithoutMargin();
+  btVector3 closest = centre;
+  closest.setMax(-half);
+  closest.setMin(half);
+  const btScalar reach = sphere->getRadius() + box->getMargin();
+  const btScalar d2 = (centre - closest).length2();
+  if (d2 > SIMD_EPSILON && d2 > reach * reach) return false;
+  if (!out) return true;
+  out->point = boxPose(closest);
+  out->normalOnB = boxPose.getBasis() * (d2 > SIMD_EPSILON ? (centre - closest).normalized() : btVector3(0, 1, 0));
+  out->depth = reach;
+  return true;
+}
+
+// Whether two boxes overlap: separated along none of their 15 axes (each box's faces, and the crosses
+// of their edges). The meeting is on a's face axis or b's along which they overlap least.
+bool boxMeetsBox(const btCollisionObjectWrapper* aWrap, const btCollisionObjectWrapper* bWrap, Meeting* out) {
+  const btVector3 ea = static_cast<const btBoxShape*>(aWrap->getCollisionShape())->getHalfExtentsWithMargin();
+  const btVector3 eb = static_cast<const btBoxShape*>(bWrap->getCollisionShape())->getHalfExtentsWithMargin();
+  const btTransform& ta = aWrap->getWorldTransform();
+  const btTransform& tb = bWrap->getWorldTransform();
+  const btMatrix3x3 r = ta.getBasis().transposeTimes(tb.getBasis());  // b's axes in a's frame, by column
+  btMatrix3x3 abs;
+  for (int i = 0; i < 3; ++i)
+    for (int j = 0; j < 3; ++j) abs[i][j] = std::abs(r[i][j]) + btScalar(1e-6);  // parallel edges
+  const btVector3 between = tb.getOrigin() - ta.getOrigin();
+  const btVector3 t = ta.getBasis().transpose() * between;  // in a's frame
+  btScalar least = BT_LARGE_FLOAT;
+  btVector3 axis(0, 1, 0);
+  auto face = [&](btScalar gap, btScalar reach, const btVector3& worldAxis, btScalar side) {
+    if (gap > reach) return false;
+    if (reach - gap < least) {
+      least = reach - gap;
+      axis = worldAxis * side;
+    }
+    return true;
+  };
+  for (int i = 0; i < 3; ++i) {
+    const btScalar rb = eb[0] * abs[i][0] + eb[1] * abs[i][1] + eb[2] * abs[i][2];
+    if (!face(std::abs(t[i]), ea[i] + rb, ta.getBasis().getColumn(i), t[i] > 0 ? -1 : 1)) return false;
+  }
+  for (int j = 0; j < 3; ++j) {
+    const btScalar ra = ea[0] * abs[0][j] + ea[1] * abs[1][j] + ea[2] * abs[2][j];
+    const btScalar along = t[0] * r[0][j] + t[1] * r[1][j] + t[2] * r[2][j];
+    if (!face(std::abs(along), ra + eb[j], tb.getBasis().getColumn(j), along > 0 ? -1 : 1)) return false;
+  }
+  for (int i = 0; i < 3; ++i) {
+    const int i1 = (i + 1) % 3, i2 = (i + 2) % 3;
+    for (int j = 0; j < 3; ++j) {
+      const int j1 = (j + 1) % 3, j2 = (j + 2) % 3;
+      const btScalar ra = ea[i1] * abs[i2][j] + ea[i2] * abs[i1][j];
+      const btScalar rb = eb[j1] * abs[i][j2] + eb[j2] * abs[i][j1];
+      if (std::abs(t[i2] * r[i1][j] - t[i1] * r[i2][j]) > ra + rb) return false;
+    }
+  }
+  if (!out) return true;
+  // The point of a nearest to b's centre.
+  btVector3 inside = t;
+  inside.setMax(-ea);
+  inside.setMin(ea);
+  out->point = ta(inside);
+  out->normalOnB = axis;  // points from b towards a
+  out->depth = least;
+  return true;
+}
+
+// A trigger pair's overlap, tested each step and kept as a single contact point of the pair's own
+// manifold while it lasts.
+class TriggerOverlap : public btActivatingCollisionAlgorithm {
  public:
-  SphereBoxOverlap(const btCollisionAlgorithmConstructionInfo& ci, const btCollisionObjectWrapper* a,
-                   const btCollisionObjectWrapper* b, bool boxFirst)
-      : btActivatingCollisionAlgorithm(ci, a, b), boxFirst_(boxFirst) {
+  TriggerOverlap(const btCollisionAlgorithmConstructionInfo& ci, const btCollisionObjectWrapper* a,
+                 const btCollisionObjectWrapper* b, TriggerPairs::Shapes shapes)
+      : btActivatingCollisionAlgorithm(ci, a, b), shapes_(shapes) {
     manifold_ = m_dispatcher->getNewManifold(a->getCollisionObject(), b->getCollisionObject());
   }
-  ~SphereBoxOverlap() override { m_dispatcher->releaseManifold(manifold_); }
+  ~TriggerOverlap() override { m_dispatcher->releaseManifold(manifold_); }
 
   void processCollision(const btCollisionObjectWrapper* a, const btCollisionObjectWrapper* b, const btDispatcherInfo&,
                         btManifoldResult* out) override {
-    const btCollisionObjectWrapper* sphereWrap = boxFirst_ ? b : a;
-    const btCollisionObjectWrapper* boxWrap = boxFirst_ ? a : b;
-    const auto* sphere = static_cast<const btSphereShape*>(sphereWrap->getCollisionShape());
-    const auto* box = static_cast<const btBoxShape*>(boxWrap->getCollisionShape());
-    const btTransform& boxPose = boxWrap->getWorldTransform();
-    const btVector3 centre = boxPose.invXform(sphereWrap->getWorldTransform().getOrigin());
-    const btVector3& half = box->getHalfExtentsWithoutMargin();
-    btVector3 closest = centre;
-    closest.setMax(-half);
-    closest.setMin(half);
-    const btScalar reach = sphere->getRadius() + box->getMargin();
-    const btScalar d2 = (centre - closest).length2();
-    const bool overlapping = d2 <= SIMD_EPSILON || std::sqrt(d2) - reach <= 0;
     out->setPersistentManifold(manifold_);
-    if (!overlapping) {
-      manifold_->clearManifold();
+    if (!meets(a, b, nullptr)) {
+      if (manifold_->getNumContacts() > 0) manifold_->clearManifold();
       return;
     }
-    if (manifold_->getNumContacts() > 0) return;
-    // Where on each the two meet, in each one's own frame (nothing reads them but a debugger).
-    const btVector3 onBox = boxPose(closest);
-    const btVector3 onBoxLocal = closest;
-    const btVector3 onSphereLocal = sphereWrap->getWorldTransform().invXform(onBox);
-    const btVector3 normal =
-        boxPose.getBasis() * (d2 > SIMD_EPSILON ? (centre - closest).normalized() : btVector3(0, 1, 0));
-    btManifoldPoint point(boxFirst_ ? onBoxLocal : onSphereLocal, boxFirst_ ? onSphereLocal : onBoxLocal,
-                          boxFirst_ ? -normal : normal, -reach);
-    point.m_positionWorldOnA = point.m_positionWorldOnB = onBox;
+    // The point is kept while it says they overlap (a compound refreshing the manifold may move it).
+    if (manifold_->getNumContacts() > 0 && manifold_->getContactPoint(0).getDistance() <= 0) return;
+    manifold_->clearManifold();
+    Meeting meet{};
+    meets(a, b, &meet);
+    // Where the two meet, in each one's own frame (nothing reads them but a debugger).
+    btManifoldPoint point(a->getWorldTransform().invXform(meet.point), b->getWorldTransform().invXform(meet.point),
+                          meet.normalOnB, -meet.depth);
+    point.m_positionWorldOnA = point.m_positionWorldOnB = meet.point;
+    // Inside a compound, which child met.
+    point.m_partId0 = a->m_partId;
+    point.m_index0 = a->m_index;
+    point.m_partId1 = b->m_partId;
+    point.m_index1 = b->m_index;
     manifold_->addManifoldPoint(point);
   }
 
@@ -118,28 +189,44 @@ class SphereBoxOverlap : public btActivatingCollisionAlgorithm {
   void getAllContactManifolds(btManifoldArray& manifolds) override { manifolds.push_back(manifold_); }
 
  private:
+  bool meets(const btCollisionObjectWrapper* a, const btCollisionObjectWrapper* b, Meeting* out) const {
+    switch (shapes_) {
+      case TriggerPairs::Shapes::SphereBox:
+        return sphereMeetsBox(a, b, out);
+      case TriggerPairs::Shapes::BoxSphere:
+        if (!sphereMeetsBox(b, a, out)) return false;
+        if (out) out->normalOnB = -out->normalOnB;  // the test's normal points from the box (a) to the sphere (b)
+        return true;
+      case TriggerPairs::Shapes::BoxBox:
+        return boxMeetsBox(a, b, out);
+    }
+    return false;
+  }
+
   btPersistentManifold* manifold_;
-  bool boxFirst_;
+  TriggerPairs::Shapes shapes_;
 };
 
 }  // namespace
 
-SphereBoxPairs::SphereBoxPairs(btCollisionAlgorithmCreateFunc* generalTest, bool first)
-    : general(generalTest), boxFirst(first) {
-  overlap.m_swapped = first;
+TriggerPairs::TriggerPairs(btCollisionAlgorithmCreateFunc* generalTest, Shapes s) : general(generalTest), shapes(s) {
+  sphereBoxInCompound.m_swapped = s == Shapes::BoxSphere;
 }
 
-btCollisionAlgorithm* SphereBoxPairs::CreateCollisionAlgorithm(btCollisionAlgorithmConstructionInfo& ci,
-                                                               const btCollisionObjectWrapper* a,
-                                                               const btCollisionObjectWrapper* b) {
+btCollisionAlgorithm* TriggerPairs::CreateCollisionAlgorithm(btCollisionAlgorithmConstructionInfo& ci,
+                                                             const btCollisionObjectWrapper* a,
+                                                             const btCollisionObjectWrapper* b) {
   const bool trigger = !a->getCollisionObject()->hasContactResponse() || !b->getCollisionObject()->hasContactResponse();
   if (!trigger) return general->CreateCollisionAlgorithm(ci, a, b);
-  // Inside a compound the pair shares the compound's manifold: Bullet's own test keeps to it.
-  const bool own = !ci.m_manifold && a->getCollisionShape() == a->getCollisionObject()->getCollisionShape() &&
-                   b->getCollisionShape() == b->getCollisionObject()->getCollisionShape();
-  if (!own) return overlap.CreateCollisionAlgorithm(ci, a, b);
-  void* memory = ci.m_dispatcher1->allocateCollisionAlgorithm(sizeof(SphereBoxOverlap));
-  return new (memory) SphereBoxOverlap(ci, a, b, boxFirst);
+  // A manifold handed down is shared with the other children of a compound: Bullet's own tests keep to it.
+  if (shapes == Shapes::BoxBox) {
+    if (ci.m_manifold) return general->CreateCollisionAlgorithm(ci, a, b);
+  } else if (ci.m_manifold || a->getCollisionShape() != a->getCollisionObject()->getCollisionShape() ||
+             b->getCollisionShape() != b->getCollisionObject()->getCollisionShape()) {
+    return sphereBoxInCompound.CreateCollisionAlgorithm(ci, a, b);
+  }
+  void* memory = ci.m_dispatcher1->allocateCollisionAlgorithm(sizeof(TriggerOverlap));
+  return new (memory) TriggerOverlap(ci, a, b, shapes);
 }
 
 // Per-child layer filtering inside compounds (a body's child colliders may sit on other layers).
@@ -220,44 +307,57 @@ void PhysicsWorld::Impl::collectEvents() {
   }
 
   events.clear();
-  auto side = [](PairEventKind k, const ColliderEntry* self, const ColliderEntry* other) {
-    PairEvent e{k, self->collider, other->collider, other->owner ? other->owner->body : nullptr};
-    return e;
+  // An event is only written down for a side whose objects have a component that hears it (a
+  // zombie's trigger resting on the floor raises a stay on every step that nobody listens to).
+  auto add = [&](PairEventKind k, const ColliderEntry* self, const ColliderEntry* other) -> PairEvent* {
+    if (!hears(*self, k)) return nullptr;
+    return &events.emplace_back(
+        PairEvent{k, self->collider, other->collider, other->owner ? other->owner->body : nullptr});
   };
   before.clear();
   for (const PairTouch& t : triggerPairs) before.findOrAdd(t.a, t.b, 0);
   for (const PairTouch& t : triggerPairs) {
     if (triggerIndex.contains(t.a, t.b)) continue;
-    events.push_back(side(PairEventKind::Exit, t.a, t.b));
-    events.push_back(side(PairEventKind::Exit, t.b, t.a));
+    add(PairEventKind::Exit, t.a, t.b);
+    add(PairEventKind::Exit, t.b, t.a);
   }
   for (const PairTouch& t : triggers) {
     const PairEventKind k = before.contains(t.a, t.b) ? PairEventKind::Stay : PairEventKind::Enter;
-    events.push_back(side(k, t.a, t.b));
-    events.push_back(side(k, t.b, t.a));
+    add(k, t.a, t.b);
+    add(k, t.b, t.a);
   }
   before.clear();
   for (const PairTouch& t : contactPairs) before.findOrAdd(t.a, t.b, 0);
   for (const PairTouch& t : contacts) {
     if (before.contains(t.a, t.b)) continue;
-    PairEvent ea = side(PairEventKind::Contact, t.a, t.b);
-    ea.point = t.pointOnB;
-    ea.normal = t.normalOnB;
-    ea.impulse = t.normalOnB * t.impulse;
-    PairEvent eb = side(PairEventKind::Contact, t.b, t.a);
-    eb.point = t.pointOnA;
-    eb.normal = -t.normalOnB;
-    eb.impulse = -t.normalOnB * t.impulse;
-    events.push_back(std::move(ea));
-    events.push_back(std::move(eb));
+    if (PairEvent* ea = add(PairEventKind::Contact, t.a, t.b)) {
+      ea->point = t.pointOnB;
+      ea->normal = t.normalOnB;
+      ea->impulse = t.normalOnB * t.impulse;
+    }
+    if (PairEvent* eb = add(PairEventKind::Contact, t.b, t.a)) {
+      eb->point = t.pointOnA;
+      eb->normal = -t.normalOnB;
+      eb->impulse = -t.normalOnB * t.impulse;
+    }
   }
   std::swap(triggerPairs, triggersNow);
   std::swap(contactPairs, contactsNow);
 }
 
+uint32_t PhysicsWorld::Impl::hookOf(PairEventKind kind) {
+  static constexpr uint32_t kHooks[] = {kHookTriggerEntered, kHookTriggerStayed, kHookTriggerExited, kHookContactBegan};
+  return kHooks[static_cast<int>(kind)];
+}
+
+bool PhysicsWorld::Impl::hears(const ColliderEntry& self, PairEventKind kind) {
+  const uint32_t hook = hookOf(kind);
+  if (self.collider->object().componentHooks() & hook) return true;
+  return self.owner && (self.owner->body->object().componentHooks() & hook);
+}
+
 // Hooks go to the enabled components of the collider's object and of its body's object.
 void PhysicsWorld::Impl::deliver(const std::vector<PairEvent>& events) {
-  static constexpr uint32_t kHooks[] = {kHookTriggerEntered, kHookTriggerStayed, kHookTriggerExited, kHookContactBegan};
   std::vector<Ref<Component>> targets;
   for (const PairEvent& ev : events) {
     Collider* self = ev.self.get();
@@ -266,7 +366,7 @@ void PhysicsWorld::Impl::deliver(const std::vector<PairEvent>& events) {
     SceneObject* owners[2] = {&self->object(), nullptr};
     if (BodyEntry* b = self->entry_->owner; b && &b->body->object() != owners[0]) owners[1] = &b->body->object();
     // Only components whose type defines the event's hook hear it.
-    const uint32_t hook = kHooks[static_cast<int>(ev.kind)];
+    const uint32_t hook = hookOf(ev.kind);
     for (SceneObject* o : owners)
       if (o && (o->componentHooks() & hook))
         for (const auto& c : o->components())

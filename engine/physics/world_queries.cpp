@@ -39,9 +39,13 @@ struct RayCallback : btCollisionWorld::RayResultCallback {
     // accepts the whole axis without a branch.
     for (int i = 0; i < 3; ++i) inverse[i] = std::abs(delta[i]) < 1e-12f ? 1e30f : 1 / delta[i];
   }
+  // Culled by the proxy's box in the tree, which holds the object even when its bounds were last
+  // refreshed a few frames ago.
   bool needsCollision(btBroadphaseProxy* proxy) const override {
-    return proxyPasses(proxy, filter) &&
-           (collectAll || entry(proxy->m_aabbMin, proxy->m_aabbMax) < m_closestHitFraction);
+    if (!proxyPasses(proxy, filter)) return false;
+    if (collectAll) return true;
+    const btDbvtVolume& box = static_cast<const btDbvtProxy*>(proxy)->leaf->volume;
+    return entry(box.Mins(), box.Maxs()) < m_closestHitFraction;
   }
   // Where the ray enters a box, as a fraction of the ray (> 1 when it misses).
   btScalar entry(const btVector3& lo, const btVector3& hi) const {

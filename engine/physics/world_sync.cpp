@@ -64,6 +64,13 @@ void PhysicsWorld::Impl::readPose(ColliderEntry& e) {
   e.frame = shapeFrameOf(*e.collider, e.desc);
 }
 
+namespace {
+
+// Whether two world matrices turn and scale alike (they may differ in where they put the origin).
+bool sameBasis(const Mat4& a, const Mat4& b) { return std::memcmp(&a, &b, 3 * sizeof(a[0])) == 0; }
+
+}  // namespace
+
 void PhysicsWorld::Impl::flush() {
   refilter();
   if (!rehome.empty()) {
@@ -125,7 +132,14 @@ void PhysicsWorld::Impl::sync(bool beforeStep) {
     ++followed;
     const Mat4& m = src.transform().localToWorld();
     if (!b.hasWritten || !sameMatrix(m, b.written)) {
-      const btTransform pose = bodyPoseFromTransform(b);
+      btTransform pose;
+      if (b.kinematic && b.hasWritten && sameBasis(m, b.written)) {
+        // Walked without turning (a zombie going straight): only the origin moves.
+        pose = b.rb->getWorldTransform();
+        pose.setOrigin(bt(Vec3(m[3])));
+      } else {
+        pose = bodyPoseFromTransform(b);
+      }
       b.rb->setWorldTransform(pose);
       if (!b.kinematic) {
         b.rb->setInterpolationWorldTransform(pose);
@@ -150,15 +164,28 @@ void PhysicsWorld::Impl::sync(bool beforeStep) {
     ++followed;
     const Mat4& m = e.transform->localToWorld();
     if (sameMatrix(m, e.matrix)) continue;
-    const Vec3 oldScale = e.frame.scale;
-    readPose(e);
-    // The scale read back from a turning object's matrix wobbles in its last bits; only a real change
-    // rebuilds the shape.
-    if (glm::any(glm::greaterThan(glm::abs(e.frame.scale - oldScale), 1e-4f * (glm::abs(oldScale) + 1e-3f)))) {
-      place(e);
-    } else if (e.object) {
+    const bool turned = !sameBasis(m, e.matrix);
+    if (!turned) {
+      // Moved without turning or scaling: only the shape's position follows.
+      e.frame.position = e.desc.upright ? Vec3(m[3]) + e.desc.center : Vec3(m * Vec4(e.desc.center, 1));
+      e.matrix = m;
+    } else {
+      const Vec3 oldScale = e.frame.scale;
+      readPose(e);
+      // The scale read back from a turning object's matrix wobbles in its last bits; only a real change
+      // rebuilds the shape.
+      if (glm::any(glm::greaterThan(glm::abs(e.frame.scale - oldScale), 1e-4f * (glm::abs(oldScale) + 1e-3f)))) {
+        place(e);
+        continue;
+      }
+    }
+    if (e.object) {
       if (!e.trigger) wakeAround(*e.object);
-      e.object->setWorldTransform(bt(e.frame.position, e.frame.rotation));
+      if (turned) {
+        e.object->setWorldTransform(bt(e.frame.position, e.frame.rotation));
+      } else {
+        e.object->getWorldTransform().setOrigin(bt(e.frame.position));
+      }
       refreshBounds(*e.object, beforeStep);
       if (!e.trigger) wakeAround(*e.object);
     } else if (e.owner && &c.object() != &e.owner->body->object()) {
@@ -172,7 +199,17 @@ void PhysicsWorld::Impl::sync(bool beforeStep) {
 }
 
 void PhysicsWorld::Impl::refreshBounds(btCollisionObject& object, bool beforeStep) {
-  if (!beforeStep || !object.isActive()) world.updateSingleAabb(&object);
+  if (object.isActive()) {
+    // The step refreshes the bounds of every awake object itself.
+    if (beforeStep) return;
+    // Between steps only queries look into the broadphase, and they test its boxes, which are grown
+    // round each object as it moves: while its box still holds it, the step's refresh is soon enough.
+    btVector3 lo, hi;
+    object.getCollisionShape()->getAabb(object.getWorldTransform(), lo, hi);
+    const auto* proxy = static_cast<const btDbvtProxy*>(object.getBroadphaseHandle());
+    if (proxy && proxy->leaf && proxy->leaf->volume.Contain(btDbvtVolume::FromMM(lo, hi))) return;
+  }
+  world.updateSingleAabb(&object);
 }
 
 void PhysicsWorld::Impl::prepare(bool force, bool beforeStep) {

@@ -31,19 +31,21 @@ struct PairFilter : btOverlapFilterCallback {
   bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override;
 };
 
-// Sphere and box pairs where one side is a trigger only need to know whether the two overlap. Where
-// both are collision objects of their own, the overlap is tested afresh each step and kept as one
-// contact point while it lasts, so that the pair's exit comes on the step the two part; a box or
-// sphere inside a body's compound uses Bullet's own sphere-box test. Pairs that collide for real keep
-// the general test, whose contacts the solver relies on.
-struct SphereBoxPairs : btCollisionAlgorithmCreateFunc {
-  SphereBoxPairs(btCollisionAlgorithmCreateFunc* generalTest, bool boxFirst);
+// Sphere-box and box-box pairs where one side is a trigger only need to know whether the two
+// overlap. Where each side is a collision object of its own, or a box inside a body's compound meets a
+// box, the overlap is tested afresh each step and kept as one contact point while it lasts, so that
+// the pair's exit comes on the step the two part; a sphere or box inside a body's compound meeting the
+// other kind uses Bullet's own sphere-box test. Pairs that collide for real keep the general test,
+// whose contacts the solver relies on.
+struct TriggerPairs : btCollisionAlgorithmCreateFunc {
+  enum class Shapes { SphereBox, BoxSphere, BoxBox };
+  TriggerPairs(btCollisionAlgorithmCreateFunc* generalTest, Shapes shapes);
   btCollisionAlgorithm* CreateCollisionAlgorithm(btCollisionAlgorithmConstructionInfo& ci,
                                                  const btCollisionObjectWrapper* a,
                                                  const btCollisionObjectWrapper* b) override;
   btCollisionAlgorithmCreateFunc* general;
-  btSphereBoxCollisionAlgorithm::CreateFunc overlap;
-  bool boxFirst;
+  btSphereBoxCollisionAlgorithm::CreateFunc sphereBoxInCompound;
+  Shapes shapes;
 };
 
 // Per-child layer filtering inside compounds (a body's child colliders may sit on other layers).
@@ -99,8 +101,12 @@ struct PhysicsWorld::Impl {
   PairFilter filter;
   btDefaultCollisionConfiguration config;
   btCollisionDispatcher dispatcher{&config};
-  SphereBoxPairs sphereBox{config.getCollisionAlgorithmCreateFunc(SPHERE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE), false};
-  SphereBoxPairs boxSphere{config.getCollisionAlgorithmCreateFunc(BOX_SHAPE_PROXYTYPE, SPHERE_SHAPE_PROXYTYPE), true};
+  TriggerPairs sphereBox{config.getCollisionAlgorithmCreateFunc(SPHERE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE),
+                         TriggerPairs::Shapes::SphereBox};
+  TriggerPairs boxSphere{config.getCollisionAlgorithmCreateFunc(BOX_SHAPE_PROXYTYPE, SPHERE_SHAPE_PROXYTYPE),
+                         TriggerPairs::Shapes::BoxSphere};
+  TriggerPairs boxBox{config.getCollisionAlgorithmCreateFunc(BOX_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE),
+                      TriggerPairs::Shapes::BoxBox};
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
   btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
@@ -173,6 +179,9 @@ struct PhysicsWorld::Impl {
   void forgetPairs(const ColliderEntry& e);
   // The events of the step just taken, into `events`.
   void collectEvents();
+  static uint32_t hookOf(PairEventKind kind);
+  // Whether a component of the collider's object or of its body's object defines the event's hook.
+  static bool hears(const ColliderEntry& self, PairEventKind kind);
   // Hooks go to the enabled components of the collider's object and of its body's object.
   static void deliver(const std::vector<PairEvent>& events);
 };

@@ -151,6 +151,55 @@ TEST_F(Events, KinematicMoversWalkingInSmallStepsEnterAndLeaveWhereTheyTouch) {
   }
 }
 
+// Boxes on kinematic bodies walking into a trigger box, or a trigger box walking onto a solid one, enter
+// and leave where the two boxes touch, turned or not, on the body's own object or under it.
+TEST_F(Events, KinematicBoxesWalkingInSmallStepsEnterAndLeaveWhereTheyTouch) {
+  struct Case {
+    const char* name;
+    bool triggerMover;  // a trigger box onto a solid box, else a solid box into the trigger volume
+    bool child;         // the box sits on a child of the body's object
+    float turn;         // degrees about the vertical
+    float touch;        // |x| from which the two touch
+  };
+  const Case cases[] = {
+      {"a box on the body's object", false, false, 0, 1.3f},
+      {"a box under the body's object", false, true, 0, 1.3f},
+      {"a box turned by 45 degrees", false, false, 45, 1 + 0.3f * std::sqrt(2.0f)},
+      {"a trigger box onto a solid box", true, false, 0, 1.3f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const float z = c.triggerMover ? 10.0f : 0.0f;
+    SceneObject* wall = nullptr;
+    if (c.triggerMover) box(*(wall = &object("Wall", {0, 0, z})), {2, 2, 2});
+    SceneObject& o = object("Mover", {5, 0, z});
+    o.transform().setEulerAngles({0, c.turn, 0});
+    o.addComponent<engine::RigidBody>().isKinematic = true;
+    SceneObject& holder = c.child ? object("Part", {5, 0, z}, &o) : o;
+    box(holder, {0.6f, 0.6f, 0.6f}, c.triggerMover);
+    const Recorder& heard = c.triggerMover ? o.addComponent<Recorder>() : *volumeLog;
+    const std::string other = c.triggerMover ? "Wall" : holder.name();
+    volumeLog->clear();
+    frames(2, kStep);
+    auto walk = [&](float from, float to, const std::string& event) {
+      const size_t before = heard.log.size();
+      float at = from;
+      for (int i = 0; i <= 200 && heard.log.size() == before; ++i) {
+        at = from + (to - from) * static_cast<float>(i) / 200;
+        o.transform().setPosition({at, 0, z});
+        frames(1, kStep);
+      }
+      ASSERT_EQ(heard.log.size(), before + 1) << event;
+      EXPECT_EQ(heard.log.back(), event + " " + other);
+      EXPECT_NEAR(std::abs(at), c.touch, 0.03f) << event;
+    };
+    walk(5, 0, "enter");
+    walk(0, -5, "exit");
+    engine::destroyImmediate(o);
+    if (wall) engine::destroyImmediate(*wall);
+  }
+}
+
 // Layers 8 and 9 do not collide: a mover on layer 8 passing through a volume on layer 9 meets nothing
 // and leaves no pair in the broadphase, whether the matrix said so before or after it was placed.
 TEST_F(Events, PairsTheMatrixExcludesRaiseNothingAndCostNoPair) {
@@ -187,6 +236,26 @@ TEST_F(Events, PairsTheMatrixExcludesRaiseNothingAndCostNoPair) {
     engine::destroyImmediate(m.owner ? *m.owner : *m.object);
     frames(1, kStep);
   }
+}
+
+// Only the sides someone listens to are told, but a listener is never missed: one on the body's
+// object alone hears what its child collider meets, and one added while the pair overlaps hears the
+// stays from the next step and the exit.
+TEST_F(Events, ListenersOnTheBodyOrAddedLaterHearThePair) {
+  Mover m = makeMover("body with a child collider");
+  auto& ownerLog = m.owner->addComponent<Recorder>();
+  m.moveTo({0.5f, 0, 0});
+  frames(3, kStep);
+  EXPECT_EQ(ownerLog.log, Log{"enter Volume"});
+  EXPECT_EQ(ownerLog.stays, 2);
+  auto& late = m.object->addComponent<Recorder>();
+  frames(2, kStep);
+  EXPECT_TRUE(late.log.empty());
+  EXPECT_EQ(late.stays, 2);
+  m.moveTo({5, 0, 0});
+  frames(1, kStep);
+  EXPECT_EQ(late.log, Log{"exit Volume"});
+  EXPECT_EQ(ownerLog.log, (Log{"enter Volume", "exit Volume"}));
 }
 
 TEST_F(Events, StayComesOncePerPhysicsStepWhateverTheFrameRate) {

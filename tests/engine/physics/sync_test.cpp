@@ -12,6 +12,9 @@ namespace physics = engine::physics;
 
 class Sync : public PhysicsTest {};
 
+// A frame rate above the physics rate (one step of 0.02 s every third frame or so).
+constexpr float kFrame = 1.0f / 144.0f;
+
 bool hitsAt(const Vec3& at) {
   RaycastHit hit;
   return physics::raycast(at + Vec3(0, 5, 0), {0, -1, 0}, &hit, 10) && std::abs(hit.point.x - at.x) < 1e-3f &&
@@ -53,6 +56,53 @@ TEST_F(Sync, OnlyTransformsThatMovedAreFollowed) {
     EXPECT_FALSE(hitsAt(c.from));
     frames(1);
     EXPECT_EQ(world().followedLastSync(), 0u) << "followed once, not again";
+  }
+}
+
+// A kinematic body with a box and a trigger sphere, like a zombie, walks in small steps at a frame rate
+// above the physics rate, so that most frames have no step: rays, sweeps and overlaps between steps
+// find it where it stands, walking straight or turning, and no longer where it stood.
+TEST_F(Sync, ABodyWalkingBetweenStepsIsFoundWhereItStands) {
+  struct Case {
+    const char* name;
+    float turn;  // degrees about the vertical per frame
+  };
+  const Case cases[] = {{"walking straight", 0}, {"turning as it walks", 3}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SceneObject& o = object("Walker", {0, 0, 0});
+    box(o, {2, 1, 0.4f});
+    sphere(o, 1.5f, true);
+    o.addComponent<engine::RigidBody>().isKinematic = true;
+    frames(2, kFrame);
+    Vec3 at(0);
+    float yaw = 0;
+    for (int i = 0; i < 60; ++i) {
+      const Vec3 before = at;
+      const Vec3 back = o.transform().transformPoint({-0.98f, 0, 0});  // inside the box's back end
+      at += Vec3(0.08f, 0, 0.02f);
+      yaw += c.turn;
+      o.transform().setPosition(at);
+      o.transform().setEulerAngles({0, yaw, 0});
+      frames(1, kFrame);
+      const Vec3 now = o.transform().transformPoint({0.98f, 0, 0});
+      ASSERT_TRUE(hitsAt(now)) << "frame " << i;
+      const Vec3 left = o.transform().inverseTransformPoint(back);
+      if (std::abs(left.x) > 1.01f || std::abs(left.z) > 0.21f) {
+        EXPECT_FALSE(hitsAt(back)) << "frame " << i;
+      }
+      ASSERT_TRUE(physics::sphereCast(now + Vec3(0, 5, 0), 0.02f, {0, -1, 0}, nullptr, 10)) << "frame " << i;
+      // The trigger sphere (radius 1.5) reaches 1.45 ahead of its centre now, and no longer 1.45 behind
+      // where it stood.
+      const Vec3 ahead = at + Vec3(1.45f, 0, 0), behind = before - Vec3(1.45f, 0, 0);
+      const auto found =
+          physics::overlapSphere(ahead, 0.01f, engine::LayerMask::everything(), engine::TriggerHits::Collide);
+      EXPECT_EQ(found.size(), 1u) << "frame " << i;
+      EXPECT_TRUE(
+          physics::overlapSphere(behind, 0.01f, engine::LayerMask::everything(), engine::TriggerHits::Collide).empty())
+          << "frame " << i;
+    }
+    engine::destroyImmediate(o);
   }
 }
 
