@@ -33,6 +33,26 @@ PhysicsWorld::Impl::~Impl() {
     if (c->object && c->placed) world.removeCollisionObject(c->object.get());
 }
 
+void StepWorld::saveKinematicState(btScalar timeStep) {
+  if (timeStep == 0) return;
+  for (int i = 0; i < m_collisionObjects.size(); ++i) {
+    btRigidBody* body = btRigidBody::upcast(m_collisionObjects[i]);
+    if (!body || body->getActivationState() == ISLAND_SLEEPING || !body->isKinematicObject()) continue;
+    const btTransform& now = body->getWorldTransform();
+    const btTransform& before = body->getInterpolationWorldTransform();
+    if (!body->getMotionState() && now.getBasis() == before.getBasis()) {
+      const btVector3 velocity = (now.getOrigin() - before.getOrigin()) / timeStep;
+      body->setLinearVelocity(velocity);
+      body->setAngularVelocity(btVector3(0, 0, 0));
+      body->setInterpolationLinearVelocity(velocity);
+      body->setInterpolationAngularVelocity(btVector3(0, 0, 0));
+      body->setInterpolationWorldTransform(now);
+    } else {
+      body->saveKinematicState(timeStep);
+    }
+  }
+}
+
 void PhysicsWorld::Impl::step(float dt) {
   if (colliders.empty() && bodies.empty()) return;
   prepare(true, true);

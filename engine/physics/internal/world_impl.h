@@ -48,6 +48,15 @@ struct TriggerPairs : btCollisionAlgorithmCreateFunc {
   Shapes shapes;
 };
 
+// Bullet's world with one change to its step: a kinematic body that moved without turning since the
+// step before (a zombie walking straight) takes its velocity from its origin alone, without working
+// out the turn between two equal rotations.
+class StepWorld : public btDiscreteDynamicsWorld {
+ public:
+  using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+  void saveKinematicState(btScalar timeStep) override;
+};
+
 // Per-child layer filtering inside compounds (a body's child colliders may sit on other layers).
 bool childPairCollides(const btCollisionShape* a, const btCollisionShape* b);
 
@@ -109,7 +118,7 @@ struct PhysicsWorld::Impl {
                       TriggerPairs::Shapes::BoxBox};
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
-  btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+  StepWorld world{&dispatcher, &broadphase, &solver, &config};
   Vec3 gravity{0, 0, 0};
 
   std::vector<std::unique_ptr<ColliderEntry>> colliders;

@@ -58,6 +58,32 @@ TEST_F(Bodies, KinematicBodiesFollowTheirTransformAndPushDynamicOnes) {
   EXPECT_GT(target.velocity().x, 0.5f);
 }
 
+// A kinematic body moved by the game each step moves at the velocity its moves make, walking straight
+// or turning as it goes.
+TEST_F(Bodies, KinematicBodiesMoveAtTheVelocityOfTheirMoves) {
+  struct Case {
+    const char* name;
+    float turn;  // degrees about the vertical per step
+  };
+  const Case cases[] = {{"walking straight", 0}, {"turning as it walks", 2}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    RigidBody& walker = ball({0, 0, 0});
+    walker.isKinematic = true;
+    frames(1, kStep);
+    for (int i = 1; i <= 10; ++i) {
+      walker.transform().setPosition({0.04f * static_cast<float>(i), 0, -0.02f * static_cast<float>(i)});
+      walker.transform().setEulerAngles({0, c.turn * static_cast<float>(i), 0});
+      frames(1, kStep);
+      EXPECT_NEAR(walker.velocity().x, 2, 1e-3f) << "step " << i;
+      EXPECT_NEAR(walker.velocity().z, -1, 1e-3f) << "step " << i;
+      EXPECT_NEAR(walker.angularVelocity().y, glm::radians(c.turn) / kStep, 1e-2f) << "step " << i;
+      EXPECT_NEAR(glm::length(walker.angularVelocity()), glm::radians(c.turn) / kStep, 1e-2f) << "step " << i;
+    }
+    engine::destroyImmediate(walker.object());
+  }
+}
+
 TEST_F(Bodies, ForceModesChangeVelocityByMassAndStep) {
   struct Case {
     ForceMode mode;
