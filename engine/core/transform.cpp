@@ -21,12 +21,19 @@ void Transform::setParent(Transform* parent, bool keepWorldPose) {
 bool Transform::isChildOf(const Transform& ancestor) const { return object_->isDescendantOf(ancestor.object()); }
 
 void Transform::markDirty() {
-  // A transform that is dirty and stamped with this epoch has descendants that are too (reading a
-  // child's pose cleans its ancestors first), so the walk stops there.
-  if (dirty_ && changed_ == epoch_) return;
-  dirty_ = true;
+  // Only this transform is stamped: a descendant's pose changes with its ancestors', so
+  // `changedSince` looks up the chain. A dirty transform has dirty descendants (reading a child's pose
+  // cleans its ancestors first), so the walk stops there.
   changed_ = epoch_;
+  if (dirty_) return;
+  dirty_ = true;
   for (const auto& c : object_->children()) c->transform().markDirty();
+}
+
+bool Transform::changedSince(uint64_t epoch) const {
+  for (const Transform* t = this; t; t = t->parent())
+    if (t->changed_ >= epoch) return true;
+  return false;
 }
 
 void Transform::setLocalPosition(const Vec3& p) {

@@ -67,7 +67,7 @@ class Transform : public Tracked {
   // at its next read, `changedSince(that epoch)` is true for every one whose world pose changed in
   // between (moved, turned, scaled, re-parented, or under an ancestor that was), and for new ones.
   static uint64_t startChangeEpoch() { return ++epoch_; }
-  bool changedSince(uint64_t epoch) const { return changed_ >= epoch; }
+  bool changedSince(uint64_t epoch) const;
 
  private:
   friend class SceneObject;
@@ -83,7 +83,7 @@ class Transform : public Tracked {
   mutable Mat4 world_{1.0f};
   mutable Quat worldRotation_{1, 0, 0, 0};
   mutable bool dirty_ = true;
-  uint64_t changed_;  // the epoch of the last change of the world pose
+  uint64_t changed_;  // the epoch it was last marked changed (a later change of an ancestor counts too)
 };
 
 }  // namespace engine

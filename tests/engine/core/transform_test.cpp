@@ -6,6 +6,7 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "engine/core/runtime.h"
 #include "engine/core/scene_object.h"
 #include "engine/math/math.h"
 #include "support/engine_test.h"
@@ -45,6 +46,35 @@ TEST_F(TransformTest, PointsPassThroughAScaledRotatedChildOfAMovedParent) {
     EXPECT_NEAR(back.x, p.x, 1e-4f);
     EXPECT_NEAR(back.y, p.y, 1e-4f);
     EXPECT_NEAR(back.z, p.z, 1e-4f);
+  }
+}
+
+// A follower's epoch: every transform whose world pose changed after it reads as changed, those under
+// a moved ancestor too, whether or not anyone read their poses in between, and the others do not.
+TEST_F(TransformTest, WhatMovedAndWhatLiesUnderItReadsAsChangedSinceAnEpoch) {
+  struct Case {
+    const char* name;
+    bool readFirst;  // the poses were read before the move (a clean hierarchy)
+  };
+  for (const Case c : {Case{"poses read before the move", true}, Case{"poses nobody read", false}}) {
+    SCOPED_TRACE(c.name);
+    auto& root = engine::SceneObject::create("Root");
+    auto& middle = engine::SceneObject::create("Middle", &root);
+    auto& leaf = engine::SceneObject::create("Leaf", &middle);
+    auto& aside = engine::SceneObject::create("Aside");
+    middle.transform().setLocalPosition({1, 0, 0});  // the middle dirty before the epoch
+    if (c.readFirst) leaf.transform().localToWorld();
+    const uint64_t epoch = engine::Transform::startChangeEpoch();
+    EXPECT_FALSE(leaf.transform().changedSince(epoch));
+    root.transform().setLocalPosition({0, 2, 0});
+    EXPECT_TRUE(root.transform().changedSince(epoch));
+    EXPECT_TRUE(middle.transform().changedSince(epoch));
+    EXPECT_TRUE(leaf.transform().changedSince(epoch));
+    EXPECT_FALSE(aside.transform().changedSince(epoch));
+    EXPECT_NEAR(leaf.transform().position().x, 1, 1e-6f);
+    EXPECT_NEAR(leaf.transform().position().y, 2, 1e-6f);
+    engine::destroyImmediate(root);
+    engine::destroyImmediate(aside);
   }
 }
 
