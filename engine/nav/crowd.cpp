@@ -193,9 +193,11 @@ void Crowd::Buckets::build(const std::vector<CrowdMember>& members, size_t count
   for (size_t i = 1; i < start.size(); ++i) start[i] += start[i - 1];
   items.resize(static_cast<size_t>(start.back()));
   std::vector<int> fill(start.begin(), start.end() - 1);
-  for (size_t i = 0; i < count; ++i)
-    if (members[i].kind == kind)
-      items[static_cast<size_t>(fill[bucketOf(members[i].position)]++)] = static_cast<int>(i);
+  for (size_t i = 0; i < count; ++i) {
+    const CrowdMember& m = members[i];
+    if (m.kind == kind)
+      items[static_cast<size_t>(fill[bucketOf(m.position)]++)] = {static_cast<int>(i), m.position, m.radius};
+  }
 }
 
 template <class F>
@@ -223,18 +225,16 @@ void Crowd::findNeighbours(int slot, const CrowdMember& m, Neighbours& out) cons
     list[k] = j, dist[k] = d;
   };
   out.agentCount = out.obstacleCount = 0;
-  agents_.near(m.position, m.radius * 2 + kSeparationMargin, [&](int j) {
-    if (j == slot) return;
-    const CrowdMember& o = members_[static_cast<size_t>(j)];
+  agents_.near(m.position, m.radius * 2 + kSeparationMargin, [&](const Buckets::Item& o) {
+    if (o.slot == slot) return;
     const Vec3 diff = flat(m.position - o.position);
     const float range = m.radius + o.radius + kSeparationMargin, d2 = glm::dot(diff, diff);
-    if (d2 <= range * range) keep(out.agents, agentDist, out.agentCount, j, d2);
+    if (d2 <= range * range) keep(out.agents, agentDist, out.agentCount, o.slot, d2);
   });
-  obstacles_.near(m.position, kObstacleRange, [&](int j) {
-    const CrowdMember& o = members_[static_cast<size_t>(j)];
+  obstacles_.near(m.position, kObstacleRange, [&](const Buckets::Item& o) {
     const Vec3 diff = flat(m.position - o.position);
     const float d = flatLength(diff) - o.radius;
-    if (d <= kObstacleRange) keep(out.obstacles, obstacleDist, out.obstacleCount, j, d);
+    if (d <= kObstacleRange) keep(out.obstacles, obstacleDist, out.obstacleCount, o.slot, d);
   });
 }
 
@@ -289,16 +289,20 @@ Vec3 Crowd::desiredVelocity(const CrowdMember& m, const Neighbours& around, floa
 void Crowd::resolveOverlaps() {
   std::vector<Vec3>& push = scratch_;
   push.assign(end_, Vec3(0.0f));
+  // The passes read where the members stand from a compact copy, written back once at the end.
+  spots_.resize(end_);
+  for (size_t i = 0; i < end_; ++i) spots_[i] = {members_[i].position, members_[i].radius, members_[i].kind};
   for (int pass = 0; pass < kResolvePasses; ++pass) {
     for (size_t i = 0; i < end_; ++i) {
-      CrowdMember& m = members_[i];
+      const CrowdMember& m = members_[i];
       push[i] = Vec3(0.0f);
       if (m.kind != CrowdMember::Kind::Agent) continue;
+      const Vec3 at = spots_[i].position;
       Vec3 sum(0.0f);
       auto against = [&](int j, float share) {
-        const CrowdMember& o = members_[static_cast<size_t>(j)];
+        const Spot& o = spots_[static_cast<size_t>(j)];
         if (o.kind == CrowdMember::Kind::Free) return;  // left since its neighbours were found
-        Vec3 diff = flat(m.position - o.position);
+        Vec3 diff = flat(at - o.position);
         const float reach = m.radius + o.radius;
         const float d2 = glm::dot(diff, diff);
         if (d2 > reach * reach) return;
@@ -318,7 +322,7 @@ void Crowd::resolveOverlaps() {
       // Others' pushes do not bring it nearer its destination than it keeps off (nor nearer than it
       // already stood).
       if (m.hasTarget && m.keepOff > 0) {
-        const Vec3 away = flat(m.position - m.target);
+        const Vec3 away = flat(at - m.target);
         const float d = flatLength(away);
         const float least = std::min(m.keepOff, flatLength(m.start - m.target));
         if (d < least && d > 1e-4f) sum += away * ((least - d) / d);
@@ -326,8 +330,9 @@ void Crowd::resolveOverlaps() {
       const float size = flatLength(sum);
       push[i] = size > m.radius ? sum * (m.radius / size) : sum;
     }
-    for (size_t i = 0; i < end_; ++i) members_[i].position += push[i];
+    for (size_t i = 0; i < end_; ++i) spots_[i].position += push[i];
   }
+  for (size_t i = 0; i < end_; ++i) members_[i].position = spots_[i].position;
 }
 
 // Walls: a move that would end in a cell off the walkable area slides along the side it can, else

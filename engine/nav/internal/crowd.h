@@ -71,12 +71,19 @@ class Crowd {
     FlowField flow;
     int users = 0;
   };
-  // Spatial buckets of members, rebuilt each frame.
+  // Spatial buckets of members, rebuilt each frame. Each item carries its member's position and
+  // radius, so that a search reads the buckets in order instead of the members all over.
   struct Buckets {
+    struct Item {
+      int slot;
+      Vec3 position;
+      float radius;
+    };
     float cell = 1;
     Vec3 origin{0.0f};
     int nx = 0, nz = 0;
-    std::vector<int> start, items;
+    std::vector<int> start;
+    std::vector<Item> items;
     void build(const std::vector<CrowdMember>& members, size_t count, CrowdMember::Kind kind, const Vec3& lo,
                const Vec3& hi, float cellSize);
     template <class F>
@@ -104,7 +111,14 @@ class Crowd {
   size_t end_ = 0;
   std::vector<std::unique_ptr<Field>> fields_;
   Buckets agents_, obstacles_;
+  // Where a member stands, for the overlap passes.
+  struct Spot {
+    Vec3 position;
+    float radius;
+    CrowdMember::Kind kind;
+  };
   std::vector<Vec3> scratch_;           // per member, within one update
+  std::vector<Spot> spots_;             // per member, within the overlap passes
   std::vector<Neighbours> neighbours_;  // per member, kept for the frames an agent skips
   uint32_t tick_ = 0;                   // updates so far
 };
