@@ -69,6 +69,22 @@ class Events : public PhysicsTest {
     return {&o, &o, teleport};
   }
 
+  // Walks `mover` (at depth z) from x = `from` towards `to` in steps of a fortieth of a unit, one a
+  // frame, until `heard` logs one more event: that event, where |x| is `touch`.
+  void walk(SceneObject& mover, float z, const Recorder& heard, float from, float to, const std::string& event,
+            float touch) {
+    const size_t before = heard.log.size();
+    float at = from;
+    for (int i = 0; i <= 200 && heard.log.size() == before; ++i) {
+      at = from + (to - from) * static_cast<float>(i) / 200;
+      mover.transform().setPosition({at, 0, z});
+      frames(1, kStep);
+    }
+    ASSERT_EQ(heard.log.size(), before + 1) << event;
+    EXPECT_EQ(heard.log.back(), event);
+    EXPECT_NEAR(std::abs(at), touch, 0.03f) << event;
+  }
+
   SceneObject& volume;
   Recorder* volumeLog;
 };
@@ -132,20 +148,8 @@ TEST_F(Events, KinematicMoversWalkingInSmallStepsEnterAndLeaveWhereTheyTouch) {
     const std::string other = c.triggerMover ? "Wall" : "Mover";
     frames(2, kStep);
     // The sphere (radius 0.3) touches the box (half size 1) from |x| < 1.3 on.
-    auto walk = [&](float from, float to, const std::string& event) {
-      const size_t before = heard.log.size();
-      float at = from;
-      for (int i = 0; i <= 200 && heard.log.size() == before; ++i) {
-        at = from + (to - from) * static_cast<float>(i) / 200;
-        o.transform().setPosition({at, 0, z});
-        frames(1, kStep);
-      }
-      ASSERT_EQ(heard.log.size(), before + 1) << event;
-      EXPECT_EQ(heard.log.back(), event + " " + other);
-      EXPECT_NEAR(std::abs(at), 1.3f, 0.03f) << event;
-    };
-    walk(5, 0, "enter");
-    walk(0, -5, "exit");
+    walk(o, z, heard, 5, 0, "enter " + other, 1.3f);
+    walk(o, z, heard, 0, -5, "exit " + other, 1.3f);
     engine::destroyImmediate(o);
     if (w) engine::destroyImmediate(*w);
   }
@@ -181,20 +185,8 @@ TEST_F(Events, KinematicBoxesWalkingInSmallStepsEnterAndLeaveWhereTheyTouch) {
     const std::string other = c.triggerMover ? "Wall" : holder.name();
     volumeLog->clear();
     frames(2, kStep);
-    auto walk = [&](float from, float to, const std::string& event) {
-      const size_t before = heard.log.size();
-      float at = from;
-      for (int i = 0; i <= 200 && heard.log.size() == before; ++i) {
-        at = from + (to - from) * static_cast<float>(i) / 200;
-        o.transform().setPosition({at, 0, z});
-        frames(1, kStep);
-      }
-      ASSERT_EQ(heard.log.size(), before + 1) << event;
-      EXPECT_EQ(heard.log.back(), event + " " + other);
-      EXPECT_NEAR(std::abs(at), c.touch, 0.03f) << event;
-    };
-    walk(5, 0, "enter");
-    walk(0, -5, "exit");
+    walk(o, z, heard, 5, 0, "enter " + other, c.touch);
+    walk(o, z, heard, 0, -5, "exit " + other, c.touch);
     engine::destroyImmediate(o);
     if (wall) engine::destroyImmediate(*wall);
   }
