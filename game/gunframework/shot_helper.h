@@ -31,6 +31,8 @@ class ShotHelper : public PooledObject {
   engine::Ref<engine::TrailRenderer> tr;
   GunObject* gunShotFrom = nullptr;
 
+  // Taking a shot from its pool as any pooled object, or with what it needs to fly.
+  using PooledObject::Initialize;
   void Initialize(engine::RigidBody* body, GunObject* gun, ImpactCall impactCall);
   void firstFrame() override;
   void frame() override;
