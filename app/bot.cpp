@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/bot_sight.h"
 #include "app/hud_reading.h"
 #include "engine/content/scene_manager.h"
 #include "engine/core/lookup.h"
@@ -22,14 +23,6 @@ constexpr float kTapPeriod = 0.3f;  // seconds between two presses of a weapon t
 Vec3 flat(const Vec3& v) { return {v.x, 0, v.z}; }
 
 float lengthOf(const Vec3& v) { return std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z); }
-
-// The enemy a collider belongs to: the collider's object or one of its ancestors tagged "Enemy".
-engine::SceneObject* enemyOf(engine::Collider* c) {
-  for (engine::SceneObject* o = c ? &c->object() : nullptr; o; o = o->parent()) {
-    if (o->compareTag("Enemy")) return o;
-  }
-  return nullptr;
-}
 
 // The solid collider of an enemy's body, or null once its body lets rays through (it is dead).
 engine::Collider* bodyOf(engine::SceneObject& enemy) {
@@ -105,7 +98,12 @@ BotView lookAtScene() {
     if (auto* scenes = rt->findService<engine::SceneManager>()) view.scene = scenes->activeSceneName();
   }
   view.coins = hud.coins;
-  for (engine::SceneObject* pickup : hud.ammoPickups) view.ammoPickups.push_back(pickup->transform().position());
+  // The ammunition the player knows of with a clear way to it (not behind a closed door).
+  for (engine::SceneObject* pickup : hud.ammoPickups) {
+    const engine::Collider* area = pickup->getComponent<engine::Collider>();
+    if (!view.hasEye || clearLine(view.eye, area ? area->bounds().center : pickup->transform().position()))
+      view.ammoPickups.push_back(pickup->transform().position());
+  }
   return view;
 }
 

@@ -4,8 +4,9 @@
 // the view points, what the HUD says about ammunition, which buttons are on screen) and answers with
 // one frame of controller input: turn the view towards the nearest enemy in sight, hold fire when it
 // is under the crosshair, reload when the magazine is empty, walk towards enemies out of range and
-// back away from those too close, fetch ammunition when running low, press the buttons a player
-// presses to go on (once it has looked at a new screen for a moment, as a player reads it first).
+// back away from those too close, fetch ammunition when running low (from a pickup with a clear way
+// to it, none behind a closed door), press the buttons a player presses to go on (once it has looked
+// at a new screen for a moment, as a player reads it first).
 // Now and then it throws a grenade at an enemy at throwing distance, holding the on-screen G button
 // through the throw; it keeps the HUD's multi-rocket and missile for a big enemy (the boss) that is
 // clearly the nearest, since those rockets go for the nearest enemy.
@@ -61,14 +62,14 @@ struct BotView {
   std::vector<engine::Vec3> fallen;  // where the bodies of enemies just killed lie
   std::optional<int> clip;           // the HUD's ammunition counter "clip/reserve"
   std::optional<int> reserve;
-  std::vector<engine::Vec3> ammoPickups;
-  std::vector<Button> buttons;       // interactable buttons on screen
-  std::vector<Button> holdButtons;   // controls that act while held (the sci-fi beam)
-  std::vector<Button> padButtons;    // the on-screen pad's buttons ("G", the grenade)
-  std::optional<float> sciFiBudget;  // the sci-fi HUD's budget bar (0..1), shown while a sci-fi gun is in hand
-  std::string scene;                 // the level being played
-  std::vector<std::string> texts;    // every text on screen (prompts, hints), without its tags
-  std::optional<int> coins;          // the menu's balance label, "Coins:1300"
+  std::vector<engine::Vec3> ammoPickups;  // those with a clear way to them from the eye
+  std::vector<Button> buttons;            // interactable buttons on screen
+  std::vector<Button> holdButtons;        // controls that act while held (the sci-fi beam)
+  std::vector<Button> padButtons;         // the on-screen pad's buttons ("G", the grenade)
+  std::optional<float> sciFiBudget;       // the sci-fi HUD's budget bar (0..1), shown while a sci-fi gun is in hand
+  std::string scene;                      // the level being played
+  std::vector<std::string> texts;         // every text on screen (prompts, hints), without its tags
+  std::optional<int> coins;               // the menu's balance label, "Coins:1300"
 };
 
 // Reads the running scene into a view.

@@ -233,26 +233,38 @@ TEST(AutoplayBot, LearnsHowFastTheViewTurns) {
   EXPECT_NEAR(yaw, std::atan2(20.0f, 1.0f) * 57.29578f, 2.0f) << "and ends up facing the enemy";
 }
 
-// From the main page the bot plays the level after the last one it has won in this run: the reward
-// panel back in the menu says it was won; without one (lost) it plays the same level again.
+// From the main page the bot plays the level after the last one it has won in this run. The menu
+// shows the reward panel after a level won or lost; a level whose game-over panel showed was lost and
+// is played again.
 TEST(AutoplayBot, PlaysTheLevelAfterTheLastOneWon) {
   const struct {
     const char* what;
-    std::vector<const char*> seen;  // scenes, and "reward" for the menu showing the reward panel
+    // Scenes; "reward" for the menu showing the reward panel; "died" and "complete" for the last level
+    // showing its game-over or its level-complete panel.
+    std::vector<const char*> seen;
     const char* presses;
   } cases[] = {
       {"at first", {}, "Level 1"},
       {"after a win", {"Level1", "reward"}, "Level 2"},
-      {"after a loss", {"Level1", "reward", "Level2", "MainMenuCurrent"}, "Level 2"},
+      {"after a loss without a reward", {"Level1", "reward", "Level2", "MainMenuCurrent"}, "Level 2"},
+      {"after a loss with its reward", {"Level1", "died", "reward"}, "Level 1"},
+      {"after a loss of a later level", {"Level1", "reward", "Level2", "died", "reward"}, "Level 2"},
+      {"after a loss, then a win of the same level", {"Level1", "died", "reward", "Level1", "reward"}, "Level 2"},
+      {"after the last wave fell as the player died", {"Level1", "died", "complete", "reward"}, "Level 2"},
       {"after a replay of an earlier level", {"Level1", "reward", "Level2", "reward", "Level1", "reward"}, "Level 3"},
   };
   for (const auto& c : cases) {
     app::AutoplayBot bot;
+    std::string level;
     for (const char* scene : c.seen) {
+      const std::string seen = scene;
       app::BotView v = viewWith({});
       v.clip.reset();
-      v.scene = std::string(scene) == "reward" ? "MainMenuCurrent" : scene;
-      if (std::string(scene) == "reward") v.texts = {"Score        14000", "Total Coin   14300"};
+      v.scene = seen == "reward" ? "MainMenuCurrent" : seen == "died" || seen == "complete" ? level : seen;
+      if (seen == "reward") v.texts = {"Score        14000", "Total Coin   14300"};
+      if (seen == "died") v.texts = {"You died", "5.00", "Menu"};
+      if (seen == "complete") v.texts = {"You died", "Level complete"};
+      if (v.scene.rfind("Level", 0) == 0) level = v.scene;
       bot.decide(v, 1.0f / 60);
     }
     app::BotView menu = viewWith({});
