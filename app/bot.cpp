@@ -20,14 +20,19 @@ using engine::Vec3;
 constexpr float kDegrees = 57.29578f;
 constexpr float kTapPeriod = 0.3f;  // seconds between two presses of a weapon that fires once per press
 // With no enemy in sight or in mind for a moment, the view turns round to look for one.
-constexpr float kLookRoundAfter = 1.5f;  // seconds
-constexpr float kLookRoundSpeed = 120;   // degrees per second
+constexpr float kLookRoundAfter = 1.5f;             // seconds
+constexpr float kLookRoundSpeed = 120;              // degrees per second
+constexpr float kTurnTime = 360 / kLookRoundSpeed;  // seconds for a turn round
+constexpr float kLookDown = 55;                     // degrees below level, every other turn
 // After longer, with no route to follow, it walks to where it last saw an enemy.
 constexpr float kGoLookAfter = 6;  // seconds
 // A thing to use whose prompt has not shown this long after reaching its place is looked for about
 // where it should be, this far round.
 constexpr float kSearchAfter = 2;      // seconds
 constexpr float kSearchRadius = 1.5f;  // metres
+// A use key has taken once its prompt is gone this long after the press; else it is pressed again.
+constexpr float kKeyTakes = 0.1f;  // seconds
+constexpr int kKeyRetries = 3;
 // Hurt by an enemy out of sight (none in sight within its reach), the view turns round for a while.
 constexpr float kAttackReach = 3;       // metres
 constexpr float kTurnRoundTime = 1.2f;  // seconds: a full turn at the hand's speed
@@ -171,6 +176,7 @@ void AutoplayBot::followRoute(std::vector<WalkthroughStep> steps) {
   memory_.forget();
   route_ = std::move(steps);
   step_ = 0;
+  retries_ = 0;
   atStepFor_ = 0;
   stepPressed_ = false;
   droveOff_ = false;
@@ -234,6 +240,7 @@ const BotView::Enemy* AutoplayBot::keepTarget(const BotView& view, const BotView
 
 void AutoplayBot::nextStep() {
   ++step_;
+  retries_ = 0;
   atStepFor_ = 0;
   stepPressed_ = false;
   textMissed_ = false;
@@ -274,6 +281,17 @@ bool AutoplayBot::doStep(engine::InputFrame& f, const BotView& view, float dt) {
   const WalkthroughStep& step = route_[step_];
   atStepFor_ += dt;
   if (step.usesTheWorld() && !stepPressed_) return false;  // useTheWorld finishes it
+  // A key pressed on a thing whose prompt still shows once the key is up did not take (the view slid
+  // off the thing as the key went down): press it again, a few times at most.
+  const bool promptShows = !step.prompt.empty() &&
+                           std::any_of(view.texts.begin(), view.texts.end(),
+                                       [&](const std::string& t) { return t.find(step.prompt) != std::string::npos; });
+  if (step.key != engine::KeyCode::None && promptShows && !releaseKeys_ && atStepFor_ > kKeyTakes &&
+      retries_ < kKeyRetries) {
+    ++retries_;
+    stepPressed_ = false;
+    return false;
+  }
   if (!step.press.empty() && !stepPressed_) {
     if (click(f, view, step.press)) {
       stepPressed_ = true;
@@ -452,7 +470,7 @@ engine::InputFrame AutoplayBot::decide(const BotView& seen, float dt) {
   } else if (step && !atStep) {
     lookAt = Vec3{step->position.x, view.eye.y, step->position.z};
     forward = 1;
-  } else if (step && step->usesTheWorld() && !stepPressed_) {
+  } else if (step && step->usesTheWorld() && (!stepPressed_ || step->key != engine::KeyCode::None)) {
     lookAt = step->at;
     // A prompt that does not show where the thing should be: look round about for it (it may have
     // been knocked aside), in widening circles on the ground.
@@ -485,12 +503,15 @@ engine::InputFrame AutoplayBot::decide(const BotView& seen, float dt) {
     if (std::abs(yawErr) > 60) forward = std::min(forward, 0.0f);
   } else if (view.hasEye) {
     // No enemy in sight and nowhere to go: level the view and, after a moment, look round for one,
-    // as a player turns to find what groans behind.
-    pitchErr = pitchError(view, view.eye + flat(view.forward));
+    // as a player turns to find what groans behind; at the end of the route, with the level still
+    // going on, every other turn round down at the ground near by, where one at its feet would be.
+    const bool lookingRound = (!step || step->hold) && unseenFor_ >= kLookRoundAfter;
+    const bool down =
+        lookingRound && !route_.empty() && !step && std::fmod(unseenFor_ - kLookRoundAfter, 2 * kTurnTime) >= kTurnTime;
+    pitchErr = pitchError(view, view.eye + flat(view.forward)) - (down ? kLookDown : 0.0f);
     const float rate = std::abs(turnRate_) < 0.2f ? 0.2f : turnRate_;
     d.rightStick.y = std::clamp(0.8f * pitchErr / std::abs(rate), -1.0f, 1.0f);
-    if ((!step || step->hold) && unseenFor_ >= kLookRoundAfter)
-      d.rightStick.x = std::clamp(kLookRoundSpeed * dt / rate, -1.0f, 1.0f);
+    if (lookingRound) d.rightStick.x = std::clamp(kLookRoundSpeed * dt / rate, -1.0f, 1.0f);
   }
   if (turnRoundFor_ > 0 && view.hasEye) {
     // Away from the blow (it came from out of sight, likely behind), turning as fast as the hand does.

@@ -192,6 +192,7 @@ class AutoplayBot : public engine::InputSource {
   size_t step_ = 0;
   float atStepFor_ = 0;  // seconds spent at the current step's place
   bool stepPressed_ = false;
+  int retries_ = 0;                         // presses of the current step's key that did not take
   bool droveOff_ = false;                   // the current drive step has been driven
   bool releaseKeys_ = false;                // a key was pressed in the last frame: let go before the next press
   bool textMissed_ = false;                 // the text a firing step waits for was off the screen at some point
