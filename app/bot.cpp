@@ -26,6 +26,7 @@ constexpr float kTurnTime = 360 / kLookRoundSpeed;  // seconds for a turn round
 constexpr float kLookDown = 55;                     // degrees below level, every other turn
 // After longer, with no route to follow, it walks to where it last saw an enemy.
 constexpr float kGoLookAfter = 6;  // seconds
+constexpr float kGoLookFor = 8;    // seconds at most
 // A thing to use whose prompt has not shown this long after reaching its place is looked for about
 // where it should be, this far round.
 constexpr float kSearchAfter = 2;      // seconds
@@ -484,10 +485,11 @@ engine::InputFrame AutoplayBot::decide(const BotView& seen, float dt) {
     lookAt = Vec3{target->aimPoint.x, view.eye.y, target->aimPoint.z};
     forward = step || target->distance < settings_.tooClose ? 0.0f : 1.0f;
   } else if (!step && lastSeenAt_ && unseenFor_ >= kGoLookAfter) {
-    // Nothing in sight for long and nowhere to go: walk to where an enemy was last seen.
+    // Nothing in sight for long and nowhere to go: walk to where an enemy was last seen (for a while:
+    // the way there may be blocked).
     lookAt = Vec3{lastSeenAt_->x, view.eye.y, lastSeenAt_->z};
     forward = 1;
-    if (lengthOf(flat(*lastSeenAt_ - view.feet)) < 1.5f) lastSeenAt_.reset();
+    if (lengthOf(flat(*lastSeenAt_ - view.feet)) < 1.5f || unseenFor_ > kGoLookAfter + kGoLookFor) lastSeenAt_.reset();
   }
 
   engine::ControllerDevice& d = f.device;
