@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/bot_sight.h"
 #include "app/hud_reading.h"
 #include "engine/content/scene_manager.h"
 #include "engine/core/lookup.h"
@@ -18,18 +19,28 @@ using engine::Vec3;
 
 constexpr float kDegrees = 57.29578f;
 constexpr float kTapPeriod = 0.3f;  // seconds between two presses of a weapon that fires once per press
+// With no enemy in sight or in mind for a moment, the view turns round to look for one.
+constexpr float kLookRoundAfter = 1.5f;             // seconds
+constexpr float kLookRoundSpeed = 120;              // degrees per second
+constexpr float kTurnTime = 360 / kLookRoundSpeed;  // seconds for a turn round
+constexpr float kLookDown = 55;                     // degrees below level, every other turn
+// After longer, with no route to follow, it walks to where it last saw an enemy.
+constexpr float kGoLookAfter = 6;  // seconds
+constexpr float kGoLookFor = 8;    // seconds at most
+// A thing to use whose prompt has not shown this long after reaching its place is looked for about
+// where it should be, this far round.
+constexpr float kSearchAfter = 2;      // seconds
+constexpr float kSearchRadius = 1.5f;  // metres
+// A use key has taken once its prompt is gone this long after the press; else it is pressed again.
+constexpr float kKeyTakes = 0.1f;  // seconds
+constexpr int kKeyRetries = 3;
+// Hurt by an enemy out of sight (none in sight within its reach), the view turns round for a while.
+constexpr float kAttackReach = 3;       // metres
+constexpr float kTurnRoundTime = 1.2f;  // seconds: a full turn at the hand's speed
 
 Vec3 flat(const Vec3& v) { return {v.x, 0, v.z}; }
 
 float lengthOf(const Vec3& v) { return std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z); }
-
-// The enemy a collider belongs to: the collider's object or one of its ancestors tagged "Enemy".
-engine::SceneObject* enemyOf(engine::Collider* c) {
-  for (engine::SceneObject* o = c ? &c->object() : nullptr; o; o = o->parent()) {
-    if (o->compareTag("Enemy")) return o;
-  }
-  return nullptr;
-}
 
 // The solid collider of an enemy's body, or null once its body lets rays through (it is dead).
 engine::Collider* bodyOf(engine::SceneObject& enemy) {
@@ -57,8 +68,10 @@ constexpr float kRocketInterval = 2.5f;
 
 BotView lookAtScene() {
   BotView view;
+  const engine::Camera* camera = nullptr;
   if (engine::SceneObject* cam = engine::findWithTag("MainCamera")) {
     const engine::Transform& t = cam->transform();
+    camera = cam->getComponent<engine::Camera>();
     view.hasEye = true;
     view.eye = t.position();
     view.forward = t.forward();
@@ -78,18 +91,37 @@ BotView lookAtScene() {
     engine::RaycastHit hit;
     view.enemyUnderCrosshair =
         engine::physics::raycast(view.eye, view.forward, &hit, 300) && enemyOf(hit.collider) != nullptr;
+    // What the eye shows: inside the camera's view, nothing solid in between.
+    const auto inSight = [&](const Vec3& p) {
+      return camera ? sees(*camera, p) : glm::dot(p - view.eye, view.forward) > 0 && clearLine(view.eye, p);
+    };
     for (engine::SceneObject* enemy : engine::findAllWithTag("Enemy")) {
       engine::Collider* body = bodyOf(*enemy);
       if (!body) {
         view.fallen.push_back(enemy->transform().position());
+        view.fallenIds.push_back(enemy->instanceId());
         continue;
       }
+      // Its body's centre, else its head over low cover; or its side at the edge of the view, nothing
+      // in front of its centre (aimed at by its centre, which the turn brings into view).
+      const engine::Bounds bounds = body->bounds();
+      const Vec3 centre = bounds.center;
+      const Vec3 head = centre + Vec3{0, 0.35f * bounds.size().y, 0};
+      const Vec3 side = view.right * (0.5f * std::max(bounds.size().x, bounds.size().z));
       BotView::Enemy e;
-      e.aimPoint = body->bounds().center;
-      const Vec3 to = e.aimPoint - view.eye;
-      e.distance = lengthOf(to);
-      e.height = body->bounds().size().y;
-      e.visible = engine::physics::raycast(view.eye, to, &hit, e.distance + 1) && enemyOf(hit.collider) == enemy;
+      if (inSight(centre)) {
+        e.aimPoint = centre;
+      } else if (inSight(head)) {
+        e.aimPoint = head;
+      } else if ((inSight(centre + side) || inSight(centre - side)) && clearLine(view.eye, centre)) {
+        e.aimPoint = centre;
+      } else {
+        continue;
+      }
+      e.distance = lengthOf(e.aimPoint - view.eye);
+      e.height = bounds.size().y;
+      e.visible = true;
+      e.id = enemy->instanceId();
       view.enemies.push_back(e);
     }
   }
@@ -105,7 +137,13 @@ BotView lookAtScene() {
     if (auto* scenes = rt->findService<engine::SceneManager>()) view.scene = scenes->activeSceneName();
   }
   view.coins = hud.coins;
-  for (engine::SceneObject* pickup : hud.ammoPickups) view.ammoPickups.push_back(pickup->transform().position());
+  view.health = hud.health;
+  // The ammunition the player knows of with a clear way to it (not behind a closed door).
+  for (engine::SceneObject* pickup : hud.ammoPickups) {
+    const engine::Collider* area = pickup->getComponent<engine::Collider>();
+    if (!view.hasEye || clearLine(view.eye, area ? area->bounds().center : pickup->transform().position()))
+      view.ammoPickups.push_back(pickup->transform().position());
+  }
   return view;
 }
 
@@ -136,8 +174,10 @@ void AutoplayBot::learnTurnRate(const BotView& view) {
 }
 
 void AutoplayBot::followRoute(std::vector<WalkthroughStep> steps) {
+  memory_.forget();
   route_ = std::move(steps);
   step_ = 0;
+  retries_ = 0;
   atStepFor_ = 0;
   stepPressed_ = false;
   droveOff_ = false;
@@ -145,6 +185,10 @@ void AutoplayBot::followRoute(std::vector<WalkthroughStep> steps) {
   textMissed_ = false;
   haveSciFi_ = false;
   calmFor_ = 0;
+  unseenFor_ = 0;
+  lastSeenAt_.reset();
+  lastHealth_.reset();
+  turnRoundFor_ = 0;
   singleShot_ = false;
 }
 
@@ -197,6 +241,7 @@ const BotView::Enemy* AutoplayBot::keepTarget(const BotView& view, const BotView
 
 void AutoplayBot::nextStep() {
   ++step_;
+  retries_ = 0;
   atStepFor_ = 0;
   stepPressed_ = false;
   textMissed_ = false;
@@ -217,7 +262,11 @@ void AutoplayBot::useTheWorld(engine::InputFrame& f, const BotView& view, bool o
       done = textMissed_ && shows;
     }
   } else if (onTarget && shows && canPress) {
+    // The view holds still while the key goes down: the prompt is for the thing under the crosshair
+    // now, not for one the view is sweeping past.
     f.keys.set(static_cast<size_t>(step.key));
+    f.device.rightStick = {0, 0};
+    lastStick_ = 0;
     releaseKeys_ = true;
     done = true;
   }
@@ -233,6 +282,17 @@ bool AutoplayBot::doStep(engine::InputFrame& f, const BotView& view, float dt) {
   const WalkthroughStep& step = route_[step_];
   atStepFor_ += dt;
   if (step.usesTheWorld() && !stepPressed_) return false;  // useTheWorld finishes it
+  // A key pressed on a thing whose prompt still shows once the key is up did not take (the view slid
+  // off the thing as the key went down): press it again, a few times at most.
+  const bool promptShows = !step.prompt.empty() &&
+                           std::any_of(view.texts.begin(), view.texts.end(),
+                                       [&](const std::string& t) { return t.find(step.prompt) != std::string::npos; });
+  if (step.key != engine::KeyCode::None && promptShows && !releaseKeys_ && atStepFor_ > kKeyTakes &&
+      retries_ < kKeyRetries) {
+    ++retries_;
+    stepPressed_ = false;
+    return false;
+  }
   if (!step.press.empty() && !stepPressed_) {
     if (click(f, view, step.press)) {
       stepPressed_ = true;
@@ -355,16 +415,34 @@ engine::InputFrame AutoplayBot::decide(const BotView& seen, float dt) {
   const BotView::Enemy* target = nullptr;
   int near = 0;
   for (const BotView::Enemy& e : view.enemies) {
-    const bool better = !target || (e.visible != target->visible ? e.visible : e.distance < target->distance);
+    // One in sight before one in mind, unless the one in mind must be about to strike.
+    const auto first = [&](const BotView::Enemy& a, const BotView::Enemy& b) {
+      if (a.visible == b.visible) return a.distance < b.distance;
+      const BotView::Enemy& unseen = a.visible ? b : a;
+      const BotView::Enemy& seen = a.visible ? a : b;
+      const bool unseenFirst = unseen.distance < kAttackReach && seen.distance > settings_.tooClose;
+      return a.visible != unseenFirst;
+    };
+    const bool better = !target || first(e, *target);
     if (better) target = &e;
-    if (e.visible && e.distance < settings_.nearEnemies) ++near;
+    if (e.distance < settings_.nearEnemies) ++near;  // in sight or remembered
   }
   target = keepTarget(view, target);
+  unseenFor_ = target ? 0 : unseenFor_ + dt;
+  if (target && target->visible) lastSeenAt_ = target->aimPoint;
+  // Hurt with no enemy in sight close enough to be the one that hit: turn round to find it.
+  const bool hurt = view.health && lastHealth_ && *view.health < *lastHealth_;
+  lastHealth_ = view.health;
+  const bool attackerInSight = std::any_of(view.enemies.begin(), view.enemies.end(), [](const BotView::Enemy& e) {
+    return e.visible && e.distance < kAttackReach;
+  });
+  if (hurt && !attackerInSight) turnRoundFor_ = kTurnRoundTime;
+  turnRoundFor_ = attackerInSight ? 0 : std::max(0.0f, turnRoundFor_ - dt);
   const bool sciFiInHand = view.sciFiBudget.has_value();
   if (sciFiInHand) haveSciFi_ = true;
   calmFor_ = near > 0 ? 0 : calmFor_ + dt;
-  const bool lowOnAmmo =
-      !sciFiInHand && view.reserve && *view.reserve < settings_.lowReserve && !view.ammoPickups.empty();
+  const bool lowOnAmmo = !sciFiInHand && view.reserve &&
+                         *view.reserve < std::max(settings_.lowReserve, 2 * magazine_) && !view.ammoPickups.empty();
   const WalkthroughStep* step = currentStep();
   // With a route to follow, enemies far away are left to come while the route goes on.
   const bool fighting = target && target->visible && (route_.empty() || target->distance <= settings_.engageRange);
@@ -373,7 +451,7 @@ engine::InputFrame AutoplayBot::decide(const BotView& seen, float dt) {
   // The weapon for the fight ahead, chosen on the wheel.
   if (haveSciFi_) {
     const bool holding = step && step->hold && !view.enemies.empty();
-    if (chooseWeapon(f, view, near >= 2 || holding)) return f;
+    if (chooseWeapon(f, view, near > 0 || holding)) return f;
   }
 
   // Where to look and how to move.
@@ -393,12 +471,25 @@ engine::InputFrame AutoplayBot::decide(const BotView& seen, float dt) {
   } else if (step && !atStep) {
     lookAt = Vec3{step->position.x, view.eye.y, step->position.z};
     forward = 1;
-  } else if (step && step->usesTheWorld() && !stepPressed_) {
+  } else if (step && step->usesTheWorld() && (!stepPressed_ || step->key != engine::KeyCode::None)) {
     lookAt = step->at;
+    // A prompt that does not show where the thing should be: look round about for it (it may have
+    // been knocked aside), in widening circles on the ground.
+    if (!step->prompt.empty() && !step->fire && atStepFor_ > kSearchAfter) {
+      const float t = atStepFor_ - kSearchAfter;
+      const float r = std::min(kSearchRadius, 0.4f * t), a = 3.0f * t;
+      *lookAt += Vec3{r * std::cos(a), 0, r * std::sin(a)};
+    }
   } else if (target) {
     // Face the enemy that is coming; with a route, wait for it where the route says.
     lookAt = Vec3{target->aimPoint.x, view.eye.y, target->aimPoint.z};
-    forward = step ? 0.0f : 1.0f;
+    forward = step || target->distance < settings_.tooClose ? 0.0f : 1.0f;
+  } else if (!step && lastSeenAt_ && unseenFor_ >= kGoLookAfter) {
+    // Nothing in sight for long and nowhere to go: walk to where an enemy was last seen (for a while:
+    // the way there may be blocked).
+    lookAt = Vec3{lastSeenAt_->x, view.eye.y, lastSeenAt_->z};
+    forward = 1;
+    if (lengthOf(flat(*lastSeenAt_ - view.feet)) < 1.5f || unseenFor_ > kGoLookAfter + kGoLookFor) lastSeenAt_.reset();
   }
 
   engine::ControllerDevice& d = f.device;
@@ -413,18 +504,30 @@ engine::InputFrame AutoplayBot::decide(const BotView& seen, float dt) {
     // Walk only roughly towards where the view points.
     if (std::abs(yawErr) > 60) forward = std::min(forward, 0.0f);
   } else if (view.hasEye) {
-    // Nothing to do: level the view.
-    pitchErr = pitchError(view, view.eye + flat(view.forward));
-    d.rightStick.y = std::clamp(0.8f * pitchErr / std::max(0.2f, std::abs(turnRate_)), -1.0f, 1.0f);
+    // No enemy in sight and nowhere to go: level the view and, after a moment, look round for one,
+    // as a player turns to find what groans behind; at the end of the route, with the level still
+    // going on, every other turn round down at the ground near by, where one at its feet would be.
+    const bool lookingRound = (!step || step->hold) && unseenFor_ >= kLookRoundAfter;
+    const bool down =
+        lookingRound && !route_.empty() && !step && std::fmod(unseenFor_ - kLookRoundAfter, 2 * kTurnTime) >= kTurnTime;
+    pitchErr = pitchError(view, view.eye + flat(view.forward)) - (down ? kLookDown : 0.0f);
+    const float rate = std::abs(turnRate_) < 0.2f ? 0.2f : turnRate_;
+    d.rightStick.y = std::clamp(0.8f * pitchErr / std::abs(rate), -1.0f, 1.0f);
+    if (lookingRound) d.rightStick.x = std::clamp(kLookRoundSpeed * dt / rate, -1.0f, 1.0f);
+  }
+  if (turnRoundFor_ > 0 && view.hasEye) {
+    // Away from the blow (it came from out of sight, likely behind), turning as fast as the hand does.
+    d.rightStick.x = 1;
+    forward = 1;
   }
   limitTurn(d, dt);
   lastStick_ = d.rightStick.x;
 
-  // Stuck against cover while walking: step sideways for a while.
+  // Stuck against cover (or a wall it backs into) while walking: step sideways for a while.
   // Climbing (a ladder) is moving too; only steady rises count, not the body settling on the ground.
   const float moved = std::max(lengthOf(flat(view.feet - lastFeet_)), view.feet.y - lastFeet_.y);
   lastFeet_ = view.feet;
-  if (forward > 0 && dt > 0 && moved < 0.3f * dt) {
+  if (forward != 0 && dt > 0 && moved < 0.3f * dt) {
     stuckFor_ += dt;
   } else if (stuckFor_ > 0) {
     stuckFor_ = std::max(0.0f, stuckFor_ - dt);

@@ -1,19 +1,20 @@
 #pragma once
 // The autoplay bot: it plays as a player would, only through input. Each frame it looks at the
-// scene the way a player's eyes would (where the enemies are and whether they can be seen, where
-// the view points, what the HUD says about ammunition, which buttons are on screen) and answers with
-// one frame of controller input: turn the view towards the nearest enemy in sight, hold fire when it
-// is under the crosshair, reload when the magazine is empty, walk towards enemies out of range and
-// back away from those too close, fetch ammunition when running low, press the buttons a player
-// presses to go on (once it has looked at a new screen for a moment, as a player reads it first).
-// Now and then it throws a grenade at an enemy at throwing distance, holding the on-screen G button
-// through the throw; it keeps the HUD's multi-rocket and missile for a big enemy (the boss) that is
-// clearly the nearest, since those rockets go for the nearest enemy.
+// scene the way a player's eyes would (the enemies inside the camera's view with nothing solid in
+// between, where the view points, what the HUD says about ammunition, which buttons are on screen)
+// and answers with one frame of controller input: turn the view towards the nearest enemy in sight
+// (or to where one lost from sight was last seen, for a few seconds; with none for a moment, look
+// round for one, and later walk to where it last saw one), hold fire when it is under the crosshair, reload when the
+// magazine is empty, walk towards enemies out of range and back away from those too close, fetch ammunition when
+// running low (from a pickup with a clear way to it, none behind a closed door), press the buttons a player presses to
+// go on (once it has looked at a new screen for a moment, as a player reads it first). Now and then it throws a grenade
+// at an enemy at throwing distance, holding the on-screen G button through the throw; it keeps the HUD's multi-rocket
+// and missile for a big enemy (the boss) that is clearly the nearest, since those rockets go for the nearest enemy.
 //
 // In a level with a walkthrough (app/walkthrough.h) it follows the route between fights: it walks to
 // each step's place, presses the step's button once it shows, waits, and at a hold step stays and
 // fights. Once it has taken the sci-fi gun it chooses its weapon on the weapon wheel: the sci-fi gun
-// when two enemies are near or while holding a place (chosen again when its budget has run out, which
+// when an enemy is near or while holding a place (chosen again when its budget has run out, which
 // gives it a full one), the pistol once it has been calm for a while; it fires the sci-fi gun by
 // holding the HUD's beam button. At a step that uses the world it looks at the step's thing and
 // presses its key once the prompt shows, or fires at it until the text it waits for appears.
@@ -27,6 +28,7 @@
 #include <vector>
 
 #include "app/bot_campaign.h"
+#include "app/bot_sight.h"
 #include "app/walkthrough.h"
 #include "engine/input/input_source.h"
 #include "engine/math/math.h"
@@ -36,12 +38,7 @@ namespace app {
 
 // What the bot sees in one frame.
 struct BotView {
-  struct Enemy {
-    engine::Vec3 aimPoint{0, 0, 0};  // centre of its body
-    float distance = 0;              // from the eye
-    bool visible = false;            // a ray from the eye reaches its body
-    float height = 0;                // how tall its body stands
-  };
+  using Enemy = SeenEnemy;
   struct Button {
     std::string label;
     engine::Vec2 centre{0, 0};       // screen pixels, y up
@@ -57,21 +54,25 @@ struct BotView {
   engine::Vec3 right{1, 0, 0};
   engine::Vec3 feet{0, 0, 0};  // the player's position
   bool enemyUnderCrosshair = false;
-  std::vector<Enemy> enemies;        // alive ones: a dead body lets rays through and is not listed
+  // Alive ones in sight (a dead body lets rays through and is not listed); the bot adds those it
+  // remembers.
+  std::vector<Enemy> enemies;
   std::vector<engine::Vec3> fallen;  // where the bodies of enemies just killed lie
+  std::vector<int> fallenIds;        // and the ids of those enemies
   std::optional<int> clip;           // the HUD's ammunition counter "clip/reserve"
   std::optional<int> reserve;
-  std::vector<engine::Vec3> ammoPickups;
-  std::vector<Button> buttons;       // interactable buttons on screen
-  std::vector<Button> holdButtons;   // controls that act while held (the sci-fi beam)
-  std::vector<Button> padButtons;    // the on-screen pad's buttons ("G", the grenade)
-  std::optional<float> sciFiBudget;  // the sci-fi HUD's budget bar (0..1), shown while a sci-fi gun is in hand
-  std::string scene;                 // the level being played
-  std::vector<std::string> texts;    // every text on screen (prompts, hints), without its tags
-  std::optional<int> coins;          // the menu's balance label, "Coins:1300"
+  std::vector<engine::Vec3> ammoPickups;  // those with a clear way to them from the eye
+  std::vector<Button> buttons;            // interactable buttons on screen
+  std::vector<Button> holdButtons;        // controls that act while held (the sci-fi beam)
+  std::vector<Button> padButtons;         // the on-screen pad's buttons ("G", the grenade)
+  std::optional<float> sciFiBudget;       // the sci-fi HUD's budget bar (0..1), shown while a sci-fi gun is in hand
+  std::string scene;                      // the level being played
+  std::vector<std::string> texts;         // every text on screen (prompts, hints), without its tags
+  std::optional<int> coins;               // the menu's balance label, "Coins:1300"
+  std::optional<int> health;              // the HUD's health counter
 };
 
-// Reads the running scene into a view.
+// Reads the running scene into a view: what the player's camera shows of it (app/bot_sight.h).
 BotView lookAtScene();
 
 // What a player's eyes and hand allow. The bot acts on what it saw a reaction time ago (enemies that
@@ -91,8 +92,8 @@ struct BotSettings {
   float tooClose = 4.5f;      // back away from an enemy nearer than this
   float outOfRange = 16.0f;   // walk towards the target when it is further
   float aimTolerance = 2.0f;  // degrees: the target counts as under the crosshair this close
-  int lowReserve = 30;        // fetch ammunition when the reserve falls below this
-  float nearEnemies = 15.0f;  // enemies in sight within this distance count as near
+  int lowReserve = 30;        // fetch ammunition when the reserve falls below this (or two magazines)
+  float nearEnemies = 15.0f;  // enemies in sight or remembered within this distance count as near
   float engageRange = 14.0f;  // with a route, enemies further away do not stop it
   std::vector<std::string> buttonsToPress = {"Play", "Continue", "Next", "OK", "Ok", "Claim", "Collect", "Close"};
   // Buttons that close a box or a panel: pressed before anything else.
@@ -164,6 +165,7 @@ class AutoplayBot : public engine::InputSource {
     bool underCrosshair;
   };
   std::deque<Sight> sights_;  // the last reaction time of what was seen
+  EnemyMemory memory_;        // enemies seen a reaction time ago or earlier
   float clock_ = 0;
   float aimYaw_ = 0, aimPitch_ = 0;                // degrees
   float aimFor_ = 0;                               // seconds the current error still holds
@@ -190,11 +192,16 @@ class AutoplayBot : public engine::InputSource {
   size_t step_ = 0;
   float atStepFor_ = 0;  // seconds spent at the current step's place
   bool stepPressed_ = false;
-  bool droveOff_ = false;     // the current drive step has been driven
-  bool releaseKeys_ = false;  // a key was pressed in the last frame: let go before the next press
-  bool textMissed_ = false;   // the text a firing step waits for was off the screen at some point
-  bool haveSciFi_ = false;    // the sci-fi gun has been taken
-  float calmFor_ = 0;         // seconds without an enemy near
+  int retries_ = 0;                         // presses of the current step's key that did not take
+  bool droveOff_ = false;                   // the current drive step has been driven
+  bool releaseKeys_ = false;                // a key was pressed in the last frame: let go before the next press
+  bool textMissed_ = false;                 // the text a firing step waits for was off the screen at some point
+  bool haveSciFi_ = false;                  // the sci-fi gun has been taken
+  float calmFor_ = 0;                       // seconds without an enemy near
+  float unseenFor_ = 0;                     // seconds without an enemy in sight or in mind
+  std::optional<engine::Vec3> lastSeenAt_;  // where an enemy was last in sight
+  std::optional<int> lastHealth_;
+  float turnRoundFor_ = 0;  // seconds still to turn round for an attacker out of sight
   std::optional<int> lastClip_;
   float sinceClipChanged_ = 0;
   float heldFor_ = 0;        // seconds fire has been wanted without a break

@@ -1,4 +1,5 @@
-// The bot's player limits: reaction time, turn speed and aim error (see PlayerLimits in app/bot.h).
+// The bot's player limits: reaction time, turn speed and aim error (see PlayerLimits in app/bot.h),
+// and its memory of enemies lost from sight.
 #include <algorithm>
 #include <cmath>
 
@@ -22,6 +23,7 @@ BotView AutoplayBot::perceive(const BotView& seen, float dt) {
     view.enemies.clear();
     view.enemyUnderCrosshair = false;
   }
+  memory_.recall(view.enemies, view.fallenIds, view.eye, clock_);
   return view;
 }
 

@@ -96,6 +96,7 @@ HudReading readHud() {
         hud.reserve = reserve;
       }
       if (!plain.empty()) hud.texts.push_back(plain);
+      if (int health = 0; !hud.health && o.name() == "HealthText" && parseNumber(plain, health)) hud.health = health;
       int coins = 0;
       if (!hud.coins && plain.rfind("Coins:", 0) == 0 && parseNumber(std::string_view(plain).substr(6), coins))
         hud.coins = coins;

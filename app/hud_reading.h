@@ -1,7 +1,7 @@
 #pragma once
 // What the screen tells a player: the ammunition counter ("clip/reserve", drawn by the weapon or
-// shown in a HUD text), the sci-fi gun's budget bar ("AmmoImage"), the buttons that can be pressed
-// (not those under a panel drawn over them), the controls that act while held and the on-screen pad
+// shown in a HUD text), the player's health ("HealthText"), the sci-fi gun's budget bar ("AmmoImage"), the buttons that
+// can be pressed (not those under a panel drawn over them), the controls that act while held and the on-screen pad
 // buttons (the grenade's "G"), every text that shows (prompts, hints), and the ammunition pickups in
 // the arena.
 #include <optional>
@@ -25,7 +25,8 @@ struct HudReading {
   std::optional<float> sciFiBudget;
   std::vector<std::string> texts;  // without their tags; texts faded out by their canvas group are not shown
   std::vector<engine::SceneObject*> ammoPickups;
-  std::optional<int> coins;  // a shown text "Coins:N"
+  std::optional<int> coins;   // a shown text "Coins:N"
+  std::optional<int> health;  // the health counter, a shown text "HealthText"
 };
 
 // "30/120" (blanks allowed around the numbers) as clip and reserve; nothing for any other text.

@@ -12,7 +12,12 @@ GW_DEFINE_TYPE(SciFiWeaponIndicator) {
   t.field("childObjectNO", &SciFiWeaponIndicator::childObjectNO);
 }
 
-void SciFiWeaponIndicator::firstFrame() { canvas = engine::findObject("Hud Canvas"); }
+void SciFiWeaponIndicator::firstFrame() {
+  canvas = engine::findObject("Hud Canvas");
+  // A choice made before this pickup's level began (an earlier try of the level, whose pickup was
+  // already gone) is not a pickup of this one.
+  WeaponSwitching::sciFiContainerTrigger = false;
+}
 
 void SciFiWeaponIndicator::showPrompt(bool shown) const {
   if (!canvas || childObjectNO < 0) return;

@@ -2,7 +2,8 @@
 // A sci-fi gun pickup (a trigger volume). While the player stands in it, HUD child `childObjectNO` of
 // "Hud Canvas" (the prompt whose button takes the gun) is shown. Once a sci-fi gun has been chosen on
 // the wheel, the first indicator to see it removes itself a second later; a level holds one pickup,
-// since any indicator may be the first.
+// since any indicator may be the first. A choice made before the pickup's first frame (in an earlier
+// try of the level) does not count.
 #include "engine/core/component.h"
 #include "engine/core/handle.h"
 #include "engine/core/reflect.h"

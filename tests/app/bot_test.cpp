@@ -66,6 +66,35 @@ TEST(AutoplayBot, TurnsTowardsTheNearestEnemyInSight) {
   }
 }
 
+// Hurt while no enemy in sight is near enough to have struck, the bot turns round and steps away; an
+// enemy in sight at arm's length is the one that struck, and stays the target.
+TEST(AutoplayBot, TurnsRoundWhenHurtByAnEnemyItCannotSee) {
+  const struct {
+    const char* what;
+    std::vector<app::BotView::Enemy> enemies;
+    int healthAfter;
+    int turn;  // half a second after the blow: -1 left, 0 none, 1 right
+    bool stepsForward;
+  } cases[] = {
+      {"hurt, nothing in sight", {}, 90, 1, true},
+      {"hurt, one in sight far off on the left", {enemyAt({-8, 1.6f, 8})}, 90, 1, true},
+      {"hurt by the one in front", {enemyAt({0, 1.6f, 2})}, 90, 0, false},
+      {"not hurt, one in sight far off on the left", {enemyAt({-8, 1.6f, 8})}, 100, -1, false},
+  };
+  for (const auto& c : cases) {
+    app::AutoplayBot bot(instant());
+    app::BotView v = viewWith(c.enemies);
+    v.health = 100;
+    bot.decide(v, 1.0f / 60);
+    v.health = c.healthAfter;
+    engine::InputFrame f;
+    for (int i = 0; i < 30; ++i) f = bot.decide(v, 1.0f / 60);
+    const float x = f.device.rightStick.x;
+    EXPECT_EQ(x > 0.05f ? 1 : x < -0.05f ? -1 : 0, c.turn) << c.what;
+    EXPECT_EQ(f.device.direction.y > 0.5f, c.stepsForward) << c.what;
+  }
+}
+
 TEST(AutoplayBot, StaysOnItsTargetWhileAnotherIsAboutAsNear) {
   // Two enemies on either side, the nearer of them changing every frame by a few centimetres: the bot
   // keeps turning to the one it chose first, until one comes clearly nearer.
@@ -233,26 +262,38 @@ TEST(AutoplayBot, LearnsHowFastTheViewTurns) {
   EXPECT_NEAR(yaw, std::atan2(20.0f, 1.0f) * 57.29578f, 2.0f) << "and ends up facing the enemy";
 }
 
-// From the main page the bot plays the level after the last one it has won in this run: the reward
-// panel back in the menu says it was won; without one (lost) it plays the same level again.
+// From the main page the bot plays the level after the last one it has won in this run. The menu
+// shows the reward panel after a level won or lost; a level whose game-over panel showed was lost and
+// is played again.
 TEST(AutoplayBot, PlaysTheLevelAfterTheLastOneWon) {
   const struct {
     const char* what;
-    std::vector<const char*> seen;  // scenes, and "reward" for the menu showing the reward panel
+    // Scenes; "reward" for the menu showing the reward panel; "died" and "complete" for the last level
+    // showing its game-over or its level-complete panel.
+    std::vector<const char*> seen;
     const char* presses;
   } cases[] = {
       {"at first", {}, "Level 1"},
       {"after a win", {"Level1", "reward"}, "Level 2"},
-      {"after a loss", {"Level1", "reward", "Level2", "MainMenuCurrent"}, "Level 2"},
+      {"after a loss without a reward", {"Level1", "reward", "Level2", "MainMenuCurrent"}, "Level 2"},
+      {"after a loss with its reward", {"Level1", "died", "reward"}, "Level 1"},
+      {"after a loss of a later level", {"Level1", "reward", "Level2", "died", "reward"}, "Level 2"},
+      {"after a loss, then a win of the same level", {"Level1", "died", "reward", "Level1", "reward"}, "Level 2"},
+      {"after the last wave fell as the player died", {"Level1", "died", "complete", "reward"}, "Level 2"},
       {"after a replay of an earlier level", {"Level1", "reward", "Level2", "reward", "Level1", "reward"}, "Level 3"},
   };
   for (const auto& c : cases) {
     app::AutoplayBot bot;
+    std::string level;
     for (const char* scene : c.seen) {
+      const std::string seen = scene;
       app::BotView v = viewWith({});
       v.clip.reset();
-      v.scene = std::string(scene) == "reward" ? "MainMenuCurrent" : scene;
-      if (std::string(scene) == "reward") v.texts = {"Score        14000", "Total Coin   14300"};
+      v.scene = seen == "reward" ? "MainMenuCurrent" : seen == "died" || seen == "complete" ? level : seen;
+      if (seen == "reward") v.texts = {"Score        14000", "Total Coin   14300"};
+      if (seen == "died") v.texts = {"You died", "5.00", "Menu"};
+      if (seen == "complete") v.texts = {"You died", "Level complete"};
+      if (v.scene.rfind("Level", 0) == 0) level = v.scene;
       bot.decide(v, 1.0f / 60);
     }
     app::BotView menu = viewWith({});
@@ -276,6 +317,56 @@ app::WalkthroughStep stepAt(Vec3 p, const char* press = "", bool hold = false) {
   s.press = press;
   s.hold = hold;
   return s;
+}
+
+// With no enemy in sight or in mind, the bot looks round for one after a moment, unless the route
+// leads on; an enemy lost from sight is turned to where it was last seen until it is forgotten.
+TEST(AutoplayBot, LooksRoundForEnemiesItCannotSee) {
+  const struct {
+    const char* what;
+    bool route;           // a place to walk to, straight ahead
+    bool lostOnTheLeft;   // an enemy seen on the left at first, then hidden
+    std::vector<int> at;  // the turn each half second from 0.25 s on: -1 left, 0 none, 1 right
+  } cases[] = {
+      {"nothing in sight", false, false, {0, 0, 0, 1, 1, 1, 1, 1, 1, 1, 1, 1}},
+      {"walking the route", true, false, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
+      {"an enemy lost from sight", false, true, {-1, -1, -1, -1, -1, -1, 0, 0, 0, 1, 1, 1}},
+  };
+  for (const auto& c : cases) {
+    app::AutoplayBot bot(instant());
+    if (c.route) bot.followRoute({stepAt({0, 0, 50})});
+    std::vector<int> turns;
+    for (int i = 0; i < 360; ++i) {
+      app::BotView v = viewWith({});
+      // Seen for a moment, then behind cover; the view does not move (the bot keeps turning).
+      if (c.lostOnTheLeft && i < 6) v.enemies = {{{-6, 1.6f, 6}, 8.5f, true, 1.8f, 3}};
+      const float x = bot.decide(v, 1.0f / 60).device.rightStick.x;
+      if (i % 30 == 15) turns.push_back(x > 0.01f ? 1 : x < -0.01f ? -1 : 0);
+    }
+    EXPECT_EQ(turns, c.at) << c.what;
+  }
+}
+
+// Long after an enemy went out of sight and out of mind, with no route to follow, the bot walks to
+// where it last saw it; once there, it stops.
+TEST(AutoplayBot, WalksToWhereItLastSawAnEnemy) {
+  app::AutoplayBot bot(instant());
+  const Vec3 seenAt{0, 1.6f, 8};
+  for (int i = 0; i < 6; ++i) bot.decide(viewWith({{seenAt, 8, true, 1.8f, 3}}), 1.0f / 60);
+  const auto walking = [&](Vec3 feet) {
+    app::BotView v = viewWith({});
+    v.feet = feet;
+    v.eye = feet + Vec3{0, 1.6f, 0};
+    return bot.decide(v, 1.0f / 60).device.direction.y > 0.5f;
+  };
+  for (int i = 0; i < 60 * 3.2; ++i) walking({0, 0, 0});  // towards it while it is in mind
+  bool walked = false;
+  for (int i = 0; i < 60 * 5.6; ++i) walked = walking({0, 0, 0}) || walked;
+  EXPECT_FALSE(walked) << "not while it looks round for a while";
+  for (int i = 0; i < 60 * 0.6; ++i) walked = walking({0, 0, 0}) || walked;
+  EXPECT_TRUE(walked);
+  walking({0, 0, 7.5f});
+  EXPECT_FALSE(walking({0, 0, 7.5f})) << "there";
 }
 
 TEST(AutoplayBot, HoldsAStepsKeysOnTheWayToItsPlace) {

@@ -271,4 +271,13 @@ TEST_F(PickupTest, ASciFiChoiceRemovesTheFirstPickupToSeeItOneSecondLater) {
   EXPECT_EQ(left(), 1) << "one of the two is gone: whichever updated first";
 }
 
+TEST_F(PickupTest, AChoiceFromAnEarlierTryOfTheLevelLeavesTheNewPickup) {
+  // The level is left after a sci-fi choice whose pickup was gone; the level is played again.
+  for (SciFiWeaponIndicator* indicator : indicators) engine::destroyImmediate(indicator->object());
+  WeaponSwitching::sciFiContainerTrigger = true;
+  SceneObject::create("SciFiPickup again").addComponent<SciFiWeaponIndicator>().childObjectNO = 23;
+  runFor(1.5f);
+  EXPECT_NE(engine::findObject("SciFiPickup again"), nullptr);
+}
+
 }  // namespace
