@@ -27,6 +27,9 @@ constexpr float kLookDown = 55;                     // degrees below level, ever
 // After longer, with no route to follow, it walks to where it last saw an enemy.
 constexpr float kGoLookAfter = 6;  // seconds
 constexpr float kGoLookFor = 8;    // seconds at most
+// After this long without an enemy at the end of the route, the route is walked back and forth to find
+// the ones left (one may stand where the way it would come by is shut).
+constexpr float kSearchRouteAfter = kGoLookAfter + kGoLookFor + 2;  // seconds
 // A thing to use whose prompt has not shown this long after reaching its place is looked for about
 // where it should be, this far round.
 constexpr float kSearchAfter = 2;      // seconds
@@ -187,6 +190,8 @@ void AutoplayBot::followRoute(std::vector<WalkthroughStep> steps) {
   calmFor_ = 0;
   unseenFor_ = 0;
   lastSeenAt_.reset();
+  searchStep_.reset();
+  searchWay_ = -1;
   lastHealth_.reset();
   turnRoundFor_ = 0;
   singleShot_ = false;
@@ -474,10 +479,11 @@ engine::InputFrame AutoplayBot::decide(const BotView& seen, float dt) {
   } else if (step && step->usesTheWorld() && (!stepPressed_ || step->key != engine::KeyCode::None)) {
     lookAt = step->at;
     // A prompt that does not show where the thing should be: look round about for it (it may have
-    // been knocked aside), in widening circles on the ground.
+    // been knocked aside), in circles on the ground.
     if (!step->prompt.empty() && !step->fire && atStepFor_ > kSearchAfter) {
       const float t = atStepFor_ - kSearchAfter;
-      const float r = std::min(kSearchRadius, 0.4f * t), a = 3.0f * t;
+      // A slow spiral out and back in, again and again, so that every ring round the place is swept.
+      const float r = 0.5f * kSearchRadius * (1 - std::cos(0.6f * t)), a = 1.5f * t;
       *lookAt += Vec3{r * std::cos(a), 0, r * std::sin(a)};
     }
   } else if (target) {
@@ -490,6 +496,16 @@ engine::InputFrame AutoplayBot::decide(const BotView& seen, float dt) {
     lookAt = Vec3{lastSeenAt_->x, view.eye.y, lastSeenAt_->z};
     forward = 1;
     if (lengthOf(flat(*lastSeenAt_ - view.feet)) < 1.5f || unseenFor_ > kGoLookAfter + kGoLookFor) lastSeenAt_.reset();
+  } else if (!step && !route_.empty() && unseenFor_ >= kSearchRouteAfter) {
+    const int last = static_cast<int>(route_.size()) - 1;
+    if (!searchStep_) searchStep_ = last;
+    const Vec3& place = route_[static_cast<size_t>(*searchStep_)].position;
+    if (lengthOf(flat(place - view.feet)) < 1.0f) {
+      if ((*searchStep_ == 0 && searchWay_ < 0) || (*searchStep_ == last && searchWay_ > 0)) searchWay_ = -searchWay_;
+      *searchStep_ += searchWay_;
+    }
+    lookAt = Vec3{place.x, view.eye.y, place.z};
+    forward = 1;
   }
 
   engine::ControllerDevice& d = f.device;

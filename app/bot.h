@@ -200,6 +200,10 @@ class AutoplayBot : public engine::InputSource {
   float calmFor_ = 0;                       // seconds without an enemy near
   float unseenFor_ = 0;                     // seconds without an enemy in sight or in mind
   std::optional<engine::Vec3> lastSeenAt_;  // where an enemy was last in sight
+  // At the end of the route with the level going on and nothing found for long: the step of the route
+  // walked back to, from the last towards the first and back again, to find the enemies left.
+  std::optional<int> searchStep_;
+  int searchWay_ = -1;  // -1 back towards the first step, +1 on again
   std::optional<int> lastHealth_;
   float turnRoundFor_ = 0;  // seconds still to turn round for an attacker out of sight
   std::optional<int> lastClip_;

@@ -369,6 +369,34 @@ TEST(AutoplayBot, WalksToWhereItLastSawAnEnemy) {
   EXPECT_FALSE(walking({0, 0, 7.5f})) << "there";
 }
 
+// At the end of its route with nothing found for long, the bot walks the route back to its first
+// place and on again, to find the enemies left; until then it stays and looks round.
+TEST(AutoplayBot, WalksItsRouteBackAndForthToFindTheEnemiesLeft) {
+  app::AutoplayBot bot(instant());
+  bot.followRoute({stepAt({0, 0, 2}), stepAt({0, 0, 10})});
+  // Whether it walks, standing at `feet` and facing along z (+1 or -1).
+  const auto walking = [&](Vec3 feet, float facing) {
+    app::BotView v = viewWith({});
+    v.feet = feet;
+    v.eye = feet + Vec3{0, 1.6f, 0};
+    v.forward = {0, 0, facing};
+    v.right = {facing, 0, 0};
+    return bot.decide(v, 1.0f / 60).device.direction.y > 0.5f;
+  };
+  for (int i = 0; i < 4; ++i) walking({0, 0, 2}, 1);
+  for (int i = 0; i < 4; ++i) walking({0, 0, 10}, 1);
+  ASSERT_EQ(bot.stepIndex(), 2u) << "the route is done";
+  bool walked = false;
+  for (int i = 0; i < 60 * 15; ++i) walked = walking({0, 0, 10}, -1) || walked;
+  EXPECT_FALSE(walked) << "not at first";
+  for (int i = 0; i < 60 * 2; ++i) walked = walking({0, 0, 10}, -1) || walked;
+  EXPECT_TRUE(walked) << "back towards the first place";
+  EXPECT_TRUE(walking({0, 0, 5}, -1)) << "on the way back";
+  walking({0, 0, 2}, -1);
+  EXPECT_FALSE(walking({0, 0, 2}, -1)) << "at the first place it turns round";
+  EXPECT_TRUE(walking({0, 0, 2}, 1)) << "and walks on to the last again";
+}
+
 TEST(AutoplayBot, HoldsAStepsKeysOnTheWayToItsPlace) {
   app::AutoplayBot bot;
   app::WalkthroughStep over = stepAt({0, 0, 10});
