@@ -193,8 +193,7 @@ RunSummary Session::summary() const {
   s.outcome = observer_.outcome();
   s.levels = observer_.levels();
   for (engine::DataAsset* asset : engine::DataAssets::all()) {
-    if (const auto* gun = dynamic_cast<const gunDesScriptableObject*>(asset); gun && gun->Buy)
-      s.guns.push_back(gun->name);
+    if (const auto* gun = dynamic_cast<const gunDesDataAsset*>(asset); gun && gun->Buy) s.guns.push_back(gun->name);
   }
   return s;
 }

@@ -93,7 +93,7 @@ bool startHordeLevel(engine::Runtime& rt, benchmark::State& state) {
   std::vector<std::string> errors;
   engine::Template* zombie = library.findTemplate("Zombie", errors);
   // A reserve that outlasts every run: the rifle keeps firing, reloading now and then.
-  if (auto* rifle = dynamic_cast<gunDesScriptableObject*>(library.findAsset("Assult", errors))) {
+  if (auto* rifle = dynamic_cast<gunDesDataAsset*>(library.findAsset("Assult", errors))) {
     rifle->AmmoReserve = 100000000;
   }
 

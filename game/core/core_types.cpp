@@ -7,6 +7,6 @@
 
 void registerCoreTypes() {
   engine::registerType<ScoreManager>();
-  engine::registerType<PlayerSettingsScriptableObjects>();
-  engine::registerType<HelicopScriptableObject>();
+  engine::registerType<PlayerSettingsDataAssets>();
+  engine::registerType<HelicopDataAsset>();
 }

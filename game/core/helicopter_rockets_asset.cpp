@@ -2,8 +2,8 @@
 
 #include "engine/core/builder.h"
 
-GW_DEFINE_TYPE(HelicopScriptableObject) {
+GW_DEFINE_TYPE(HelicopDataAsset) {
   t.base<engine::DataAsset>();
-  t.field("_RocketCount", &HelicopScriptableObject::_RocketCount);
-  t.field("haveRocket", &HelicopScriptableObject::haveRocket);
+  t.field("_RocketCount", &HelicopDataAsset::_RocketCount);
+  t.field("haveRocket", &HelicopDataAsset::haveRocket);
 }

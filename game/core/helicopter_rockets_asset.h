@@ -3,9 +3,9 @@
 #include "engine/core/reflect.h"
 #include "engine/persist/data_asset.h"
 
-class HelicopScriptableObject : public engine::DataAsset {
+class HelicopDataAsset : public engine::DataAsset {
  public:
-  GW_REFLECT(HelicopScriptableObject);
+  GW_REFLECT(HelicopDataAsset);
 
   int _RocketCount = 0;
   bool haveRocket = false;

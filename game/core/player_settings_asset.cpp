@@ -2,19 +2,19 @@
 
 #include "engine/core/builder.h"
 
-GW_DEFINE_TYPE(PlayerSettingsScriptableObjects) {
+GW_DEFINE_TYPE(PlayerSettingsDataAssets) {
   t.base<engine::DataAsset>();
-  t.field("healthBooster", &PlayerSettingsScriptableObjects::healthBooster);
-  t.field("healthBoosterPrice", &PlayerSettingsScriptableObjects::healthBoosterPrice);
-  t.field("MultiRockets", &PlayerSettingsScriptableObjects::MultiRockets);
-  t.field("MultirocketPrice", &PlayerSettingsScriptableObjects::MultirocketPrice);
-  t.field("SecondChance", &PlayerSettingsScriptableObjects::SecondChance);
-  t.field("secondChancePrice", &PlayerSettingsScriptableObjects::secondChancePrice);
-  t.field("TotalGold", &PlayerSettingsScriptableObjects::TotalGold);
-  t.field("healthBoosterBool", &PlayerSettingsScriptableObjects::healthBoosterBool);
-  t.field("HaveMultirocketBool", &PlayerSettingsScriptableObjects::HaveMultirocketBool);
-  t.field("Vibration", &PlayerSettingsScriptableObjects::Vibration);
-  t.field("GameAudio", &PlayerSettingsScriptableObjects::GameAudio);
-  t.field("gameMusic", &PlayerSettingsScriptableObjects::gameMusic);
-  t.field("PlayerTemperoryHealth", &PlayerSettingsScriptableObjects::PlayerTemperoryHealth);
+  t.field("healthBooster", &PlayerSettingsDataAssets::healthBooster);
+  t.field("healthBoosterPrice", &PlayerSettingsDataAssets::healthBoosterPrice);
+  t.field("MultiRockets", &PlayerSettingsDataAssets::MultiRockets);
+  t.field("MultirocketPrice", &PlayerSettingsDataAssets::MultirocketPrice);
+  t.field("SecondChance", &PlayerSettingsDataAssets::SecondChance);
+  t.field("secondChancePrice", &PlayerSettingsDataAssets::secondChancePrice);
+  t.field("TotalGold", &PlayerSettingsDataAssets::TotalGold);
+  t.field("healthBoosterBool", &PlayerSettingsDataAssets::healthBoosterBool);
+  t.field("HaveMultirocketBool", &PlayerSettingsDataAssets::HaveMultirocketBool);
+  t.field("Vibration", &PlayerSettingsDataAssets::Vibration);
+  t.field("GameAudio", &PlayerSettingsDataAssets::GameAudio);
+  t.field("gameMusic", &PlayerSettingsDataAssets::gameMusic);
+  t.field("PlayerTemperoryHealth", &PlayerSettingsDataAssets::PlayerTemperoryHealth);
 }

@@ -4,9 +4,9 @@
 #include "engine/core/reflect.h"
 #include "engine/persist/data_asset.h"
 
-class PlayerSettingsScriptableObjects : public engine::DataAsset {
+class PlayerSettingsDataAssets : public engine::DataAsset {
  public:
-  GW_REFLECT(PlayerSettingsScriptableObjects);
+  GW_REFLECT(PlayerSettingsDataAssets);
 
   int healthBooster = 0;
   int healthBoosterPrice = 0;

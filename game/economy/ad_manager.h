@@ -28,7 +28,7 @@ struct AdRequest;
 struct Reward;
 }  // namespace engine
 
-class gunDesScriptableObject;
+class gunDesDataAsset;
 
 class AdManager : public engine::Component {
  public:
@@ -50,7 +50,7 @@ class AdManager : public engine::Component {
   bool doubleRewardBool = false;
   engine::Ref<engine::SceneObject> hudcanvas;
   // The gun the gun-unlock video gives away.
-  gunDesScriptableObject* MachineGun = nullptr;
+  gunDesDataAsset* MachineGun = nullptr;
   bool publishingApp = false;
 
   // Becomes Instance, survives scene loads, and requests a video, an interstitial and a banner.

@@ -46,7 +46,7 @@ void Buying::buyGuns() {
 
 void Buying::DecreaseCoin() {
   if (!gunUpdate) return;
-  gunDesScriptableObject& gun = *gunUpdate;
+  gunDesDataAsset& gun = *gunUpdate;
   int& coins = PlayerPrefManager::coins;
   bool upgraded = false;
   if (coins < 0) {

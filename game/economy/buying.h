@@ -14,13 +14,13 @@
 #include "engine/core/handle.h"
 #include "engine/core/reflect.h"
 
-class gunDesScriptableObject;
+class gunDesDataAsset;
 
 class Buying : public engine::Component {
  public:
   GW_REFLECT(Buying);
 
-  gunDesScriptableObject* gunUpdate = nullptr;
+  gunDesDataAsset* gunUpdate = nullptr;
   engine::Ref<engine::Component> uibutton;  // the menu's UIButtonSystem among the parents, when created
   int upgrademultiplyer = 2;
 

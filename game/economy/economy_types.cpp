@@ -26,9 +26,9 @@
 
 void registerEconomyTypes() {
   engine::registerType<PersistableSO>();
-  engine::registerType<ResetScriptableObjects>();
-  engine::registerType<PlayerScriptableObjectDisplay>();
-  engine::registerType<HelicopScriptableDisplay>();
+  engine::registerType<ResetDataAssets>();
+  engine::registerType<PlayerDataAssetDisplay>();
+  engine::registerType<HelicopDataAssetDisplay>();
   engine::registerType<UserSettings>();
   engine::registerType<DesktopSettingsPanel>();
   engine::registerType<Sound>();

@@ -8,13 +8,13 @@
 #include "engine/core/handle.h"
 #include "engine/core/reflect.h"
 
-class PlayerSettingsScriptableObjects;
+class PlayerSettingsDataAssets;
 
 class PlayerBuying : public engine::Component {
  public:
   GW_REFLECT(PlayerBuying);
 
-  PlayerSettingsScriptableObjects* playerBuying = nullptr;
+  PlayerSettingsDataAssets* playerBuying = nullptr;
   engine::Ref<engine::Component> uibutton;  // the UIButtonSystem on the same object, when created
 
   void created() override;

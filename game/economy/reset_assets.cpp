@@ -4,8 +4,8 @@
 #include "game/core/player_settings_asset.h"
 #include "game/weapons/gun_description_asset.h"
 
-GW_DEFINE_TYPE(ResetScriptableObjects) {
-  using R = ResetScriptableObjects;
+GW_DEFINE_TYPE(ResetDataAssets) {
+  using R = ResetDataAssets;
   t.field("Assult", &R::Assult);
   t.field("machineGun", &R::machineGun);
   t.field("pistol", &R::pistol);
@@ -32,7 +32,7 @@ struct UpgradeDefaults {
   float critical, reload, accuracy, fireRate, damage;
 };
 
-void resetUpgrades(gunDesScriptableObject& gun, const UpgradeDefaults& d, int damage, int upgradeAmount) {
+void resetUpgrades(gunDesDataAsset& gun, const UpgradeDefaults& d, int damage, int upgradeAmount) {
   gun.Damage = damage;
   gun.CriticalUpgrade = d.critical;
   gun.ReloadUpgrade = d.reload;
@@ -44,7 +44,7 @@ void resetUpgrades(gunDesScriptableObject& gun, const UpgradeDefaults& d, int da
 
 }  // namespace
 
-void ResetScriptableObjects::resetToDefault() {
+void ResetDataAssets::resetToDefault() {
   PlayerPref();
   AssultGun();
   machinegun();
@@ -55,9 +55,9 @@ void ResetScriptableObjects::resetToDefault() {
   shoulderMissile();
 }
 
-void ResetScriptableObjects::PlayerPref() {
+void ResetDataAssets::PlayerPref() {
   if (!playerPrefrence) return;
-  PlayerSettingsScriptableObjects& p = *playerPrefrence;
+  PlayerSettingsDataAssets& p = *playerPrefrence;
   p.healthBooster = 1;
   p.healthBoosterPrice = 1000;
   p.MultiRockets = 1;
@@ -69,9 +69,9 @@ void ResetScriptableObjects::PlayerPref() {
   if (p.MultiRockets > 0) p.HaveMultirocketBool = true;
 }
 
-void ResetScriptableObjects::AssultGun() {
+void ResetDataAssets::AssultGun() {
   if (!Assult) return;
-  gunDesScriptableObject& g = *Assult;
+  gunDesDataAsset& g = *Assult;
   g.upgradeStar = 2;
   g.DMGImage = 0.5f;
   g.ACC = 0.12f;
@@ -83,44 +83,44 @@ void ResetScriptableObjects::AssultGun() {
   g.BuyingAmount = 13000;
 }
 
-void ResetScriptableObjects::machinegun() {
+void ResetDataAssets::machinegun() {
   if (!machineGun) return;
-  gunDesScriptableObject& g = *machineGun;
+  gunDesDataAsset& g = *machineGun;
   g.upgradeStar = 0;
   g.DMGImage = 0.5f;
   resetUpgrades(g, {0.1f, 0.1f, 0.3f, 0.1f, 0.2f}, 30, 7000);
   g.BuyingAmount = 20000;
 }
 
-void ResetScriptableObjects::pistal() {
+void ResetDataAssets::pistal() {
   if (!pistol) return;
   pistol->upgradeStar = 3;
   resetUpgrades(*pistol, {0.1f, 0.1f, 0.2f, 0.4f, 0.01f}, 3, 500);
   pistol->Buy = true;
 }
 
-void ResetScriptableObjects::ShotGun() {
+void ResetDataAssets::ShotGun() {
   if (!shotGun) return;
   shotGun->upgradeStar = 0;
   resetUpgrades(*shotGun, {0.2f, 0.2f, 0.4f, 0.1f, 0.3f}, 25, 2000);
   shotGun->BuyingAmount = 15000;
 }
 
-void ResetScriptableObjects::Sniper() {
+void ResetDataAssets::Sniper() {
   if (!sniper) return;
   resetUpgrades(*sniper, {0.6f, 0.2f, 0.3f, 0.32f, 0.5f}, 40, 40000);
   sniper->BuyingAmount = 25000;
 }
 
-void ResetScriptableObjects::submachine() {
+void ResetDataAssets::submachine() {
   if (!subMachinegun) return;
   resetUpgrades(*subMachinegun, {0.3f, 0.4f, 0.4f, 0.6f, 0.5f}, 50, 10000);
   subMachinegun->BuyingAmount = 35000;
 }
 
-void ResetScriptableObjects::shoulderMissile() {
+void ResetDataAssets::shoulderMissile() {
   if (!shoulderLaunchedMissile) return;
-  gunDesScriptableObject& g = *shoulderLaunchedMissile;
+  gunDesDataAsset& g = *shoulderLaunchedMissile;
   g.upgradeStar = 5;
   g.Damage = 100;
   g.upgradeAmount = 50000;

@@ -6,21 +6,21 @@
 #include "engine/core/component.h"
 #include "engine/core/reflect.h"
 
-class gunDesScriptableObject;
-class PlayerSettingsScriptableObjects;
+class gunDesDataAsset;
+class PlayerSettingsDataAssets;
 
-class ResetScriptableObjects : public engine::Component {
+class ResetDataAssets : public engine::Component {
  public:
-  GW_REFLECT(ResetScriptableObjects);
+  GW_REFLECT(ResetDataAssets);
 
-  gunDesScriptableObject* Assult = nullptr;
-  gunDesScriptableObject* machineGun = nullptr;
-  gunDesScriptableObject* pistol = nullptr;
-  gunDesScriptableObject* shotGun = nullptr;
-  gunDesScriptableObject* shoulderLaunchedMissile = nullptr;
-  gunDesScriptableObject* sniper = nullptr;
-  gunDesScriptableObject* subMachinegun = nullptr;
-  PlayerSettingsScriptableObjects* playerPrefrence = nullptr;
+  gunDesDataAsset* Assult = nullptr;
+  gunDesDataAsset* machineGun = nullptr;
+  gunDesDataAsset* pistol = nullptr;
+  gunDesDataAsset* shotGun = nullptr;
+  gunDesDataAsset* shoulderLaunchedMissile = nullptr;
+  gunDesDataAsset* sniper = nullptr;
+  gunDesDataAsset* subMachinegun = nullptr;
+  PlayerSettingsDataAssets* playerPrefrence = nullptr;
 
   // Every step below, in this order: PlayerPref, AssultGun, machinegun, pistal, ShotGun, Sniper,
   // submachine, shoulderMissile. A step whose asset is not set is skipped.

@@ -20,7 +20,7 @@ class SceneObject;
 
 class MultiRocketLaunch;
 class PlayerHealth;
-class PlayerSettingsScriptableObjects;
+class PlayerSettingsDataAssets;
 
 class secondChanceButton : public engine::Component {
  public:
@@ -29,7 +29,7 @@ class secondChanceButton : public engine::Component {
   // Raised when the second-chance video pays; the next frame revives the player and lowers it.
   static inline engine::Static<bool> launchSavePlayerCode{false};
 
-  PlayerSettingsScriptableObjects* playerobject = nullptr;
+  PlayerSettingsDataAssets* playerobject = nullptr;
   engine::Ref<PlayerHealth> player;
   engine::Ref<engine::SceneObject> gameManager;
   engine::Ref<engine::Button> button;

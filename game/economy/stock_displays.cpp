@@ -7,17 +7,17 @@
 #include "game/core/helicopter_rockets_asset.h"
 #include "game/core/player_settings_asset.h"
 
-GW_DEFINE_TYPE(PlayerScriptableObjectDisplay) {
-  t.field("player", &PlayerScriptableObjectDisplay::player);
-  t.field("healhText", &PlayerScriptableObjectDisplay::healhText);
-  t.field("rocketText", &PlayerScriptableObjectDisplay::rocketText);
-  t.field("secondChance", &PlayerScriptableObjectDisplay::secondChance);
+GW_DEFINE_TYPE(PlayerDataAssetDisplay) {
+  t.field("player", &PlayerDataAssetDisplay::player);
+  t.field("healhText", &PlayerDataAssetDisplay::healhText);
+  t.field("rocketText", &PlayerDataAssetDisplay::rocketText);
+  t.field("secondChance", &PlayerDataAssetDisplay::secondChance);
 }
 
-GW_DEFINE_TYPE(HelicopScriptableDisplay) {
-  t.field("HeliStuffs", &HelicopScriptableDisplay::HeliStuffs);
-  t.field("rocketAmount", &HelicopScriptableDisplay::rocketAmount);
-  t.method("rocket", &HelicopScriptableDisplay::rocket);
+GW_DEFINE_TYPE(HelicopDataAssetDisplay) {
+  t.field("HeliStuffs", &HelicopDataAssetDisplay::HeliStuffs);
+  t.field("rocketAmount", &HelicopDataAssetDisplay::rocketAmount);
+  t.method("rocket", &HelicopDataAssetDisplay::rocket);
 }
 
 namespace {
@@ -26,13 +26,13 @@ void show(const engine::Ref<engine::Text>& text, int value) {
 }
 }  // namespace
 
-void PlayerScriptableObjectDisplay::frame() {
+void PlayerDataAssetDisplay::frame() {
   if (!player) return;
   show(healhText, player->healthBooster);
   show(rocketText, player->MultiRockets);
   show(secondChance, player->SecondChance);
 }
 
-void HelicopScriptableDisplay::frame() {
+void HelicopDataAssetDisplay::frame() {
   if (HeliStuffs) show(rocketAmount, HeliStuffs->_RocketCount);
 }

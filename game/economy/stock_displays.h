@@ -8,24 +8,24 @@
 namespace engine {
 class Text;
 }
-class HelicopScriptableObject;
-class PlayerSettingsScriptableObjects;
+class HelicopDataAsset;
+class PlayerSettingsDataAssets;
 
-class PlayerScriptableObjectDisplay : public engine::Component {
+class PlayerDataAssetDisplay : public engine::Component {
  public:
-  GW_REFLECT(PlayerScriptableObjectDisplay);
+  GW_REFLECT(PlayerDataAssetDisplay);
 
-  PlayerSettingsScriptableObjects* player = nullptr;
+  PlayerSettingsDataAssets* player = nullptr;
   engine::Ref<engine::Text> healhText, rocketText, secondChance;
 
   void frame() override;
 };
 
-class HelicopScriptableDisplay : public engine::Component {
+class HelicopDataAssetDisplay : public engine::Component {
  public:
-  GW_REFLECT(HelicopScriptableDisplay);
+  GW_REFLECT(HelicopDataAssetDisplay);
 
-  HelicopScriptableObject* HeliStuffs = nullptr;
+  HelicopDataAsset* HeliStuffs = nullptr;
   engine::Ref<engine::Text> rocketAmount;
 
   void frame() override;

@@ -8,7 +8,7 @@
 #include "game/core/player_settings_asset.h"
 
 GW_DEFINE_TYPE(UserSettings) {
-  t.field("scriptableObject", &UserSettings::scriptableObject);
+  t.field("dataAsset", &UserSettings::dataAsset);
   t.field("togal", &UserSettings::togal);
   t.field("backgroundMusic", &UserSettings::backgroundMusic);
   t.method("toggleClicked", &UserSettings::toggleClicked);
@@ -19,26 +19,26 @@ GW_DEFINE_TYPE(UserSettings) {
 void UserSettings::firstFrame() { gameBg = engine::findObject("GameBGMusic"); }
 
 void UserSettings::frame() {
-  if (!scriptableObject) return;
+  if (!dataAsset) return;
   GameMusic();
-  if (togal) togal->setIsOn(scriptableObject->Vibration);
+  if (togal) togal->setIsOn(dataAsset->Vibration);
 }
 
 void UserSettings::toggleClicked() {
-  if (!scriptableObject || !togal) return;
-  scriptableObject->Vibration = togal->isOn();
-  engine::log::debug(scriptableObject->Vibration ? "Toggle  tic hua hai " : "Toggle  untic hua hai ");
+  if (!dataAsset || !togal) return;
+  dataAsset->Vibration = togal->isOn();
+  engine::log::debug(dataAsset->Vibration ? "Toggle  tic hua hai " : "Toggle  untic hua hai ");
 }
 
 void UserSettings::gameMusicToggeled() {
-  if (scriptableObject && backgroundMusic) scriptableObject->gameMusic = backgroundMusic->isOn();
+  if (dataAsset && backgroundMusic) dataAsset->gameMusic = backgroundMusic->isOn();
 }
 
 void UserSettings::GameMusic() {
-  if (!scriptableObject) return;
+  if (!dataAsset) return;
   if (gameBg) {
     if (auto* music = gameBg->getComponent<engine::AudioSource>())
-      music->volume = scriptableObject->gameMusic ? kMusicVolume : 0.0f;
+      music->volume = dataAsset->gameMusic ? kMusicVolume : 0.0f;
   }
-  if (backgroundMusic) backgroundMusic->setIsOn(scriptableObject->gameMusic);
+  if (backgroundMusic) backgroundMusic->setIsOn(dataAsset->gameMusic);
 }

@@ -10,7 +10,7 @@ namespace engine {
 class SceneObject;
 class Toggle;
 }  // namespace engine
-class PlayerSettingsScriptableObjects;
+class PlayerSettingsDataAssets;
 
 class UserSettings : public engine::Component {
  public:
@@ -18,7 +18,7 @@ class UserSettings : public engine::Component {
 
   static constexpr float kMusicVolume = 0.904f;
 
-  PlayerSettingsScriptableObjects* scriptableObject = nullptr;
+  PlayerSettingsDataAssets* dataAsset = nullptr;
   engine::Ref<engine::Toggle> togal;
   engine::Ref<engine::Toggle> backgroundMusic;
   engine::Ref<engine::SceneObject> gameBg;  // "GameBGMusic", found on the first frame

@@ -13,7 +13,7 @@ class SceneObject;
 }
 
 class PlayerHealth;
-class PlayerSettingsScriptableObjects;
+class PlayerSettingsDataAssets;
 
 inline constexpr size_t kHealthPickupIndicator = 7;
 
@@ -34,7 +34,7 @@ class HealthBooster : public engine::Component {
  public:
   GW_REFLECT(HealthBooster);
 
-  PlayerSettingsScriptableObjects* playerobject = nullptr;
+  PlayerSettingsDataAssets* playerobject = nullptr;
   engine::Ref<engine::SceneObject> playerhealth;
   engine::Ref<engine::SceneObject> pickUpHealthUIImage;
 

@@ -15,13 +15,13 @@ class Text;
 }  // namespace engine
 
 class PlayerMovement;
-class PlayerSettingsScriptableObjects;
+class PlayerSettingsDataAssets;
 
 class PlayerHealth : public engine::Component {
  public:
   GW_REFLECT(PlayerHealth);
 
-  PlayerSettingsScriptableObjects* startingHealth = nullptr;
+  PlayerSettingsDataAssets* startingHealth = nullptr;
   engine::Ref<engine::Text> HealthTextBox;
   // No clamp either way: pickups and the second chance add to it, hits can take it below 0.
   int currentHealth = 0;

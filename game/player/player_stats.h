@@ -5,13 +5,13 @@
 #include "engine/core/reflect.h"
 #include "engine/core/statics.h"
 
-class PlayerSettingsScriptableObjects;
+class PlayerSettingsDataAssets;
 
 class PlayerStats : public engine::Component {
  public:
   GW_REFLECT(PlayerStats);
 
-  PlayerSettingsScriptableObjects* startingHealth = nullptr;  // the settings asset; not read here
+  PlayerSettingsDataAssets* startingHealth = nullptr;  // the settings asset; not read here
   static inline engine::Static<int> Rounds{0};
 
   void firstFrame() override { Rounds = 0; }

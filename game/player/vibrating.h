@@ -4,13 +4,13 @@
 #include "engine/core/component.h"
 #include "engine/core/reflect.h"
 
-class PlayerSettingsScriptableObjects;
+class PlayerSettingsDataAssets;
 
 class Vibrating : public engine::Component {
  public:
   GW_REFLECT(Vibrating);
 
-  PlayerSettingsScriptableObjects* playerSettings = nullptr;
+  PlayerSettingsDataAssets* playerSettings = nullptr;
 
   void frame() override;
 };

@@ -25,7 +25,7 @@ class Template;
 class CameraController;
 class EnemyHealth;
 class PlayerMovement;
-class gunDesScriptableObject;
+class gunDesDataAsset;
 
 class Gun_Controller : public WeaponInHand {
  public:
@@ -33,7 +33,7 @@ class Gun_Controller : public WeaponInHand {
 
   engine::Ref<engine::LineRenderer> gunLine;
   engine::Ref<engine::SceneObject> FireSpotposition;
-  gunDesScriptableObject* gun = nullptr;
+  gunDesDataAsset* gun = nullptr;
   int damage = 0;
   engine::Ref<EnemyHealth> enemyHealth;
   engine::Ref<engine::SceneObject> shootingImages;

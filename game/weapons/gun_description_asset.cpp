@@ -3,29 +3,29 @@
 #include "engine/core/builder.h"
 #include "engine/core/log.h"
 
-GW_DEFINE_TYPE(gunDesScriptableObject) {
+GW_DEFINE_TYPE(gunDesDataAsset) {
   t.base<engine::DataAsset>();
-  t.field("name", &gunDesScriptableObject::name);
-  t.field("description", &gunDesScriptableObject::description);
-  t.field("upgradeStar", &gunDesScriptableObject::upgradeStar);
-  t.field("DMGImage", &gunDesScriptableObject::DMGImage);
-  t.field("ACC", &gunDesScriptableObject::ACC);
-  t.field("FRate", &gunDesScriptableObject::FRate);
-  t.field("Reload", &gunDesScriptableObject::Reload);
-  t.field("critical", &gunDesScriptableObject::critical);
-  t.field("Duarbility", &gunDesScriptableObject::Duarbility);
-  t.field("Damage", &gunDesScriptableObject::Damage);
-  t.field("AmmoReserve", &gunDesScriptableObject::AmmoReserve);
-  t.field("CriticalUpgrade", &gunDesScriptableObject::CriticalUpgrade);
-  t.field("ReloadUpgrade", &gunDesScriptableObject::ReloadUpgrade);
-  t.field("ACCUpgrade", &gunDesScriptableObject::ACCUpgrade);
-  t.field("FrateUpgrade", &gunDesScriptableObject::FrateUpgrade);
-  t.field("DMGUpgrade", &gunDesScriptableObject::DMGUpgrade);
-  t.field("PriceReserveAmmo", &gunDesScriptableObject::PriceReserveAmmo);
-  t.field("upgradeAmount", &gunDesScriptableObject::upgradeAmount);
-  t.field("MaximumUpgrade", &gunDesScriptableObject::MaximumUpgrade);
-  t.field("Buy", &gunDesScriptableObject::Buy);
-  t.field("BuyingAmount", &gunDesScriptableObject::BuyingAmount);
+  t.field("name", &gunDesDataAsset::name);
+  t.field("description", &gunDesDataAsset::description);
+  t.field("upgradeStar", &gunDesDataAsset::upgradeStar);
+  t.field("DMGImage", &gunDesDataAsset::DMGImage);
+  t.field("ACC", &gunDesDataAsset::ACC);
+  t.field("FRate", &gunDesDataAsset::FRate);
+  t.field("Reload", &gunDesDataAsset::Reload);
+  t.field("critical", &gunDesDataAsset::critical);
+  t.field("Duarbility", &gunDesDataAsset::Duarbility);
+  t.field("Damage", &gunDesDataAsset::Damage);
+  t.field("AmmoReserve", &gunDesDataAsset::AmmoReserve);
+  t.field("CriticalUpgrade", &gunDesDataAsset::CriticalUpgrade);
+  t.field("ReloadUpgrade", &gunDesDataAsset::ReloadUpgrade);
+  t.field("ACCUpgrade", &gunDesDataAsset::ACCUpgrade);
+  t.field("FrateUpgrade", &gunDesDataAsset::FrateUpgrade);
+  t.field("DMGUpgrade", &gunDesDataAsset::DMGUpgrade);
+  t.field("PriceReserveAmmo", &gunDesDataAsset::PriceReserveAmmo);
+  t.field("upgradeAmount", &gunDesDataAsset::upgradeAmount);
+  t.field("MaximumUpgrade", &gunDesDataAsset::MaximumUpgrade);
+  t.field("Buy", &gunDesDataAsset::Buy);
+  t.field("BuyingAmount", &gunDesDataAsset::BuyingAmount);
 }
 
-void gunDesScriptableObject::Print() const { engine::log::debug(name + description + std::to_string(Damage)); }
+void gunDesDataAsset::Print() const { engine::log::debug(name + description + std::to_string(Damage)); }

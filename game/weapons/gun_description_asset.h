@@ -6,9 +6,9 @@
 #include "engine/core/reflect.h"
 #include "engine/persist/data_asset.h"
 
-class gunDesScriptableObject : public engine::DataAsset {
+class gunDesDataAsset : public engine::DataAsset {
  public:
-  GW_REFLECT(gunDesScriptableObject);
+  GW_REFLECT(gunDesDataAsset);
 
   std::string name;
   std::string description;

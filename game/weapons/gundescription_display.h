@@ -9,13 +9,13 @@ class Image;
 class Text;
 }  // namespace engine
 
-class gunDesScriptableObject;
+class gunDesDataAsset;
 
 class GundescriptionDisplay : public engine::Component {
  public:
   GW_REFLECT(GundescriptionDisplay);
 
-  gunDesScriptableObject* gun = nullptr;
+  gunDesDataAsset* gun = nullptr;
   engine::Ref<engine::Text> upgradestarText, nameText;
   engine::Ref<engine::Image> DMGImage, DMGUpgardeImage, Acuracy, AccuracyUpgrade, FRate, FRateUpgrade, relode,
       relodeUpgrade, Critical, CriticalUpgrade, durability;

@@ -6,9 +6,9 @@
 
 GW_DEFINE_TYPE(GunsActivating) {
   t.field("gun", &GunsActivating::gun);
-  t.field("gunScriptable", &GunsActivating::gunScriptable);
+  t.field("gunDataAsset", &GunsActivating::gunDataAsset);
 }
 
 void GunsActivating::frame() {
-  if (gun && gunScriptable && gunScriptable->Buy) gun->setActive(true);
+  if (gun && gunDataAsset && gunDataAsset->Buy) gun->setActive(true);
 }

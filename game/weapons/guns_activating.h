@@ -9,14 +9,14 @@ namespace engine {
 class SceneObject;
 }
 
-class gunDesScriptableObject;
+class gunDesDataAsset;
 
 class GunsActivating : public engine::Component {
  public:
   GW_REFLECT(GunsActivating);
 
   engine::Ref<engine::SceneObject> gun;
-  gunDesScriptableObject* gunScriptable = nullptr;
+  gunDesDataAsset* gunDataAsset = nullptr;
 
   void frame() override;
 };

@@ -3,11 +3,11 @@
 #include "engine/core/component.h"
 #include "engine/core/reflect.h"
 
-class gunDesScriptableObject;
+class gunDesDataAsset;
 
 class machineGunFree : public engine::Component {
  public:
   GW_REFLECT(machineGunFree);
 
-  gunDesScriptableObject* gun = nullptr;
+  gunDesDataAsset* gun = nullptr;
 };

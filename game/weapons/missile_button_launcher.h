@@ -12,13 +12,13 @@ class Button;
 class SceneObject;
 }  // namespace engine
 
-class HelicopScriptableObject;
+class HelicopDataAsset;
 
 class MissileButtonLauncher : public engine::Component {
  public:
   GW_REFLECT(MissileButtonLauncher);
 
-  HelicopScriptableObject* heliObject = nullptr;
+  HelicopDataAsset* heliObject = nullptr;
   bool missilebool = false;
   engine::Ref<engine::SceneObject> missilebutton;
   engine::Ref<engine::AnimationController> anim;

@@ -36,7 +36,7 @@ void MissileLauncher::firstFrame() {
 void MissileLauncher::UpdateTarget() { target = nearestTarget(transform().position(), enemyTag, range); }
 
 void MissileLauncher::frame() {
-  HelicopScriptableObject* heli = missileButtonLauncher ? missileButtonLauncher->heliObject : nullptr;
+  HelicopDataAsset* heli = missileButtonLauncher ? missileButtonLauncher->heliObject : nullptr;
   if (heli && heli->_RocketCount <= 0) heli->haveRocket = false;
   if (missileButtonLauncher) missileButtonLauncher->missilebool = false;
   if (!target) return;

@@ -10,13 +10,13 @@ class Button;
 class SceneObject;
 }  // namespace engine
 
-class PlayerSettingsScriptableObjects;
+class PlayerSettingsDataAssets;
 
 class MultiRocket : public engine::Component {
  public:
   GW_REFLECT(MultiRocket);
 
-  PlayerSettingsScriptableObjects* playerObject = nullptr;
+  PlayerSettingsDataAssets* playerObject = nullptr;
   engine::Ref<engine::SceneObject> multiRocketLaunch;
   engine::Ref<engine::Button> MultirocketButton;
   bool xbool = false;

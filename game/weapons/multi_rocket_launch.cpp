@@ -32,14 +32,14 @@ void MultiRocketLaunch::firstFrame() {
   invokeRepeating("UpdateTarget", 0, 0.5f);
 }
 
-PlayerSettingsScriptableObjects* MultiRocketLaunch::settings() const {
+PlayerSettingsDataAssets* MultiRocketLaunch::settings() const {
   return multiRocket ? multiRocket->playerObject : nullptr;
 }
 
 void MultiRocketLaunch::UpdateTarget() { target = nearestTarget(transform().position(), enemyTag, range); }
 
 void MultiRocketLaunch::frame() {
-  PlayerSettingsScriptableObjects* stock = settings();
+  PlayerSettingsDataAssets* stock = settings();
   if (multiRocket) multiRocket->xbool = false;
   // The button's flag follows the stock both ways, so rockets bought after the stock ran out can be
   // fired again.

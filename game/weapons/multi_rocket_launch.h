@@ -16,7 +16,7 @@ class Transform;
 }  // namespace engine
 
 class MultiRocket;
-class PlayerSettingsScriptableObjects;
+class PlayerSettingsDataAssets;
 
 class MultiRocketLaunch : public engine::Component {
  public:
@@ -41,5 +41,5 @@ class MultiRocketLaunch : public engine::Component {
 
  private:
   engine::Routine SecondRocket();
-  PlayerSettingsScriptableObjects* settings() const;
+  PlayerSettingsDataAssets* settings() const;
 };

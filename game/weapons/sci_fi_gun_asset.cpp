@@ -2,9 +2,9 @@
 
 #include "engine/core/builder.h"
 
-GW_DEFINE_TYPE(SciFiScriptableObject) {
+GW_DEFINE_TYPE(SciFiDataAsset) {
   t.base<engine::DataAsset>();
-  t.field("name", &SciFiScriptableObject::name);
-  t.field("totalBullets", &SciFiScriptableObject::totalBullets);
-  t.field("damage", &SciFiScriptableObject::damage);
+  t.field("name", &SciFiDataAsset::name);
+  t.field("totalBullets", &SciFiDataAsset::totalBullets);
+  t.field("damage", &SciFiDataAsset::damage);
 }

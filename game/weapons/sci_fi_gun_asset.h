@@ -6,9 +6,9 @@
 #include "engine/core/reflect.h"
 #include "engine/persist/data_asset.h"
 
-class SciFiScriptableObject : public engine::DataAsset {
+class SciFiDataAsset : public engine::DataAsset {
  public:
-  GW_REFLECT(SciFiScriptableObject);
+  GW_REFLECT(SciFiDataAsset);
 
   std::string name;
   int totalBullets = 0;

@@ -39,7 +39,7 @@ bool TurretFire::korvatUp() const {
 // The current gun: its effects controller, its description, the HUD bar and the gun's animation.
 void TurretFire::readGun() {
   fxController = player ? player->getComponentInChildren<engine::SciFiEffects>() : nullptr;
-  sciFiSO = fxController ? dynamic_cast<SciFiScriptableObject*>(fxController->gunAsset) : nullptr;
+  sciFiSO = fxController ? dynamic_cast<SciFiDataAsset*>(fxController->gunAsset) : nullptr;
   if (sciFiSO) {
     totalbullet = static_cast<float>(sciFiSO->totalBullets);
     damage = sciFiSO->damage;

@@ -18,7 +18,7 @@ class SceneObject;
 class SciFiEffects;
 }  // namespace engine
 
-class SciFiScriptableObject;
+class SciFiDataAsset;
 
 class TurretFire : public engine::Component {
  public:
@@ -27,7 +27,7 @@ class TurretFire : public engine::Component {
   // Raised whenever firing stops.
   static inline engine::EventList<> OnStopWeapon;
 
-  SciFiScriptableObject* sciFiSO = nullptr;
+  SciFiDataAsset* sciFiSO = nullptr;
   engine::Ref<engine::SciFiEffects> fxController;
   engine::Ref<engine::SceneObject> mainCamera;
   float range = 200;

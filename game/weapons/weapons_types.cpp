@@ -39,7 +39,7 @@
 #include "game/weapons/weapon_switching.h"
 
 void registerWeaponsTypes() {
-  engine::registerType<gunDesScriptableObject>();
+  engine::registerType<gunDesDataAsset>();
   engine::registerType<Gun_Controller>();
   engine::registerType<Ammo>();
   engine::registerType<GundescriptionDisplay>();
@@ -73,7 +73,7 @@ void registerWeaponsTypes() {
   engine::registerType<GunsActivating>();
   engine::registerType<Gunfound>();
   engine::registerType<machineGunFree>();
-  engine::registerType<SciFiScriptableObject>();
+  engine::registerType<SciFiDataAsset>();
   engine::registerType<SciFiWeaponIndicator>();
   engine::registerType<TurretFire>();
   engine::registerType<TurretFireIpointerHandler>();

@@ -228,7 +228,7 @@ TEST_F(Level2Story, ThePlayerWhoFollowsTheObjectivesWinsWithTheAllysHelpAndUnloc
 
 TEST_F(Level2Story, AGunBoughtInTheShopIsOnTheWheelAndItsAmmunitionShowsOnceInHand) {
   ASSERT_TRUE(loaded);
-  auto* rifle = engine::DataAssets::find<gunDesScriptableObject>("Assult");
+  auto* rifle = engine::DataAssets::find<gunDesDataAsset>("Assult");
   ASSERT_NE(rifle, nullptr);
   const bool owned = rifle->Buy;
   step();

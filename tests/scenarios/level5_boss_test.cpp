@@ -54,8 +54,8 @@ class Level5Boss : public gwtest::EngineTest {
     engine::random::seed(1);
     input = &rt.service<engine::Input>().emplaceSource<engine::ScriptedInput>();
     loaded = rt.service<engine::SceneManager>().loadScene("Level5");
-    settings = engine::DataAssets::find<PlayerSettingsScriptableObjects>("PlayerSettings");
-    heli = engine::DataAssets::find<HelicopScriptableObject>("HelicopterRockets");
+    settings = engine::DataAssets::find<PlayerSettingsDataAssets>("PlayerSettings");
+    heli = engine::DataAssets::find<HelicopDataAsset>("HelicopterRockets");
   }
 
   const std::string& scene() { return rt.service<engine::SceneManager>().activeSceneName(); }
@@ -100,8 +100,8 @@ class Level5Boss : public gwtest::EngineTest {
   const fs::path folder = gwtest::ownTempDir("level5_boss");
   engine::ScriptedInput* input = nullptr;
   bool loaded = false;
-  PlayerSettingsScriptableObjects* settings = nullptr;
-  HelicopScriptableObject* heli = nullptr;
+  PlayerSettingsDataAssets* settings = nullptr;
+  HelicopDataAsset* heli = nullptr;
 };
 
 TEST_F(Level5Boss, RocketsAndAGrenadeBringTheBossDownWinTheLevelAndTheMenuPaysTheBossBonus) {

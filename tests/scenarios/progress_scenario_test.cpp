@@ -117,9 +117,7 @@ class ProgressScenario : public gwtest::EngineTest {
     runUntil([] { return false; }, 2.2);
     tap("RewardPannel/CloseButton");
   }
-  static gunDesScriptableObject& gun(const char* name) {
-    return *engine::DataAssets::find<gunDesScriptableObject>(name);
-  }
+  static gunDesDataAsset& gun(const char* name) { return *engine::DataAssets::find<gunDesDataAsset>(name); }
 
   fs::path folder;
   engine::ScriptedInput* input = nullptr;

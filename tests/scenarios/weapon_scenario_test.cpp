@@ -34,7 +34,7 @@ class RifleScenario : public gwtest::EngineTest {
     input = &rt.service<engine::Input>().emplaceSource<engine::ScriptedInput>();
     std::vector<std::string> errors;
     rifle = engine::content().findTemplate("AssaultRifle", errors);
-    asset = engine::DataAssets::find<gunDesScriptableObject>("Assult");
+    asset = engine::DataAssets::find<gunDesDataAsset>("Assult");
     EXPECT_TRUE(errors.empty()) << errors.front();
 
     auto& hud = SceneObject::create("Hud Canvas");
@@ -56,7 +56,7 @@ class RifleScenario : public gwtest::EngineTest {
 
   engine::ScriptedInput* input = nullptr;
   engine::Template* rifle = nullptr;
-  gunDesScriptableObject* asset = nullptr;
+  gunDesDataAsset* asset = nullptr;
   engine::Text* counter = nullptr;
   DamageProbe* target = nullptr;
   Gun_Controller* gun = nullptr;

@@ -67,7 +67,7 @@ class WeaponTest : public EngineTest {
   }
 
   engine::ScriptedInput* input = nullptr;
-  gunDesScriptableObject asset;
+  gunDesDataAsset asset;
   engine::AnimationControllerAsset controller;
   engine::SceneObject* player = nullptr;
   CameraController* camera = nullptr;

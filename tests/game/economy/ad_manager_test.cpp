@@ -41,7 +41,7 @@ class AdManagerTest : public gwtest::EconomyTest {
   engine::AdService& ads() { return engine::adService(); }
   engine::RewardedVideo& video() { return ads().rewardedVideo(); }
 
-  gunDesScriptableObject machineGun;
+  gunDesDataAsset machineGun;
   AdManager* manager = nullptr;
 };
 

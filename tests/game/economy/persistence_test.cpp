@@ -30,9 +30,9 @@ using engine::SceneObject;
 
 class PersisterTest : public gwtest::EconomyTest {
  protected:
-  gunDesScriptableObject& rifle = asset<gunDesScriptableObject>("TestRifle");
-  PlayerSettingsScriptableObjects& settings = asset<PlayerSettingsScriptableObjects>("TestSettings");
-  HelicopScriptableObject& helicopter = asset<HelicopScriptableObject>("TestHelicopter");
+  gunDesDataAsset& rifle = asset<gunDesDataAsset>("TestRifle");
+  PlayerSettingsDataAssets& settings = asset<PlayerSettingsDataAssets>("TestSettings");
+  HelicopDataAsset& helicopter = asset<HelicopDataAsset>("TestHelicopter");
 
   std::vector<engine::DataAsset*> all() { return {&rifle, &settings, &helicopter}; }
 

@@ -159,26 +159,26 @@ class ResetTest : public gwtest::EconomyTest, public ::testing::WithParamInterfa
 
 TEST_P(ResetTest, WritesItsTableAndNothingElse) {
   engine::SceneObject& o = engine::SceneObject::create("Canvas");
-  auto& reset = o.addComponent<ResetScriptableObjects>();
-  gunDesScriptableObject* ResetScriptableObjects::*slots[] = {&ResetScriptableObjects::Assult,
-                                                              &ResetScriptableObjects::machineGun,
-                                                              &ResetScriptableObjects::pistol,
-                                                              &ResetScriptableObjects::shotGun,
-                                                              &ResetScriptableObjects::sniper,
-                                                              &ResetScriptableObjects::subMachinegun,
-                                                              &ResetScriptableObjects::shoulderLaunchedMissile};
+  auto& reset = o.addComponent<ResetDataAssets>();
+  gunDesDataAsset* ResetDataAssets::*slots[] = {&ResetDataAssets::Assult,
+                                                &ResetDataAssets::machineGun,
+                                                &ResetDataAssets::pistol,
+                                                &ResetDataAssets::shotGun,
+                                                &ResetDataAssets::sniper,
+                                                &ResetDataAssets::subMachinegun,
+                                                &ResetDataAssets::shoulderLaunchedMissile};
   const char* names[] = {
       "Assult", "machineGun", "pistol", "shotGun", "sniper", "subMachinegun", "shoulderLaunchedMissile"};
   for (size_t i = 0; i < 7; ++i) {
-    reset.*slots[i] = &asset<gunDesScriptableObject>(std::string("Reset_") + names[i]);
-    scramble(gunDesScriptableObject::typeInfo(), reset.*slots[i], GetParam());
+    reset.*slots[i] = &asset<gunDesDataAsset>(std::string("Reset_") + names[i]);
+    scramble(gunDesDataAsset::typeInfo(), reset.*slots[i], GetParam());
   }
-  reset.playerPrefrence = &asset<PlayerSettingsScriptableObjects>("Reset_settings");
-  scramble(PlayerSettingsScriptableObjects::typeInfo(), reset.playerPrefrence, GetParam());
+  reset.playerPrefrence = &asset<PlayerSettingsDataAssets>("Reset_settings");
+  scramble(PlayerSettingsDataAssets::typeInfo(), reset.playerPrefrence, GetParam());
 
   ASSERT_TRUE(engine::invokeMethod(reset, "resetToDefault"));  // as the settings panel's button calls it
-  for (size_t i = 0; i < 7; ++i) check(names[i], gunDesScriptableObject::typeInfo(), reset.*slots[i], GetParam());
-  check("playerPrefrence", PlayerSettingsScriptableObjects::typeInfo(), reset.playerPrefrence, GetParam());
+  for (size_t i = 0; i < 7; ++i) check(names[i], gunDesDataAsset::typeInfo(), reset.*slots[i], GetParam());
+  check("playerPrefrence", PlayerSettingsDataAssets::typeInfo(), reset.playerPrefrence, GetParam());
 }
 
 // Two sets of values before the reset, so that a field the reset leaves alone can be told from one it

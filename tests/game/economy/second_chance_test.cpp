@@ -73,7 +73,7 @@ class SecondChanceTest : public gwtest::EconomyTest {
     frames(2, kDt);
   }
 
-  PlayerSettingsScriptableObjects settings;
+  PlayerSettingsDataAssets settings;
   PlayerMovement* movement = nullptr;
   engine::SphereCollider* sphere = nullptr;
   PlayerHealth* health = nullptr;

@@ -49,7 +49,7 @@ class SwitchesTest : public gwtest::EconomyTest {
     SceneObject& panel = SceneObject::create("Canvas");
     panel.setActive(false);
     screen = &panel.addComponent<UserSettings>();
-    screen->scriptableObject = &settings;
+    screen->dataAsset = &settings;
     screen->togal = &toggle(panel, "toggleClicked");
     screen->backgroundMusic = &toggle(panel, "gameMusicToggeled");
   }
@@ -67,7 +67,7 @@ class SwitchesTest : public gwtest::EconomyTest {
     frames(1);
   }
 
-  PlayerSettingsScriptableObjects& settings = asset<PlayerSettingsScriptableObjects>("SwitchSettings");
+  PlayerSettingsDataAssets& settings = asset<PlayerSettingsDataAssets>("SwitchSettings");
   engine::AudioClip clip;
   engine::AudioSource& music = SceneObject::create("GameBGMusic").addComponent<engine::AudioSource>();
   UserSettings* screen = nullptr;
@@ -269,15 +269,15 @@ TEST_F(SwitchesTest, ThePrivacyButtonOpensTheConfiguredAddressInTheBrowser) {
 // ---- stock counters -----------------------------------------------------------------------------
 
 TEST_F(SwitchesTest, TheStoreShowsTheStocksAsBareNumbers) {
-  auto& helicopter = asset<HelicopScriptableObject>("StockHelicopter");
+  auto& helicopter = asset<HelicopDataAsset>("StockHelicopter");
   SceneObject& page = SceneObject::create("StorePage");
   auto text = [&](const char* name) { return &SceneObject::create(name, &page).addComponent<engine::Text>(); };
-  auto& stocks = page.addComponent<PlayerScriptableObjectDisplay>();
+  auto& stocks = page.addComponent<PlayerDataAssetDisplay>();
   stocks.player = &settings;
   stocks.healhText = text("Health");
   stocks.rocketText = text("Rockets");
   stocks.secondChance = text("Chances");
-  auto& rockets = page.addComponent<HelicopScriptableDisplay>();
+  auto& rockets = page.addComponent<HelicopDataAssetDisplay>();
   rockets.HeliStuffs = &helicopter;
   rockets.rocketAmount = text("Helicopter");
   settings.healthBooster = 2;

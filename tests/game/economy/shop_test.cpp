@@ -55,8 +55,8 @@ class ShopTest : public gwtest::EconomyTest {
   bool boxShown() const { return canvas.child(6)->activeSelf(); }
   int refusals() const { return engine::log::count(kRefusal); }
 
-  gunDesScriptableObject& rifle = asset<gunDesScriptableObject>("ShopRifle");
-  PlayerSettingsScriptableObjects& settings = asset<PlayerSettingsScriptableObjects>("ShopSettings");
+  gunDesDataAsset& rifle = asset<gunDesDataAsset>("ShopRifle");
+  PlayerSettingsDataAssets& settings = asset<PlayerSettingsDataAssets>("ShopSettings");
   SceneObject& canvas = SceneObject::create("Canvas");
   Buying* shop = nullptr;
   PlayerBuying* consumables = nullptr;

@@ -185,7 +185,7 @@ class VideoOffersTest : public MenuButtonsTest {
     return gun;
   }
 
-  gunDesScriptableObject machineGun;
+  gunDesDataAsset machineGun;
   AdManager* ads = nullptr;
 };
 

@@ -49,7 +49,7 @@ class PickupsTest : public gwtest::EngineTest {
   SceneObject* hud = nullptr;
   SceneObject* player = nullptr;
   PlayerHealth* health = nullptr;
-  PlayerSettingsScriptableObjects settings;
+  PlayerSettingsDataAssets settings;
 };
 
 TEST_F(PickupsTest, APackHealsThePlayerByItsFullAmountOnTouchAndGoes) {

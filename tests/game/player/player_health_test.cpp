@@ -47,7 +47,7 @@ class PlayerHealthTest : public gwtest::EngineTest {
     health = rig.health;
   }
 
-  PlayerSettingsScriptableObjects settings;
+  PlayerSettingsDataAssets settings;
   engine::Text* text = nullptr;
   engine::Slider* slider = nullptr;
   engine::Image* flash = nullptr;

@@ -219,7 +219,7 @@ class ThrowTest : public gwtest::EngineTest {
   }
 
   engine::ScriptedInput* input = nullptr;
-  gunDesScriptableObject asset;
+  gunDesDataAsset asset;
   Gun_Controller* gun = nullptr;
   GrenadeSlot* slot = nullptr;
   ThrowGrenade* throwGrenade = nullptr;

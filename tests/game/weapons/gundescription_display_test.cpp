@@ -22,7 +22,7 @@ TEST_F(ShopPanel, ShowsTheAssetAndHidesButtonsOfOwnedOrMaxedGuns) {
   };
   for (const Case& c : {Case{false, false, true, true, true}, Case{true, false, false, false, true},
                         Case{false, true, true, true, false}, Case{true, true, false, false, false}}) {
-    gunDesScriptableObject gun;
+    gunDesDataAsset gun;
     gun.name = "Sniper Rifle";
     gun.AmmoReserve = 50;
     gun.upgradeAmount = 40000;
@@ -56,7 +56,7 @@ TEST_F(ShopPanel, ShowsTheAssetAndHidesButtonsOfOwnedOrMaxedGuns) {
 }
 
 TEST_F(ShopPanel, PrintLogsNameDescriptionAndDamage) {
-  gunDesScriptableObject gun;
+  gunDesDataAsset gun;
   gun.name = "Pistol";
   gun.description = "Sidearm";
   gun.Damage = 3;

@@ -267,8 +267,8 @@ class LauncherTest : public RocketTest {
   void start() { frames(1, kDt); }
 
   std::unique_ptr<engine::Template> rocketTpl;
-  PlayerSettingsScriptableObjects settings;
-  HelicopScriptableObject heli;
+  PlayerSettingsDataAssets settings;
+  HelicopDataAsset heli;
   engine::Button* missileButton = nullptr;
   engine::Button* multiButton = nullptr;
   MultiRocket* multi = nullptr;

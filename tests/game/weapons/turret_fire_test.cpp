@@ -51,7 +51,7 @@ class SciFiTest : public gwtest::EngineTest {
   }
   ~SciFiTest() override { TurretFire::OnStopWeapon.remove(this); }
 
-  engine::SciFiEffects& gun(const char* name, SciFiScriptableObject& asset, engine::Template& effect) {
+  engine::SciFiEffects& gun(const char* name, SciFiDataAsset& asset, engine::Template& effect) {
     SceneObject& object = SceneObject::create(name, player);
     SceneObject& muzzle = SceneObject::create("Muzzle", &object);
     auto& fx = SceneObject::create("FxController", &object).addComponent<engine::SciFiEffects>();
@@ -62,7 +62,7 @@ class SciFiTest : public gwtest::EngineTest {
   }
 
   engine::Template beam, bolt;
-  SciFiScriptableObject sciFiAsset, lightningAsset;
+  SciFiDataAsset sciFiAsset, lightningAsset;
   SceneObject* player = nullptr;
   engine::SciFiEffects* sciFiGun = nullptr;
   engine::SciFiEffects* lightningGun = nullptr;

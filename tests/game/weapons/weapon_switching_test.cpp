@@ -139,7 +139,7 @@ TEST_F(WheelTest, AConventionalChoiceAfterASciFiGunTakesTheSciFiHudAwayAndKeepsT
 }
 
 TEST_F(WheelTest, AGunShowsOnTheWheelOnTheFrameItIsBought) {
-  gunDesScriptableObject pistol, rifle;
+  gunDesDataAsset pistol, rifle;
   pistol.Buy = true;
   SceneObject& pistolButton = SceneObject::create("PistolButton");
   SceneObject& rifleButton = SceneObject::create("RifleButton");
@@ -148,7 +148,7 @@ TEST_F(WheelTest, AGunShowsOnTheWheelOnTheFrameItIsBought) {
   for (auto [button, asset] : {std::pair{&pistolButton, &pistol}, std::pair{&rifleButton, &rifle}}) {
     auto& shows = hud->addComponent<GunsActivating>();
     shows.gun = button;
-    shows.gunScriptable = asset;
+    shows.gunDataAsset = asset;
   }
   frames(1);
   EXPECT_TRUE(pistolButton.activeSelf());
