@@ -4,14 +4,12 @@
 // the test's temporary folder; the path is printed).
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <ostream>
 #include <string>
 #include <vector>
 
 #include "desktop/scene_renderer.h"
 #include "desktop/ui_drawer.h"
-#include "desktop/window.h"
 #include "engine/content/library.h"
 #include "engine/content/scene_manager.h"
 #include "engine/core/lookup.h"
@@ -26,6 +24,7 @@
 #include "engine/ui/ui_rect.h"
 #include "game/game_types.h"
 #include "support/engine_test.h"
+#include "support/test_window.h"
 
 namespace engine {
 void PrintTo(const Screen& s, std::ostream* out) { *out << s.width << "x" << s.height; }
@@ -92,13 +91,8 @@ class HudLayout : public gwtest::EngineTest, public testing::WithParamInterface<
 
   // The frame as the window shows it, saved as a PNG; skipped without a graphics driver.
   void screenshot(const std::string& file) {
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    desktop::WindowSettings ws;
-    ws.width = engine::screen().width;
-    ws.height = engine::screen().height;
-    ws.vsync = false;
     std::string error;
-    auto window = desktop::Window::open(ws, error);
+    auto window = gwtest::openTestWindow(engine::screen().width, engine::screen().height, error);
     if (!window) {
       std::printf("no screenshot: %s\n", error.c_str());
       return;

@@ -2,12 +2,10 @@
 // nearer the camera (drawn first) leaves the model's pixels as they are without it.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "desktop/scene_renderer.h"
-#include "desktop/window.h"
 #include "engine/content/library.h"
 #include "engine/core/scene_object.h"
 #include "engine/fx/camera.h"
@@ -18,6 +16,7 @@
 #include "engine/render/render_world.h"
 #include "game/game_types.h"
 #include "support/engine_test.h"
+#include "support/test_window.h"
 
 namespace {
 
@@ -61,13 +60,8 @@ TEST_F(ModelColours, DoNotTakeTheTextureOfTheSurfaceDrawnBeforeThem) {
   slab.addComponent<engine::Renderer>().material = ground;
   frames(1);
 
-  setenv("SDL_VIDEODRIVER", "offscreen", 0);
-  desktop::WindowSettings ws;
-  ws.width = 320;
-  ws.height = 180;
-  ws.vsync = false;
   std::string error;
-  auto window = desktop::Window::open(ws, error);
+  auto window = gwtest::openTestWindow(320, 180, error);
   if (!window) GTEST_SKIP() << "no window: " << error;
   desktop::RendererSettings rs;
   rs.contentDir = engine::content().dir();

@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdlib>
 #include <glm/gtc/matrix_transform.hpp>
 #include <memory>
 #include <string>
@@ -14,23 +13,18 @@
 
 #include "desktop/gl_api.h"
 #include "desktop/shadow_map.h"
-#include "desktop/window.h"
 #include "engine/fx/model.h"
 #include "engine/fx/renderer.h"
 #include "engine/render/draw_list.h"
+#include "support/test_window.h"
 
 namespace {
 
 class SceneRendererTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    desktop::WindowSettings ws;
-    ws.width = 160;
-    ws.height = 120;
-    ws.vsync = false;
     std::string error;
-    window = desktop::Window::open(ws, error);
+    window = gwtest::openTestWindow(160, 120, error);
     if (!window) GTEST_SKIP() << "no window: " << error;
   }
 
@@ -52,7 +46,9 @@ int covered(const desktop::Image& image, const engine::Color& background) {
 
 TEST_F(SceneRendererTest, ADissolvingModelLosesPixels) {
   desktop::RendererSettings rs;
-  rs.contentDir = std::getenv("GW_CONTENT_DIR");
+  // The content folder as the game finds it: $GW_CONTENT_DIR, else ./content.
+  const char* dir = std::getenv("GW_CONTENT_DIR");
+  rs.contentDir = dir ? dir : "content";
   std::string error;
   auto renderer = desktop::SceneRenderer::create(rs, error);
   ASSERT_TRUE(renderer) << error;
