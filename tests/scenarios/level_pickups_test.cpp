@@ -59,6 +59,8 @@ TEST_P(LevelPickupsScenario, PackBoosterAndFlashlight) {
   EXPECT_EQ(health->currentHealth, before + 100);
   EXPECT_FALSE(pack);
   EXPECT_TRUE(hud->child(kHealthPickupIndicator)->activeSelf());
+  frames(80, kDt);
+  EXPECT_FALSE(hud->child(kHealthPickupIndicator)->activeSelf()) << "the label goes once read";
 
   auto* booster = hud->getComponent<HealthBooster>();
   ASSERT_TRUE(booster && booster->playerobject) << "the booster reads the persisted player settings";

@@ -1,4 +1,5 @@
-// Small UI helpers: a label that blinks once a second, and the cool-down singleton kept across scenes.
+// Small UI helpers: a label that blinks once a second, a pop-up label that hides itself, and the
+// cool-down singleton kept across scenes.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -9,6 +10,7 @@
 #include "engine/ui/text.h"
 #include "game/ui/blinking_text.h"
 #include "game/ui/cool_down_manager.h"
+#include "game/ui/hide_after.h"
 #include "support/engine_test.h"
 
 namespace {
@@ -35,6 +37,25 @@ TEST_F(SmallUiTest, TextIsHiddenForTheFirstHalfOfEverySecondAfterTheFirst) {
       ++frame;
     }
     EXPECT_EQ(text.enabled(), s.shown) << "at " << s.at;
+  }
+}
+
+TEST_F(SmallUiTest, APopUpLabelFadesAndHidesAfterItsTimeEachTimeItIsShown) {
+  SceneObject& label = SceneObject::create("Plus100");
+  auto& text = label.addComponent<engine::Text>();
+  text.color.a = 0.8f;
+  label.addComponent<HideAfter>().seconds = 1.5f;
+  for (int shown = 0; shown < 2; ++shown) {
+    frames(20, 0.05f);  // 1.0 s: before the fade
+    EXPECT_TRUE(label.activeSelf());
+    EXPECT_FLOAT_EQ(text.color.a, 0.8f);
+    frames(5, 0.05f);  // 1.25 s: half way through the fade
+    EXPECT_TRUE(label.activeSelf());
+    EXPECT_NEAR(text.color.a, 0.4f, 1e-4f);
+    frames(6, 0.05f);  // 1.55 s
+    EXPECT_FALSE(label.activeSelf()) << "shown " << shown;
+    label.setActive(true);  // shown again: whole, with its time from the start
+    EXPECT_FLOAT_EQ(text.color.a, 0.8f);
   }
 }
 
