@@ -80,6 +80,22 @@ void Material::setColor(std::string_view name, const Color& value) {
 void MaterialPropertyBlock::clear() {
   values_.floats.clear();
   values_.colors.clear();
+  changed();
+}
+
+void MaterialPropertyBlock::setFloat(std::string_view name, float value) {
+  values_.setFloat(name, value);
+  changed();
+}
+
+void MaterialPropertyBlock::setColor(std::string_view name, const Color& value) {
+  values_.setColor(name, value);
+  changed();
+}
+
+void MaterialPropertyBlock::changed() {
+  static uint64_t lastRevision = 0;  // blocks change on the main thread only
+  revision_ = ++lastRevision;
 }
 
 }  // namespace engine

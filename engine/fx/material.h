@@ -2,6 +2,7 @@
 // Materials: shared, named assets with a colour ("_Color"), an optional surface texture and named float
 // and colour parameters that the desktop's shaders read (e.g. "_DissolveAmount"). A material property block carries
 // per-renderer values that override the material's without copying it.
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -65,13 +66,20 @@ class MaterialPropertyBlock {
 
   bool hasFloat(std::string_view name) const { return values_.hasFloat(name); }
   float getFloat(std::string_view name) const { return values_.getFloat(name); }
-  void setFloat(std::string_view name, float value) { values_.setFloat(name, value); }
+  void setFloat(std::string_view name, float value);
   bool hasColor(std::string_view name) const { return values_.hasColor(name); }
   Color getColor(std::string_view name) const { return values_.getColor(name); }
-  void setColor(std::string_view name, const Color& value) { values_.setColor(name, value); }
+  void setColor(std::string_view name, const Color& value);
+
+  // Whether `other` holds the same values for certain: one is a copy of the other, neither changed
+  // since. Copying a block onto its own copy can be skipped (enemies read theirs every frame).
+  bool sameRevision(const MaterialPropertyBlock& other) const { return revision_ == other.revision_; }
 
  private:
+  void changed();
+
   NamedValues values_;
+  uint64_t revision_ = 0;  // 0 while never set; a change takes a number no block had before
 };
 
 }  // namespace engine

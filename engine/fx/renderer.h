@@ -41,8 +41,11 @@ class Renderer : public Component {
   void setSharedMaterials(std::vector<Material*> materials);
 
   void setPropertyBlock(const MaterialPropertyBlock& block) { block_ = block; }
-  // Copies the renderer's block into `out` (empty when none was set).
-  void getPropertyBlock(MaterialPropertyBlock& out) const { out = block_; }
+  // Copies the renderer's block into `out` (empty when none was set); nothing to copy when `out` is
+  // already its unchanged copy.
+  void getPropertyBlock(MaterialPropertyBlock& out) const {
+    if (!out.sameRevision(block_)) out = block_;
+  }
   bool hasPropertyBlock() const { return !block_.isEmpty(); }
 
   // What to draw: the block's value, else the material's, else the fallback.

@@ -46,6 +46,16 @@ TEST_F(RenderState, APropertyBlockOverridesTheMaterialForOneRendererOnly) {
   EXPECT_FLOAT_EQ(b.floatProperty("_DissolveAmount"), 0.0f);
   EXPECT_FLOAT_EQ(body.getFloat("_DissolveAmount"), 0.0f);
   EXPECT_FLOAT_EQ(b.floatProperty("_Missing", 7), 7.0f);
+
+  // Reading again into a copy: changed here, it gets the renderer's values back; unchanged, it follows
+  // a change on the renderer.
+  readBack.setFloat("_DissolveAmount", 0.9f);
+  a.getPropertyBlock(readBack);
+  EXPECT_FLOAT_EQ(readBack.getFloat("_DissolveAmount"), 0.3f);
+  block.setFloat("_DissolveAmount", 0.6f);
+  a.setPropertyBlock(block);
+  a.getPropertyBlock(readBack);
+  EXPECT_FLOAT_EQ(readBack.getFloat("_DissolveAmount"), 0.6f);
 }
 
 TEST_F(RenderState, AMaterialInstanceIsThisRenderersOwnCopy) {
