@@ -18,6 +18,6 @@ class HideAfter : public engine::Component {
  private:
   void setAlpha(float alpha);
 
-  float shown_ = 0;       // seconds since the object was last shown
+  float shown_ = 0;      // seconds since the object was last shown
   float fullAlpha_ = 1;  // the label's alpha as authored
 };
