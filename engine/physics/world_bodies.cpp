@@ -314,16 +314,13 @@ int PhysicsWorld::Impl::groupOf(const BodyEntry& b) const {
 void PhysicsWorld::Impl::refilter() {
   if (matrix == physicsSettings().collisionMatrix) return;
   matrix = physicsSettings().collisionMatrix;
+  auto update = [&](btBroadphaseProxy* proxy) {
+    broadphase.setFilter(proxy, proxy->m_collisionFilterGroup, maskOf(proxy->m_collisionFilterGroup));
+  };
   for (auto& c : colliders)
-    if (c->object && c->placed) {
-      btBroadphaseProxy* proxy = c->object->getBroadphaseHandle();
-      proxy->m_collisionFilterMask = maskOf(proxy->m_collisionFilterGroup);
-    }
+    if (c->object && c->placed) update(c->object->getBroadphaseHandle());
   for (auto& b : bodies)
-    if (b->inWorld) {
-      btBroadphaseProxy* proxy = b->rb->getBroadphaseHandle();
-      proxy->m_collisionFilterMask = maskOf(proxy->m_collisionFilterGroup);
-    }
+    if (b->inWorld) update(b->rb->getBroadphaseHandle());
 }
 
 // ---- the service's membership calls ----

@@ -238,33 +238,36 @@ bool childPairCollides(const btCollisionShape* a, const btCollisionShape* b) {
 }
 
 PairFilter::Side PairFilter::sideOf(const ObjectTag& t) {
-  Side s;
-  if (t.collider) {
-    s.collider = t.collider;
-    s.owner = t.collider->owner;
-    s.trigger = t.collider->trigger;
-    s.moving = s.owner || t.collider->controller;
-  } else {
-    s.owner = t.body;
-    s.dynamic = !t.body->kinematic;
-    s.moving = true;
-    s.empty = t.body->solids.empty();
-  }
-  return s;
+  if (t.collider) return {t.collider->owner, false};
+  return {t.body, t.body->solids.empty()};
 }
 
 bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const {
   if (!(p0->m_collisionFilterGroup & p1->m_collisionFilterMask) ||
       !(p1->m_collisionFilterGroup & p0->m_collisionFilterMask))
     return false;
+  if (!mayPair(kindOf(*p0), kindOf(*p1))) return false;
   const ObjectTag* t0 = tagOf(static_cast<btCollisionObject*>(p0->m_clientObject));
   const ObjectTag* t1 = tagOf(static_cast<btCollisionObject*>(p1->m_clientObject));
   if (!t0 || !t1) return false;
   const Side a = sideOf(*t0), b = sideOf(*t1);
   if (a.empty || b.empty) return false;
-  if (a.owner && a.owner == b.owner) return false;  // parts of one body
-  if (a.dynamic || b.dynamic) return true;
-  return (a.trigger || b.trigger) && (a.moving || b.moving);
+  return !a.owner || a.owner != b.owner;  // parts of one body never pair
+}
+
+// Standalone colliders are static unless a body or a controller moves them; bodies are kinematic or
+// dynamic. A kind changes only with the object's flags, which change only while it is out of the world.
+int PairFilter::kindOf(const btBroadphaseProxy& proxy) const {
+  const auto* o = static_cast<const btCollisionObject*>(proxy.m_clientObject);
+  const int trigger = o->hasContactResponse() ? 0 : kTrigger;
+  if (o->isStaticObject()) return trigger;
+  if (o->isKinematicObject()) return kMoving | trigger;
+  return kDynamic | kMoving | trigger;
+}
+
+bool PairFilter::mayPair(int a, int b) const {
+  const int both = a | b;
+  return (both & kDynamic) || ((both & kTrigger) && (both & kMoving));
 }
 
 void PhysicsWorld::Impl::forgetPairs(const ColliderEntry& e) {

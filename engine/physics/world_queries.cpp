@@ -84,7 +84,7 @@ struct RayCallback : btCollisionWorld::RayResultCallback {
 // Walks the broadphase trees nearest box first and skips boxes beyond the nearest hit so far, so a
 // ray costs about the same in a full level as in an empty one. (The broadphase's own ray walk visits
 // every box along the whole ray.)
-void nearestFirst(btDbvtBroadphase& broadphase, RayCallback& cb) {
+void nearestFirst(const GroupedBroadphase& broadphase, RayCallback& cb) {
   const btTransform from(btQuaternion::getIdentity(), cb.from);
   const btTransform to(btQuaternion::getIdentity(), cb.from + cb.delta);
   struct Item {
@@ -93,10 +93,10 @@ void nearestFirst(btDbvtBroadphase& broadphase, RayCallback& cb) {
   };
   thread_local std::vector<Item> stack;
   stack.clear();
-  for (const btDbvt& set : broadphase.m_sets) {
-    if (!set.m_root) continue;
-    const btScalar t = cb.entry(set.m_root->volume.Mins(), set.m_root->volume.Maxs());
-    if (t < cb.m_closestHitFraction) stack.push_back({set.m_root, t});
+  for (const btDbvt* tree : broadphase.trees()) {
+    if (!tree->m_root) continue;
+    const btScalar t = cb.entry(tree->m_root->volume.Mins(), tree->m_root->volume.Maxs());
+    if (t < cb.m_closestHitFraction) stack.push_back({tree->m_root, t});
     while (!stack.empty()) {
       const Item item = stack.back();
       stack.pop_back();

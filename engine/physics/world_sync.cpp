@@ -110,7 +110,7 @@ void PhysicsWorld::Impl::flush() {
   // After a large batch (a scene load) the broadphase tree, grown one insertion at a time, is
   // rebuilt balanced.
   if (placedSinceOptimize > 64 && placedSinceOptimize * 10 > colliders.size()) {
-    for (btDbvt& set : broadphase.m_sets) rebalance(set);
+    for (btDbvt* tree : broadphase.trees()) rebalance(*tree);
     placedSinceOptimize = 0;
   }
 }

@@ -4,7 +4,6 @@
 // world_bodies.cpp (membership, shapes, placement, body settings), world_sync.cpp (following the
 // scene, writing bodies back), world_pairs.cpp (pair filtering, trigger and contact events) and
 // world_queries.cpp (rays, sweeps, overlaps).
-#include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
 #include <BulletCollision/CollisionDispatch/btSphereBoxCollisionAlgorithm.h>
 
 #include <array>
@@ -13,22 +12,29 @@
 #include <vector>
 
 #include "engine/core/scene_object.h"
+#include "engine/physics/internal/grouped_broadphase.h"
 #include "engine/physics/internal/world_records.h"
 #include "engine/physics/physics_world.h"
 
 namespace engine {
 
 // Which pairs of collision objects Bullet considers at all. Every broadphase proxy carries the layer
-// bits of its colliders as its group and the layers they collide with as its mask, so that pairs the
-// collision matrix excludes are turned down at once, before anything else is looked at.
-struct PairFilter : btOverlapFilterCallback {
+// bits of its colliders as its group and the layers they collide with as its mask, and is of a kind
+// (resting or moving, solid or trigger, dynamic): the broadphase never walks a proxy against the
+// groups its mask turns down or the kinds it cannot pair with, and the filter turns down the rest of
+// what cannot meet (parts of one body, bodies without colliders).
+struct PairFilter : btOverlapFilterCallback, GroupedBroadphase::Kinds {
+  // A kind's bits; dynamic bodies are moving too.
+  static constexpr int kTrigger = 1, kMoving = 2, kDynamic = 4;
   struct Side {
     BodyEntry* owner = nullptr;
-    const ColliderEntry* collider = nullptr;
-    bool dynamic = false, moving = false, trigger = false, empty = false;
+    bool empty = false;
   };
   static Side sideOf(const ObjectTag& t);
   bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override;
+  int kindOf(const btBroadphaseProxy& proxy) const override;
+  // Something dynamic meets everything; otherwise only a trigger meets, and only when one of the two moves.
+  bool mayPair(int a, int b) const override;
 };
 
 // Sphere-box and box-box pairs where one side is a trigger only need to know whether the two
@@ -116,7 +122,7 @@ struct PhysicsWorld::Impl {
                          TriggerPairs::Shapes::BoxSphere};
   TriggerPairs boxBox{config.getCollisionAlgorithmCreateFunc(BOX_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE),
                       TriggerPairs::Shapes::BoxBox};
-  btDbvtBroadphase broadphase;
+  GroupedBroadphase broadphase{&filter};
   btSequentialImpulseConstraintSolver solver;
   StepWorld world{&dispatcher, &broadphase, &solver, &config};
   Vec3 gravity{0, 0, 0};
