@@ -77,10 +77,10 @@ class GroupedBroadphase : public btBroadphaseInterface {
   std::vector<Proxy*> moving_;  // proxies in moving trees
   btAlignedObjectArray<const btDbvtNode*> rayStack_;
   btScalar prediction_ = 0;
-  unsigned step_ = 0;      // steps taken (calls of calculateOverlappingPairs)
-  int nextId_ = 0;         // of proxies, which order the two sides of a pair
-  int newPairs_ = 1;       // pairs found since the last step: at least as many are checked for parting
-  int cleanupAt_ = 0;      // where in the pair cache the next check for parted pairs starts
+  unsigned step_ = 0;  // steps taken (calls of calculateOverlappingPairs)
+  int nextId_ = 0;     // of proxies, which order the two sides of a pair
+  int newPairs_ = 1;   // pairs found since the last step: at least as many are checked for parting
+  int cleanupAt_ = 0;  // where in the pair cache the next check for parted pairs starts
   bool needCleanup_ = true;
 };
 

@@ -38,8 +38,8 @@ class Broadphase : public ::testing::Test {
   }
   // A unit cube at `x` on the ground.
   btBroadphaseProxy* cube(float x, int group, int mask, const int* kind) {
-    proxies.push_back(broadphase.createProxy(btVector3(x - 0.5f, 0, -0.5f), btVector3(x + 0.5f, 1, 0.5f), BOX_SHAPE_PROXYTYPE,
-                                             const_cast<int*>(kind), group, mask, nullptr));
+    proxies.push_back(broadphase.createProxy(btVector3(x - 0.5f, 0, -0.5f), btVector3(x + 0.5f, 1, 0.5f),
+                                             BOX_SHAPE_PROXYTYPE, const_cast<int*>(kind), group, mask, nullptr));
     return proxies.back();
   }
   void moveTo(btBroadphaseProxy* p, float x) {
