@@ -26,9 +26,10 @@ constexpr float kResolveShare = 0.7f;
 // an obstacle may stand to count.
 constexpr float kObstacleHorizon = 1.0f;
 constexpr float kObstacleRange = 4.0f;
-// Agents this far (walking distance) from their destination look for neighbours and choose their
-// velocity every other frame, alternate halves of them each frame, and keep last frame's choice in
-// between: at that distance half a frame's lag in steering is not seen, and the work halves.
+// Agents this far (walking distance) from their destination choose their velocity every other frame,
+// alternate halves of them each frame, and keep last frame's choice in between: at that distance half
+// a frame's lag in steering is not seen, and the work halves. Their neighbours are found every frame,
+// so that overlaps are always pushed apart.
 constexpr float kFarWalk = 12.0f;
 
 float flatLength(const Vec3& v) { return std::sqrt(v.x * v.x + v.z * v.z); }
@@ -82,6 +83,7 @@ void Crowd::setTarget(int slot, const Vec3& target) {
   CrowdMember& m = member(slot);
   const bool moved = !m.hasTarget || flatLength(target - m.target) > 1e-4f;
   m.target = target;
+  m.targetCell = grid_->cellAt(target);
   m.hasTarget = true;
   auto near = [&](const Field& f) { return flatLength(f.flow.destination() - target) <= kFieldSlack; };
   if (m.field >= 0 && near(*fields_[static_cast<size_t>(m.field)])) {
@@ -183,20 +185,25 @@ void Crowd::Buckets::build(const std::vector<CrowdMember>& members, size_t count
   nx = std::max(1, static_cast<int>(std::ceil((hi.x - lo.x) / cell)));
   nz = std::max(1, static_cast<int>(std::ceil((hi.z - lo.z) / cell)));
   start.assign(static_cast<size_t>(nx) * nz + 1, 0);
-  auto bucketOf = [&](const Vec3& p) {
+  // Counting sort: each member's cell, how many in each, then every member into its cell's range.
+  cellOf.resize(count);
+  for (size_t i = 0; i < count; ++i) {
+    if (members[i].kind != kind) continue;
+    const Vec3& p = members[i].position;
     const int x = std::clamp(static_cast<int>((p.x - origin.x) / cell), 0, nx - 1);
     const int z = std::clamp(static_cast<int>((p.z - origin.z) / cell), 0, nz - 1);
-    return static_cast<size_t>(z) * nx + x;
-  };
-  for (size_t i = 0; i < count; ++i)
-    if (members[i].kind == kind) ++start[bucketOf(members[i].position) + 1];
+    cellOf[i] = {x, z};
+    ++start[static_cast<size_t>(z) * nx + x + 1];
+  }
   for (size_t i = 1; i < start.size(); ++i) start[i] += start[i - 1];
   items.resize(static_cast<size_t>(start.back()));
-  std::vector<int> fill(start.begin(), start.end() - 1);
+  fill.assign(start.begin(), start.end() - 1);
   for (size_t i = 0; i < count; ++i) {
     const CrowdMember& m = members[i];
-    if (m.kind == kind)
-      items[static_cast<size_t>(fill[bucketOf(m.position)]++)] = {static_cast<int>(i), m.position, m.radius};
+    if (m.kind != kind) continue;
+    const auto [x, z] = cellOf[i];
+    items[static_cast<size_t>(fill[static_cast<size_t>(z) * nx + x]++)] = {static_cast<int>(i), x, z, m.position,
+                                                                           m.radius};
   }
 }
 
@@ -215,27 +222,63 @@ void Crowd::Buckets::near(const Vec3& p, float range, F&& f) const {
 
 // ---- the frame ---------------------------------------------------------------------------------------
 
-void Crowd::findNeighbours(int slot, const CrowdMember& m, Neighbours& out) const {
-  // Keeps the nearest kMaxNeighbours of each kind, nearest first (insertion into a short list).
-  float agentDist[kMaxNeighbours], obstacleDist[kMaxNeighbours];
-  auto keep = [](int* list, float* dist, int& count, int j, float d) {
-    if (count == kMaxNeighbours && d >= dist[count - 1]) return;
-    int k = count < kMaxNeighbours ? count++ : count - 1;
-    for (; k > 0 && dist[k - 1] > d; --k) list[k] = list[k - 1], dist[k] = dist[k - 1];
-    list[k] = j, dist[k] = d;
+namespace {
+
+// Keeps the nearest `max` of those offered, in no order: the list fills, then each nearer one takes
+// the place of the farthest.
+void keepNearest(int* list, float* dist, int& count, int max, int j, float d) {
+  if (count < max) {
+    list[count] = j, dist[count++] = d;
+    return;
+  }
+  int worst = 0;
+  for (int k = 1; k < max; ++k)
+    if (dist[k] > dist[worst]) worst = k;
+  if (d < dist[worst]) list[worst] = j, dist[worst] = d;
+}
+
+}  // namespace
+
+void Crowd::findNeighbours() {
+  pairs_.clear();
+  for (size_t i = 0; i < end_; ++i) neighbours_[i].agentCount = neighbours_[i].obstacleCount = 0;
+  // The buckets are at least half as wide as the widest pair's range: a pair in range stands at most
+  // two cells apart on each axis. Each item meets those after it in its own row up to two cells on,
+  // and those of the next two rows up to two cells either side.
+  const Buckets& b = agents_;
+  auto meet = [&](const Buckets::Item& p, int from, int to) {
+    for (int k = from; k < to; ++k) {
+      const Buckets::Item& q = b.items[static_cast<size_t>(k)];
+      const float dx = p.position.x - q.position.x, dz = p.position.z - q.position.z;
+      const float range = p.radius + q.radius + kSeparationMargin, d2 = dx * dx + dz * dz;
+      if (d2 > range * range) continue;
+      Neighbours& np = neighbours_[static_cast<size_t>(p.slot)];
+      Neighbours& nq = neighbours_[static_cast<size_t>(q.slot)];
+      keepNearest(np.agents, np.agentDistance, np.agentCount, kMaxNeighbours, q.slot, d2);
+      keepNearest(nq.agents, nq.agentDistance, nq.agentCount, kMaxNeighbours, p.slot, d2);
+      pairs_.push_back({p.slot, q.slot, p.radius + q.radius});
+    }
   };
-  out.agentCount = out.obstacleCount = 0;
-  agents_.near(m.position, m.radius * 2 + kSeparationMargin, [&](const Buckets::Item& o) {
-    if (o.slot == slot) return;
-    const Vec3 diff = flat(m.position - o.position);
-    const float range = m.radius + o.radius + kSeparationMargin, d2 = glm::dot(diff, diff);
-    if (d2 <= range * range) keep(out.agents, agentDist, out.agentCount, o.slot, d2);
-  });
-  obstacles_.near(m.position, kObstacleRange, [&](const Buckets::Item& o) {
-    const Vec3 diff = flat(m.position - o.position);
-    const float d = flatLength(diff) - o.radius;
-    if (d <= kObstacleRange) keep(out.obstacles, obstacleDist, out.obstacleCount, o.slot, d);
-  });
+  const int n = static_cast<int>(b.items.size());
+  for (int i = 0; i < n; ++i) {
+    const Buckets::Item& p = b.items[static_cast<size_t>(i)];
+    const int x0 = std::max(p.x - 2, 0), x1 = std::min(p.x + 2, b.nx - 1);
+    meet(p, i + 1, b.start[static_cast<size_t>(p.z) * b.nx + x1 + 1]);
+    for (int row = p.z + 1; row <= std::min(p.z + 2, b.nz - 1); ++row) {
+      const size_t r = static_cast<size_t>(row) * b.nx;
+      meet(p, b.start[r + x0], b.start[r + x1 + 1]);
+    }
+  }
+  // Obstacles are few: each looks for the agents round it.
+  for (int o : obstacleSlots_) {
+    const CrowdMember& ob = members_[static_cast<size_t>(o)];
+    b.near(ob.position, kObstacleRange + ob.radius, [&](const Buckets::Item& a) {
+      const float d = flatLength(a.position - ob.position) - ob.radius;
+      if (d > kObstacleRange) return;
+      Neighbours& na = neighbours_[static_cast<size_t>(a.slot)];
+      keepNearest(na.obstacles, na.obstacleDistance, na.obstacleCount, kMaxNeighbours, o, d);
+    });
+  }
 }
 
 Vec3 Crowd::desiredVelocity(const CrowdMember& m, const Neighbours& around, float dt) const {
@@ -287,73 +330,91 @@ Vec3 Crowd::desiredVelocity(const CrowdMember& m, const Neighbours& around, floa
 }
 
 void Crowd::resolveOverlaps() {
-  std::vector<Vec3>& push = scratch_;
-  push.assign(end_, Vec3(0.0f));
-  // The passes read where the members stand from a compact copy, written back once at the end.
+  // The passes read where the members stand from a compact copy, written back once at the end; they
+  // work on the ground plane only.
   spots_.resize(end_);
-  for (size_t i = 0; i < end_; ++i) spots_[i] = {members_[i].position, members_[i].radius, members_[i].kind};
-  for (int pass = 0; pass < kResolvePasses; ++pass) {
-    for (size_t i = 0; i < end_; ++i) {
-      const CrowdMember& m = members_[i];
-      push[i] = Vec3(0.0f);
-      if (m.kind != CrowdMember::Kind::Agent) continue;
-      const Vec3 at = spots_[i].position;
-      Vec3 sum(0.0f);
-      auto against = [&](int j, float share) {
-        const Spot& o = spots_[static_cast<size_t>(j)];
-        if (o.kind == CrowdMember::Kind::Free) return;  // left since its neighbours were found
-        Vec3 diff = flat(at - o.position);
-        const float reach = m.radius + o.radius;
-        const float d2 = glm::dot(diff, diff);
-        if (d2 > reach * reach) return;
-        const float d = std::sqrt(d2);
-        if (d < 1e-4f) {
-          // On top of each other: part sideways to the way it walks, each its own side.
-          diff = static_cast<int>(i) < j ? Vec3(-m.velocity.z, 0, m.velocity.x) : Vec3(m.velocity.z, 0, -m.velocity.x);
-          if (flatLength(diff) < 1e-4f) diff = static_cast<int>(i) < j ? Vec3(1, 0, 0) : Vec3(-1, 0, 0);
-          sum += glm::normalize(diff) * 0.01f;
-        } else {
-          sum += diff * ((reach - d) * share * kResolveShare / d);
-        }
-      };
-      const Neighbours& around = neighbours_[i];
-      for (int k = 0; k < around.agentCount; ++k) against(around.agents[k], 0.5f);
-      for (int k = 0; k < around.obstacleCount; ++k) against(around.obstacles[k], 1.0f);
-      // Others' pushes do not bring it nearer its destination than it keeps off (nor nearer than it
-      // already stood).
-      if (m.hasTarget && m.keepOff > 0) {
-        const Vec3 away = flat(at - m.target);
-        const float d = flatLength(away);
-        const float least = std::min(m.keepOff, flatLength(m.start - m.target));
-        if (d < least && d > 1e-4f) sum += away * ((least - d) / d);
-      }
-      const float size = flatLength(sum);
-      push[i] = size > m.radius ? sum * (m.radius / size) : sum;
-    }
-    for (size_t i = 0; i < end_; ++i) spots_[i].position += push[i];
+  push_.resize(end_);
+  for (size_t i = 0; i < end_; ++i) {
+    const CrowdMember& m = members_[i];
+    // Others' pushes do not bring an agent nearer its destination than it keeps off (nor nearer than
+    // it already stood).
+    const float least = m.hasTarget && m.keepOff > 0 ? std::min(m.keepOff, flatLength(m.start - m.target)) : 0.0f;
+    spots_[i] = {{m.position.x, m.position.z}, m.radius, least, {m.target.x, m.target.z}};
   }
-  for (size_t i = 0; i < end_; ++i) members_[i].position = spots_[i].position;
+  // Members on top of each other part sideways to the way each walks, each its own side.
+  auto aside = [&](int self, int other) {
+    const Vec3& v = members_[static_cast<size_t>(self)].velocity;
+    Vec2 side = self < other ? Vec2(-v.z, v.x) : Vec2(v.z, -v.x);
+    if (glm::length(side) < 1e-4f) side = self < other ? Vec2(1, 0) : Vec2(-1, 0);
+    return glm::normalize(side) * 0.01f;
+  };
+  for (int pass = 0; pass < kResolvePasses; ++pass) {
+    std::fill(push_.begin(), push_.end(), Vec2(0.0f));
+    // Each pair of agents once: both take half of their overlap.
+    for (const Pair& p : pairs_) {
+      const Vec2 diff = spots_[static_cast<size_t>(p.a)].at - spots_[static_cast<size_t>(p.b)].at;
+      const float d2 = diff.x * diff.x + diff.y * diff.y;
+      if (d2 > p.reach * p.reach) continue;
+      const float d = std::sqrt(d2);
+      if (d < 1e-4f) {
+        push_[static_cast<size_t>(p.a)] += aside(p.a, p.b);
+        push_[static_cast<size_t>(p.b)] += aside(p.b, p.a);
+        continue;
+      }
+      const float share = (p.reach - d) * 0.5f * kResolveShare / d;
+      push_[static_cast<size_t>(p.a)] += diff * share;
+      push_[static_cast<size_t>(p.b)] -= diff * share;
+    }
+    for (int i : agentSlots_) {
+      const Spot& s = spots_[static_cast<size_t>(i)];
+      Vec2 sum = push_[static_cast<size_t>(i)];
+      // Obstacles stand still: the agent takes all of the overlap.
+      const Neighbours& around = neighbours_[static_cast<size_t>(i)];
+      for (int k = 0; k < around.obstacleCount; ++k) {
+        const Spot& o = spots_[static_cast<size_t>(around.obstacles[k])];
+        const Vec2 diff = s.at - o.at;
+        const float reach = s.radius + o.radius, d2 = diff.x * diff.x + diff.y * diff.y;
+        if (d2 > reach * reach) continue;
+        const float d = std::sqrt(d2);
+        sum += d < 1e-4f ? aside(i, around.obstacles[k]) : diff * ((reach - d) * kResolveShare / d);
+      }
+      if (s.least > 0) {
+        const Vec2 away = s.at - s.target;
+        const float d = glm::length(away);
+        if (d < s.least && d > 1e-4f) sum += away * ((s.least - d) / d);
+      }
+      const float size = glm::length(sum);
+      push_[static_cast<size_t>(i)] = size > s.radius ? sum * (s.radius / size) : sum;
+    }
+    for (int i : agentSlots_) spots_[static_cast<size_t>(i)].at += push_[static_cast<size_t>(i)];
+  }
+  for (int i : agentSlots_) {
+    CrowdMember& m = members_[static_cast<size_t>(i)];
+    m.position.x = spots_[static_cast<size_t>(i)].at.x;
+    m.position.z = spots_[static_cast<size_t>(i)].at.y;
+  }
 }
 
 // Walls: a move that would end in a cell off the walkable area slides along the side it can, else
 // the agent stays. Its own cell and its destination's always count as walkable. A slide may not take
 // it nearer its destination than it keeps off either.
 void Crowd::keepOnGrid(CrowdMember& m) const {
-  const int from = grid_->cellAt(m.start);
-  const int goal = m.hasTarget ? grid_->cellAt(m.target) : -1;
+  const int from = m.startCell;
+  const int goal = m.hasTarget ? m.targetCell : -1;
   const float least = m.hasTarget && m.keepOff > 0 ? std::min(m.keepOff, flatLength(m.start - m.target)) - 1e-3f : 0;
-  auto allowed = [&](const Vec3& p) {
-    const int c = grid_->cellAt(p);
-    return c >= 0 && (c == from || c == goal || grid_->walkable(c)) && flatLength(p - m.target) >= least;
+  auto allowed = [&](const Vec3& p, int c) {
+    if (c < 0 || !(c == from || c == goal || grid_->walkable(c))) return false;
+    const float dx = p.x - m.target.x, dz = p.z - m.target.z;
+    return least <= 0 || dx * dx + dz * dz >= least * least;
   };
   Vec3 to = m.position;
   const int fromX = grid_->cellX(std::max(from, 0)), fromZ = grid_->cellZ(std::max(from, 0));
   const int toCell = grid_->cellAt(to);
   const bool far = from < 0 || toCell < 0 || std::abs(grid_->cellX(toCell) - fromX) > 1 ||
                    std::abs(grid_->cellZ(toCell) - fromZ) > 1;
-  if (far ? grid_->clearLine(m.start, to) && allowed(to) : allowed(to)) return;
+  if (far ? grid_->clearLine(m.start, to) && allowed(to, toCell) : allowed(to, toCell)) return;
   const Vec3 alongX(to.x, m.start.y, m.start.z), alongZ(m.start.x, m.start.y, to.z);
-  const bool x = !far && allowed(alongX), z = !far && allowed(alongZ);
+  const bool x = !far && allowed(alongX, grid_->cellAt(alongX)), z = !far && allowed(alongZ, grid_->cellAt(alongZ));
   if (x && (!z || std::abs(to.x - m.start.x) >= std::abs(to.z - m.start.z))) {
     to = alongX;
     m.velocity.z = 0;
@@ -370,33 +431,38 @@ void Crowd::keepOnGrid(CrowdMember& m) const {
 void Crowd::update(float dt) {
   if (!grid_ || dt <= 0) return;
   float widest = 0;
-  for (size_t i = 0; i < end_; ++i)
-    if (members_[i].kind == CrowdMember::Kind::Agent) widest = std::max(widest, members_[i].radius);
-  agents_.build(members_, end_, CrowdMember::Kind::Agent, grid_->low(), grid_->high(),
-                std::max(1.0f, widest * 2 + kSeparationMargin));
-  obstacles_.build(members_, end_, CrowdMember::Kind::Obstacle, grid_->low(), grid_->high(), 4.0f);
-
+  agentSlots_.clear();
+  obstacleSlots_.clear();
   for (size_t i = 0; i < end_; ++i) {
-    CrowdMember& m = members_[i];
-    if (m.kind != CrowdMember::Kind::Agent) continue;
+    if (members_[i].kind == CrowdMember::Kind::Agent) {
+      agentSlots_.push_back(static_cast<int>(i));
+      widest = std::max(widest, members_[i].radius);
+    } else if (members_[i].kind == CrowdMember::Kind::Obstacle) {
+      obstacleSlots_.push_back(static_cast<int>(i));
+    }
+  }
+  agents_.build(members_, end_, CrowdMember::Kind::Agent, grid_->low(), grid_->high(),
+                std::max(0.5f, (widest * 2 + kSeparationMargin) / 2));
+
+  for (int i : agentSlots_) {
+    CrowdMember& m = members_[static_cast<size_t>(i)];
     m.start = m.position;
+    m.startCell = grid_->cellAt(m.start);
     if (m.hasTarget && (--m.refreshIn <= 0 || (!m.direct && flatLength(m.steer - m.position) < 0.25f))) chooseSteer(m);
   }
   // Neighbours and velocities from positions at the start of the frame, then every agent moves.
   neighbours_.resize(end_);
+  findNeighbours();
   ++tick_;
-  for (size_t i = 0; i < end_; ++i) {
-    CrowdMember& m = members_[i];
-    if (m.kind != CrowdMember::Kind::Agent) continue;
+  for (int i : agentSlots_) {
+    CrowdMember& m = members_[static_cast<size_t>(i)];
     const bool far = m.hasTarget && !m.failed && m.remaining > kFarWalk;
-    if (far && m.steered && (tick_ + i) % 2 != 0) continue;
-    findNeighbours(static_cast<int>(i), m, neighbours_[i]);
-    m.desired = desiredVelocity(m, neighbours_[i], dt);
+    if (far && m.steered && (tick_ + static_cast<uint32_t>(i)) % 2 != 0) continue;
+    m.desired = desiredVelocity(m, neighbours_[static_cast<size_t>(i)], dt);
     m.steered = true;
   }
-  for (size_t i = 0; i < end_; ++i) {
-    CrowdMember& m = members_[i];
-    if (m.kind != CrowdMember::Kind::Agent) continue;
+  for (int i : agentSlots_) {
+    CrowdMember& m = members_[static_cast<size_t>(i)];
     // A choice kept from last frame keeps to this frame's speed limit.
     Vec3 want = m.desired;
     const float wanted = flatLength(want);
@@ -409,9 +475,8 @@ void Crowd::update(float dt) {
     m.position += m.velocity * dt;
   }
   resolveOverlaps();
-  for (size_t i = 0; i < end_; ++i) {
-    CrowdMember& m = members_[i];
-    if (m.kind != CrowdMember::Kind::Agent) continue;
+  for (int i : agentSlots_) {
+    CrowdMember& m = members_[static_cast<size_t>(i)];
     keepOnGrid(m);
     m.position.y = grid_->heightAt(m.position.x, m.position.z, m.position.y);
     if (m.hasTarget) m.remaining = flatLength(m.steer - m.position) + m.beyond;

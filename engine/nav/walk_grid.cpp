@@ -9,6 +9,15 @@
 #include <limits>
 
 namespace engine {
+namespace {
+
+// The floor of a value well within the range of int, without a call to the library.
+int floorOf(float f) {
+  const int i = static_cast<int>(f);
+  return f < static_cast<float>(i) ? i - 1 : i;
+}
+
+}  // namespace
 
 void WalkGrid::clear() {
   walkable_.clear();
@@ -71,12 +80,6 @@ void WalkGrid::build(const dtNavMesh& mesh, const dtNavMeshQuery& query, float c
   }
 }
 
-int WalkGrid::cellAt(float x, float z) const {
-  const int cx = static_cast<int>(std::floor((x - origin_.x) / cell_));
-  const int cz = static_cast<int>(std::floor((z - origin_.z) / cell_));
-  return cellOf(cx, cz);
-}
-
 Vec3 WalkGrid::centre(int cell) const {
   const int x = cellX(cell), z = cellZ(cell);
   return {origin_.x + (static_cast<float>(x) + 0.5f) * cell_, height_[static_cast<size_t>(cell)],
@@ -86,7 +89,9 @@ Vec3 WalkGrid::centre(int cell) const {
 float WalkGrid::heightAt(float x, float z, float fallback) const {
   // The four cell centres around the point, weighted by nearness; unwalkable ones left out.
   const float fx = (x - origin_.x) / cell_ - 0.5f, fz = (z - origin_.z) / cell_ - 0.5f;
-  const int x0 = static_cast<int>(std::floor(fx)), z0 = static_cast<int>(std::floor(fz));
+  // Further out no cell around is in the grid (NaN included).
+  if (!(fx > -2 && fz > -2 && fx < static_cast<float>(nx_) && fz < static_cast<float>(nz_))) return fallback;
+  const int x0 = floorOf(fx), z0 = floorOf(fz);
   const float tx = fx - static_cast<float>(x0), tz = fz - static_cast<float>(z0);
   float sum = 0, weight = 0;
   for (int dz = 0; dz < 2; ++dz) {

@@ -6,6 +6,7 @@
 // walkable area. Obstacles stand still and are never pushed.
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "engine/math/math.h"
@@ -38,6 +39,8 @@ struct CrowdMember {
   float beyond = 0;      // walking distance from `steer` on to the destination
   int refreshIn = 0;     // frames until `steer` is chosen again
   Vec3 start{0.0f};      // position at the start of the update
+  int startCell = -1;    // the walk grid's cell there
+  int targetCell = -1;   // the walk grid's cell at `target`
   Vec3 desired{0.0f};    // the velocity it last chose
   bool steered = false;  // `desired` has been chosen since it joined
 };
@@ -71,19 +74,23 @@ class Crowd {
     FlowField flow;
     int users = 0;
   };
-  // Spatial buckets of members, rebuilt each frame. Each item carries its member's position and
-  // radius, so that a search reads the buckets in order instead of the members all over.
+  // Spatial buckets of members, rebuilt each frame: the members sorted by the cell they stand in
+  // (counting sort), so that a search reads contiguous memory. Each item carries its member's
+  // position and radius, so that a search reads the buckets in order instead of the members all over.
   struct Buckets {
     struct Item {
       int slot;
+      int x, z;  // its cell
       Vec3 position;
       float radius;
     };
     float cell = 1;
     Vec3 origin{0.0f};
     int nx = 0, nz = 0;
-    std::vector<int> start;
+    std::vector<int> start;  // per cell, where its items begin; one more at the end
     std::vector<Item> items;
+    std::vector<std::pair<int, int>> cellOf;  // per member, within build
+    std::vector<int> fill;                    // within build
     void build(const std::vector<CrowdMember>& members, size_t count, CrowdMember::Kind kind, const Vec3& lo,
                const Vec3& hi, float cellSize);
     template <class F>
@@ -95,9 +102,18 @@ class Crowd {
   struct Neighbours {
     int agents[kMaxNeighbours];
     int obstacles[kMaxNeighbours];
+    float agentDistance[kMaxNeighbours];     // squared
+    float obstacleDistance[kMaxNeighbours];  // from the obstacle's edge
     int agentCount = 0, obstacleCount = 0;
   };
-  void findNeighbours(int slot, const CrowdMember& m, Neighbours& out) const;
+  // Two agents near enough to push each other apart, each pair once.
+  struct Pair {
+    int a, b;
+    float reach;  // their radii together
+  };
+  // Every agent's neighbours and every pair of agents in range, in one sweep over the buckets that
+  // looks at each pair once; then the agents round each obstacle.
+  void findNeighbours();
 
   void release(int field);
   void chooseSteer(CrowdMember& m);
@@ -110,16 +126,21 @@ class Crowd {
   std::vector<int> free_;
   size_t end_ = 0;
   std::vector<std::unique_ptr<Field>> fields_;
-  Buckets agents_, obstacles_;
-  // Where a member stands, for the overlap passes.
+  Buckets agents_;
+  // Where a member stands on the ground plane and how far others' pushes may bring it towards its
+  // destination, for the overlap passes.
   struct Spot {
-    Vec3 position;
+    Vec2 at;
     float radius;
-    CrowdMember::Kind kind;
+    float least;  // 0: no limit
+    Vec2 target;
   };
-  std::vector<Vec3> scratch_;           // per member, within one update
+  std::vector<int> agentSlots_;         // the agents' slots, within one update
+  std::vector<int> obstacleSlots_;      // the obstacles' slots, within one update
   std::vector<Spot> spots_;             // per member, within the overlap passes
-  std::vector<Neighbours> neighbours_;  // per member, kept for the frames an agent skips
+  std::vector<Vec2> push_;              // per member, within one overlap pass
+  std::vector<Neighbours> neighbours_;  // per member, within one update
+  std::vector<Pair> pairs_;             // within one update
   uint32_t tick_ = 0;                   // updates so far
 };
 

@@ -28,8 +28,13 @@ class WalkGrid {
   Vec3 high() const { return origin_ + Vec3(static_cast<float>(nx_), 0, static_cast<float>(nz_)) * cell_; }
   int cellCount() const { return nx_ * nz_; }
 
-  // The cell under (x, z), or -1 outside the grid.
-  int cellAt(float x, float z) const;
+  // The cell under (x, z), or -1 outside the grid (and for NaN).
+  int cellAt(float x, float z) const {
+    const float fx = (x - origin_.x) / cell_, fz = (z - origin_.z) / cell_;
+    // Inside the grid both are at least 0, where truncation is the floor.
+    if (!(fx >= 0 && fz >= 0 && fx < static_cast<float>(nx_) && fz < static_cast<float>(nz_))) return -1;
+    return static_cast<int>(fz) * nx_ + static_cast<int>(fx);
+  }
   int cellAt(const Vec3& p) const { return cellAt(p.x, p.z); }
   int cellX(int cell) const { return cell % nx_; }
   int cellZ(int cell) const { return cell / nx_; }

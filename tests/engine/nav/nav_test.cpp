@@ -476,6 +476,23 @@ TEST_P(NavHordeTest, ACrowdBecomesAHordeAndBackWithoutLosingItsWay) {
   }
 }
 
+// Agents dropped on top of each other, more round each than it steers by, all end apart: every pair
+// near enough to touch is pushed apart, whichever side of a bucket either stands on.
+TEST_P(NavHordeTest, ACrowdDroppedOnOneSpotEndsApart) {
+  buildFloor(false);
+  std::vector<engine::NavAgent*> agents;
+  for (int i = 0; i < 40; ++i) {
+    const float angle = static_cast<float>(i) * 2.4f, r = 0.05f * static_cast<float>(i % 8);
+    agents.push_back(&spawnAgent({2 + r * std::cos(angle), 0, -3 + r * std::sin(angle)}));
+  }
+  frames(60 * 4);
+  const float body = 2 * agents[0]->radius;
+  for (size_t i = 0; i < agents.size(); ++i)
+    for (size_t j = i + 1; j < agents.size(); ++j)
+      EXPECT_GE(flatDistance(agents[i]->transform().position(), agents[j]->transform().position()), body * 0.9f)
+          << i << " and " << j;
+}
+
 INSTANTIATE_TEST_SUITE_P(Steering, NavHordeTest, ::testing::Values(true),
                          [](const auto&) { return std::string("AsAHorde"); });
 
