@@ -43,11 +43,27 @@ float horizontalDistance(const Vec3& a, const Vec3& b) { return glm::length(Vec2
 // above the surface it was built from; this gives the exact height of that surface under an agent.
 class GroundGrid {
  public:
-  void build(std::vector<Vec3> triangles, float cell) {
-    triangles_ = std::move(triangles);
+  void build(const std::vector<Vec3>& triangles, float cell) {
     cell_ = cell;
+    triangles_.clear();
     Vec3 lo(std::numeric_limits<float>::max()), hi(std::numeric_limits<float>::lowest());
-    for (const Vec3& p : triangles_) lo = glm::min(lo, p), hi = glm::max(hi, p);
+    for (const Vec3& p : triangles) lo = glm::min(lo, p), hi = glm::max(hi, p);
+    // Each triangle kept as what the height lookup needs, its area's reciprocal worked out once;
+    // triangles seen edge on hold no ground.
+    for (size_t t = 0; t + 2 < triangles.size(); t += 3) {
+      const Vec3 &a = triangles[t], &b = triangles[t + 1], &c = triangles[t + 2];
+      const Vec2 v0(b.x - a.x, b.z - a.z), v1(c.x - a.x, c.z - a.z);
+      const float d = v0.x * v1.y - v1.x * v0.y;
+      if (std::abs(d) < 1e-12f) continue;
+      triangles_.push_back({{a.x, a.z},
+                            v0 / d,
+                            v1 / d,
+                            a.y,
+                            b.y - a.y,
+                            c.y - a.y,
+                            {std::min({a.x, b.x, c.x}), std::min({a.z, b.z, c.z})},
+                            {std::max({a.x, b.x, c.x}), std::max({a.z, b.z, c.z})}});
+    }
     origin_ = lo;
     nx_ = std::max(1, static_cast<int>(std::ceil((hi.x - lo.x) / cell_)));
     nz_ = std::max(1, static_cast<int>(std::ceil((hi.z - lo.z) / cell_)));
@@ -69,16 +85,14 @@ class GroundGrid {
   // Height of the surface under (x, z) nearest to `estimate` within [low, high].
   bool height(float x, float z, float estimate, float low, float high, float* out) const {
     if (start_.empty()) return false;
-    const int cx = static_cast<int>(std::floor((x - origin_.x) / cell_));
-    const int cz = static_cast<int>(std::floor((z - origin_.z) / cell_));
-    if (cx < 0 || cz < 0 || cx >= nx_ || cz >= nz_) return false;
-    const size_t c = static_cast<size_t>(cz) * nx_ + cx;
+    const float fx = (x - origin_.x) / cell_, fz = (z - origin_.z) / cell_;
+    if (!(fx >= 0 && fz >= 0 && fx < static_cast<float>(nx_) && fz < static_cast<float>(nz_))) return false;
+    const size_t c = static_cast<size_t>(static_cast<int>(fz)) * nx_ + static_cast<size_t>(static_cast<int>(fx));
     bool found = false;
     float best = 0;
     for (uint32_t i = start_[c]; i < start_[c + 1]; ++i) {
-      const Vec3* t = &triangles_[items_[i] * 3];
       float y;
-      if (!heightOnTriangle(t, x, z, &y) || y < low || y > high) continue;
+      if (!triangles_[items_[i]].heightAt(x, z, &y) || y < low || y > high) continue;
       if (!found || std::abs(y - estimate) < std::abs(best - estimate)) best = y, found = true;
     }
     if (found) *out = best;
@@ -86,12 +100,28 @@ class GroundGrid {
   }
 
  private:
+  struct Triangle {
+    Vec2 a;       // first corner, seen from above
+    Vec2 e0, e1;  // edges from it, each over the doubled signed area
+    float y, dy0, dy1;
+    Vec2 lo, hi;  // bounds, seen from above
+    bool heightAt(float x, float z, float* out) const {
+      const Vec2 p(x - a.x, z - a.y);
+      const float u = p.x * e1.y - e1.x * p.y;
+      const float v = e0.x * p.y - p.x * e0.y;
+      constexpr float kEdge = -1e-4f;
+      if (u < kEdge || v < kEdge || u + v > 1 - kEdge) return false;
+      *out = y + u * dy0 + v * dy1;
+      return true;
+    }
+  };
+
   template <class F>
   void forEachCell(F&& f) const {
-    for (uint32_t t = 0; t < triangles_.size() / 3; ++t) {
-      const Vec3 &a = triangles_[t * 3], &b = triangles_[t * 3 + 1], &c = triangles_[t * 3 + 2];
-      const int x0 = cellX(std::min({a.x, b.x, c.x})), x1 = cellX(std::max({a.x, b.x, c.x}));
-      const int z0 = cellZ(std::min({a.z, b.z, c.z})), z1 = cellZ(std::max({a.z, b.z, c.z}));
+    for (uint32_t t = 0; t < triangles_.size(); ++t) {
+      const Triangle& tri = triangles_[t];
+      const int x0 = cellX(tri.lo.x), x1 = cellX(tri.hi.x);
+      const int z0 = cellZ(tri.lo.y), z1 = cellZ(tri.hi.y);
       for (int z = z0; z <= z1; ++z) {
         for (int x = x0; x <= x1; ++x) f(static_cast<size_t>(z) * nx_ + x, t);
       }
@@ -100,20 +130,7 @@ class GroundGrid {
   int cellX(float x) const { return std::clamp(static_cast<int>((x - origin_.x) / cell_), 0, nx_ - 1); }
   int cellZ(float z) const { return std::clamp(static_cast<int>((z - origin_.z) / cell_), 0, nz_ - 1); }
 
-  static bool heightOnTriangle(const Vec3* t, float x, float z, float* y) {
-    const Vec2 a(t[0].x, t[0].z), b(t[1].x, t[1].z), c(t[2].x, t[2].z), p(x, z);
-    const Vec2 v0 = b - a, v1 = c - a, v2 = p - a;
-    const float d = v0.x * v1.y - v1.x * v0.y;
-    if (std::abs(d) < 1e-12f) return false;
-    const float u = (v2.x * v1.y - v1.x * v2.y) / d;
-    const float v = (v0.x * v2.y - v2.x * v0.y) / d;
-    constexpr float kEdge = -1e-4f;
-    if (u < kEdge || v < kEdge || u + v > 1 - kEdge) return false;
-    *y = t[0].y + u * (t[1].y - t[0].y) + v * (t[2].y - t[0].y);
-    return true;
-  }
-
-  std::vector<Vec3> triangles_;
+  std::vector<Triangle> triangles_;
   std::vector<uint32_t> start_, items_;
   Vec3 origin_{0.0f};
   float cell_ = 4;
@@ -380,7 +397,7 @@ bool NavWorld::build(const NavGeometry& geometry) {
     if (areas[t] != RC_WALKABLE_AREA) continue;
     walkable.insert(walkable.end(), geometry.points.begin() + t * 3, geometry.points.begin() + t * 3 + 3);
   }
-  m.ground.build(std::move(walkable), 4.0f);
+  m.ground.build(walkable, 2.0f);
 
   for (NavAgent* a : agents_) place(*a, a->transform().position());
   return true;
@@ -748,8 +765,10 @@ void NavWorld::pullAgent(NavAgent& a, float dt) {
   if (glm::dot(dir, a.faced_) >= kSameHeading && facing == a.facedRotation_) return;
   const Quat goal = lookRotation(dir);
   const float most = a.angularSpeed * dt;
-  const bool reaches = angleDegrees(facing, goal) <= most;
-  t.setRotation(rotateTowards(facing, goal, most));
+  // Turns by at most `most` degrees this frame; the angle is measured once.
+  const float angle = angleDegrees(facing, goal);
+  const bool reaches = angle <= most;
+  t.setRotation(reaches ? goal : slerp(facing, goal, most / angle));
   a.faced_ = reaches ? dir : Vec3(0.0f);
   a.facedRotation_ = t.rotation();
 }

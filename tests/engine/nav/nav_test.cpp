@@ -218,6 +218,24 @@ TEST_P(NavTest, AgentWalksRoundABoxAndStopsAtItsStoppingDistance) {
   EXPECT_GT(agent.transform().forward().x, 0.9f) << "the agent turns to face the way it walks";
 }
 
+// On a slope the agent stands on the surface it was built from all the way up.
+TEST_P(NavTest, AgentWalkingUpASlopeStandsOnIt) {
+  engine::NavGeometry g;
+  const Vec3 a{-10, -2, -10}, b{-10, -2, 10}, c{10, 2, 10}, d{10, 2, -10};  // y = x / 5
+  g.addTriangle(a, b, c);
+  g.addTriangle(a, c, d);
+  ASSERT_TRUE(nav.build(g));
+  engine::NavAgent& agent = spawnAgent({-7, -1.4f, 2});
+  const Vec3 target{7, 1.4f, -2};
+  ASSERT_TRUE(agent.setDestination(target));
+  for (int i = 0; i < 60 * 8; ++i) {
+    frames(1);
+    const Vec3 p = agent.transform().position();
+    ASSERT_NEAR(p.y, p.x / 5, 0.02f) << "at " << p.x << "," << p.z;
+  }
+  EXPECT_LT(flatDistance(agent.transform().position(), target), 0.3f);
+}
+
 // A walking agent faces the way it walks, and turns back to it when the game turns its object away,
 // even when its heading has not changed since.
 TEST_P(NavTest, AgentFacesItsHeadingAgainAfterTheGameTurnsIt) {
