@@ -9,18 +9,15 @@ namespace {
 constexpr int kDx[8] = {1, -1, 0, 0, 1, 1, -1, -1};
 constexpr int kDz[8] = {0, 0, 1, -1, 1, -1, 1, -1};
 constexpr uint32_t kSide = 5, kCorner = 7;
-// Where the way from each neighbour leads back (the opposite direction).
-constexpr int8_t kBack[8] = {1, 0, 3, 2, 7, 6, 5, 4};
 
 }  // namespace
 
 void FlowField::build(const WalkGrid& grid, const Vec3& destination) {
-  grid_ = &grid;
   destination_ = destination;
   unit_ = grid.cellSize() / static_cast<float>(kSide);
   const size_t n = static_cast<size_t>(grid.cellCount());
   dist_.assign(n, kFar);
-  step_.assign(n, -1);
+  next_.assign(n, -1);
   target_ = grid.cellAt(destination);
   if (target_ < 0) return;
   // Dijkstra with a bucket per distance modulo 8: steps cost 5 or 7, so a settled distance is never
@@ -45,19 +42,12 @@ void FlowField::build(const WalkGrid& grid, const Vec3& destination) {
         const uint32_t nd = d + (k < 4 ? kSide : kCorner);
         if (nd >= dist_[static_cast<size_t>(nb)]) continue;
         dist_[static_cast<size_t>(nb)] = nd;
-        step_[static_cast<size_t>(nb)] = kBack[k];
+        next_[static_cast<size_t>(nb)] = c;
         buckets[nd % 8].push_back(nb);
         ++pending;
       }
     }
   }
-}
-
-int FlowField::next(int cell) const {
-  if (cell < 0) return -1;
-  const int8_t k = step_[static_cast<size_t>(cell)];
-  if (k < 0) return -1;
-  return grid_->cellOf(grid_->cellX(cell) + kDx[k], grid_->cellZ(cell) + kDz[k]);
 }
 
 }  // namespace engine

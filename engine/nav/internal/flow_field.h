@@ -21,16 +21,15 @@ class FlowField {
   // Walking distance from the cell's centre to the destination's cell, in world units.
   float distance(int cell) const { return static_cast<float>(dist_[static_cast<size_t>(cell)]) * unit_; }
   // The neighbour one step closer, or -1 at the destination's cell and where there is no way.
-  int next(int cell) const;
+  int next(int cell) const { return cell < 0 ? -1 : next_[static_cast<size_t>(cell)]; }
 
  private:
   static constexpr uint32_t kFar = ~uint32_t{0};
-  const WalkGrid* grid_ = nullptr;
   Vec3 destination_{0.0f};
   int target_ = -1;
   float unit_ = 0.1f;           // world units per step of `dist_`
   std::vector<uint32_t> dist_;  // in fifths of a cell
-  std::vector<int8_t> step_;    // direction to the next cell, -1 for none
+  std::vector<int> next_;       // the next cell, -1 for none
 };
 
 }  // namespace engine
