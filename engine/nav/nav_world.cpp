@@ -35,6 +35,14 @@ constexpr float kMovedFromOutside = 1e-3f;
 // Cosine of the largest turn of its heading an agent that faces the way it walks does not follow.
 constexpr float kSameHeading = 0.99996f;
 
+// The rotation that turns the forward axis (+z) to a flat unit direction: about the up axis by the
+// direction's heading, from the half-angle formulas (no trigonometry).
+Quat headingRotation(const Vec3& dir) {
+  const float c = std::clamp(dir.z, -1.0f, 1.0f);
+  const float half = std::sqrt((1 - c) * 0.5f);
+  return {std::sqrt((1 + c) * 0.5f), 0, dir.x < 0 ? -half : half, 0};
+}
+
 const float* raw(const Vec3& v) { return &v.x; }
 Vec3 vec(const float* p) { return {p[0], p[1], p[2]}; }
 float horizontalDistance(const Vec3& a, const Vec3& b) { return glm::length(Vec2(a.x - b.x, a.z - b.z)); }
@@ -763,7 +771,7 @@ void NavWorld::pullAgent(NavAgent& a, float dt) {
   const Vec3 dir = heading / speed;
   // Still facing the way it walks, within half a degree, as it last turned itself: the rotation stays.
   if (glm::dot(dir, a.faced_) >= kSameHeading && facing == a.facedRotation_) return;
-  const Quat goal = lookRotation(dir);
+  const Quat goal = headingRotation(dir);
   const float most = a.angularSpeed * dt;
   // Turns by at most `most` degrees this frame; the angle is measured once.
   const float angle = angleDegrees(facing, goal);

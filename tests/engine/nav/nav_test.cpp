@@ -249,6 +249,20 @@ TEST_P(NavTest, AgentFacesItsHeadingAgainAfterTheGameTurnsIt) {
   EXPECT_GT(agent.transform().forward().x, 0.999f) << "turned back to its heading";
 }
 
+// Whichever way it walks, a walking agent faces that way.
+TEST_P(NavTest, AgentFacesTheWayItWalksWhicheverWayThatIs) {
+  buildFloor(false);
+  const Vec3 headings[] = {{1, 0, 0}, {-1, 0, 0}, {0, 0, 1}, {0, 0, -1}, {0.6f, 0, -0.8f}, {-0.8f, 0, 0.6f}};
+  for (const Vec3& heading : headings) {
+    engine::NavAgent& agent = spawnAgent(heading * -6.0f);
+    ASSERT_TRUE(agent.setDestination(heading * 6.0f));
+    frames(60 * 2);
+    EXPECT_GT(glm::dot(agent.transform().forward(), heading), 0.999f) << heading.x << "," << heading.z;
+    engine::destroy(agent.object());
+    frames(1);
+  }
+}
+
 TEST_P(NavTest, AgentOffDutyOrOffTheMeshRefusesDestinationsQuietly) {
   buildFloor(false);
   struct Case {
