@@ -123,27 +123,32 @@ void GroupedBroadphase::setAabb(btBroadphaseProxy* proxy, const btVector3& aabbM
                                 btDispatcher*) {
   auto* p = static_cast<Proxy*>(proxy);
   btDbvtVolume box = btDbvtVolume::FromMM(aabbMin, aabbMax);
+  p->touched = step_;
+  // Most calls find the box still inside its fattened leaf, where nothing changes but the box.
+  if (!p->resting && p->leaf->volume.Contain(box)) {
+    p->m_aabbMin = aabbMin;
+    p->m_aabbMax = aabbMax;
+    return;
+  }
   Bucket& b = *buckets_[static_cast<size_t>(p->bucket)];
-  bool moved = true;
   if (p->resting) {
     b.resting.remove(p->leaf);
     startMoving(*p, box);
   } else if (Intersect(p->leaf->volume, box)) {
-    // Still near its leaf: the leaf is refitted only once the box leaves it, and then grows ahead
-    // along the motion (by the old box's half size times the prediction).
+    // Out of its leaf but near it: the leaf is refitted round the box grown ahead along the motion
+    // (by the old box's half size times the prediction).
     btVector3 ahead = (p->m_aabbMax - p->m_aabbMin) / 2 * prediction_;
     const btVector3 delta = aabbMin - p->m_aabbMin;
     for (int axis = 0; axis < 3; ++axis)
       if (delta[axis] < 0) ahead[axis] = -ahead[axis];
-    moved = b.moving.update(p->leaf, box, ahead, gDbvtMargin);
+    b.moving.update(p->leaf, box, ahead, gDbvtMargin);
   } else {
     // Jumped away: the leaf takes the new box as it is.
     b.moving.update(p->leaf, box);
   }
   p->m_aabbMin = aabbMin;
   p->m_aabbMax = aabbMax;
-  p->touched = step_;
-  if (moved) findPairs(*p);
+  findPairs(*p);
 }
 
 void GroupedBroadphase::getAabb(btBroadphaseProxy* proxy, btVector3& aabbMin, btVector3& aabbMax) const {

@@ -147,13 +147,37 @@ bool boxMeetsBox(const btCollisionObjectWrapper* aWrap, const btCollisionObjectW
   return true;
 }
 
+// Whether a box or sphere and a box, or a box and a sphere, overlap.
+bool shapesMeet(const btCollisionObjectWrapper* a, const btCollisionObjectWrapper* b, Meeting* out) {
+  if (a->getCollisionShape()->getShapeType() == SPHERE_SHAPE_PROXYTYPE) return sphereMeetsBox(a, b, out);
+  if (b->getCollisionShape()->getShapeType() != SPHERE_SHAPE_PROXYTYPE) return boxMeetsBox(a, b, out);
+  if (!sphereMeetsBox(b, a, out)) return false;
+  if (out) out->normalOnB = -out->normalOnB;  // the test's normal points from the box (a) to the sphere (b)
+  return true;
+}
+
+// Writes where a and b meet into the manifold as one contact point.
+void addMeeting(btPersistentManifold& manifold, const btCollisionObjectWrapper* a, const btCollisionObjectWrapper* b,
+                const Meeting& meet) {
+  // Where the two meet, in each one's own frame (nothing reads them but a debugger).
+  btManifoldPoint point(a->getWorldTransform().invXform(meet.point), b->getWorldTransform().invXform(meet.point),
+                        meet.normalOnB, -meet.depth);
+  point.m_positionWorldOnA = point.m_positionWorldOnB = meet.point;
+  // Inside a compound, which child met.
+  point.m_partId0 = a->m_partId;
+  point.m_index0 = a->m_index;
+  point.m_partId1 = b->m_partId;
+  point.m_index1 = b->m_index;
+  manifold.addManifoldPoint(point);
+}
+
 // A trigger pair's overlap, tested each step and kept as a single contact point of the pair's own
 // manifold while it lasts.
 class TriggerOverlap : public btActivatingCollisionAlgorithm {
  public:
   TriggerOverlap(const btCollisionAlgorithmConstructionInfo& ci, const btCollisionObjectWrapper* a,
-                 const btCollisionObjectWrapper* b, TriggerPairs::Shapes shapes)
-      : btActivatingCollisionAlgorithm(ci, a, b), shapes_(shapes) {
+                 const btCollisionObjectWrapper* b)
+      : btActivatingCollisionAlgorithm(ci, a, b) {
     manifold_ = m_dispatcher->getNewManifold(a->getCollisionObject(), b->getCollisionObject());
   }
   ~TriggerOverlap() override { m_dispatcher->releaseManifold(manifold_); }
@@ -161,7 +185,7 @@ class TriggerOverlap : public btActivatingCollisionAlgorithm {
   void processCollision(const btCollisionObjectWrapper* a, const btCollisionObjectWrapper* b, const btDispatcherInfo&,
                         btManifoldResult* out) override {
     out->setPersistentManifold(manifold_);
-    if (!meets(a, b, nullptr)) {
+    if (!shapesMeet(a, b, nullptr)) {
       if (manifold_->getNumContacts() > 0) manifold_->clearManifold();
       return;
     }
@@ -169,17 +193,8 @@ class TriggerOverlap : public btActivatingCollisionAlgorithm {
     if (manifold_->getNumContacts() > 0 && manifold_->getContactPoint(0).getDistance() <= 0) return;
     manifold_->clearManifold();
     Meeting meet{};
-    meets(a, b, &meet);
-    // Where the two meet, in each one's own frame (nothing reads them but a debugger).
-    btManifoldPoint point(a->getWorldTransform().invXform(meet.point), b->getWorldTransform().invXform(meet.point),
-                          meet.normalOnB, -meet.depth);
-    point.m_positionWorldOnA = point.m_positionWorldOnB = meet.point;
-    // Inside a compound, which child met.
-    point.m_partId0 = a->m_partId;
-    point.m_index0 = a->m_index;
-    point.m_partId1 = b->m_partId;
-    point.m_index1 = b->m_index;
-    manifold_->addManifoldPoint(point);
+    shapesMeet(a, b, &meet);
+    addMeeting(*manifold_, a, b, meet);
   }
 
   btScalar calculateTimeOfImpact(btCollisionObject*, btCollisionObject*, const btDispatcherInfo&,
@@ -189,22 +204,63 @@ class TriggerOverlap : public btActivatingCollisionAlgorithm {
   void getAllContactManifolds(btManifoldArray& manifolds) override { manifolds.push_back(manifold_); }
 
  private:
-  bool meets(const btCollisionObjectWrapper* a, const btCollisionObjectWrapper* b, Meeting* out) const {
-    switch (shapes_) {
-      case TriggerPairs::Shapes::SphereBox:
-        return sphereMeetsBox(a, b, out);
-      case TriggerPairs::Shapes::BoxSphere:
-        if (!sphereMeetsBox(b, a, out)) return false;
-        if (out) out->normalOnB = -out->normalOnB;  // the test's normal points from the box (a) to the sphere (b)
-        return true;
-      case TriggerPairs::Shapes::BoxBox:
-        return boxMeetsBox(a, b, out);
+  btPersistentManifold* manifold_;
+};
+
+// A trigger box or sphere and a body's compound of boxes and spheres: each child the trigger's layer
+// meets is tested on its own, and every child that overlaps is one contact point of the pair's
+// manifold, which names the child.
+class TriggerOnCompound : public btActivatingCollisionAlgorithm {
+ public:
+  TriggerOnCompound(const btCollisionAlgorithmConstructionInfo& ci, const btCollisionObjectWrapper* a,
+                    const btCollisionObjectWrapper* b, bool compoundFirst)
+      : btActivatingCollisionAlgorithm(ci, a, b), compoundFirst_(compoundFirst) {
+    manifold_ = m_dispatcher->getNewManifold(a->getCollisionObject(), b->getCollisionObject());
+  }
+  ~TriggerOnCompound() override { m_dispatcher->releaseManifold(manifold_); }
+
+  // Whether the pair suits it: no more children than a manifold holds points, each a box or a sphere,
+  // and no two spheres.
+  static bool suits(const btCollisionObjectWrapper* body, const btCollisionObjectWrapper* other) {
+    const auto* compound = static_cast<const btCompoundShape*>(body->getCollisionShape());
+    const bool sphere = other->getCollisionShape()->getShapeType() == SPHERE_SHAPE_PROXYTYPE;
+    if (compound->getNumChildShapes() > MANIFOLD_CACHE_SIZE) return false;
+    for (int i = 0; i < compound->getNumChildShapes(); ++i) {
+      const int type = compound->getChildShape(i)->getShapeType();
+      if (type != BOX_SHAPE_PROXYTYPE && (type != SPHERE_SHAPE_PROXYTYPE || sphere)) return false;
     }
-    return false;
+    return true;
   }
 
+  void processCollision(const btCollisionObjectWrapper* a, const btCollisionObjectWrapper* b, const btDispatcherInfo&,
+                        btManifoldResult* out) override {
+    out->setPersistentManifold(manifold_);
+    if (manifold_->getNumContacts() > 0) manifold_->clearManifold();
+    const btCollisionObjectWrapper* body = compoundFirst_ ? a : b;
+    const btCollisionObjectWrapper* other = compoundFirst_ ? b : a;
+    const auto* compound = static_cast<const btCompoundShape*>(body->getCollisionShape());
+    for (int i = 0; i < compound->getNumChildShapes(); ++i) {
+      const btCollisionShape* child = compound->getChildShape(i);
+      if (!childPairCollides(other->getCollisionShape(), child)) continue;
+      const btTransform pose =
+          body->getWorldTransform() * compound->getChildTransform(i);  // the wrapper keeps a reference
+      const btCollisionObjectWrapper part(body, child, body->getCollisionObject(), pose, -1, i);
+      const btCollisionObjectWrapper* first = compoundFirst_ ? &part : a;
+      const btCollisionObjectWrapper* second = compoundFirst_ ? b : &part;
+      Meeting meet{};
+      if (shapesMeet(first, second, &meet)) addMeeting(*manifold_, first, second, meet);
+    }
+  }
+
+  btScalar calculateTimeOfImpact(btCollisionObject*, btCollisionObject*, const btDispatcherInfo&,
+                                 btManifoldResult*) override {
+    return 1;
+  }
+  void getAllContactManifolds(btManifoldArray& manifolds) override { manifolds.push_back(manifold_); }
+
+ private:
   btPersistentManifold* manifold_;
-  TriggerPairs::Shapes shapes_;
+  bool compoundFirst_;
 };
 
 }  // namespace
@@ -226,7 +282,18 @@ btCollisionAlgorithm* TriggerPairs::CreateCollisionAlgorithm(btCollisionAlgorith
     return sphereBoxInCompound.CreateCollisionAlgorithm(ci, a, b);
   }
   void* memory = ci.m_dispatcher1->allocateCollisionAlgorithm(sizeof(TriggerOverlap));
-  return new (memory) TriggerOverlap(ci, a, b, shapes);
+  return new (memory) TriggerOverlap(ci, a, b);
+}
+
+btCollisionAlgorithm* TriggerOnBody::CreateCollisionAlgorithm(btCollisionAlgorithmConstructionInfo& ci,
+                                                              const btCollisionObjectWrapper* a,
+                                                              const btCollisionObjectWrapper* b) {
+  const btCollisionObjectWrapper* body = compoundFirst ? a : b;
+  const btCollisionObjectWrapper* other = compoundFirst ? b : a;
+  if (ci.m_manifold || other->getCollisionObject()->hasContactResponse() || !TriggerOnCompound::suits(body, other))
+    return general->CreateCollisionAlgorithm(ci, a, b);
+  void* memory = ci.m_dispatcher1->allocateCollisionAlgorithm(sizeof(TriggerOnCompound));
+  return new (memory) TriggerOnCompound(ci, a, b, compoundFirst);
 }
 
 // Per-child layer filtering inside compounds (a body's child colliders may sit on other layers).
@@ -272,8 +339,7 @@ bool PairFilter::mayPair(int a, int b) const {
 
 void PhysicsWorld::Impl::forgetPairs(const ColliderEntry& e) {
   auto involves = [&](const PairTouch& t) { return t.a == &e || t.b == &e; };
-  std::erase_if(triggerPairs, involves);
-  std::erase_if(contactPairs, involves);
+  if (std::erase_if(triggerPairs, involves) + std::erase_if(contactPairs, involves) > 0) pairsForgotten = true;
 }
 
 void PhysicsWorld::Impl::collectEvents() {
@@ -281,6 +347,15 @@ void PhysicsWorld::Impl::collectEvents() {
   std::vector<PairTouch>& contacts = contactsNow;
   triggers.clear();
   contacts.clear();
+  std::swap(triggerIndex, triggersBefore);
+  std::swap(contactIndex, contactsBefore);
+  if (pairsForgotten) {
+    triggersBefore.clear();
+    contactsBefore.clear();
+    for (const PairTouch& t : triggerPairs) triggersBefore.findOrAdd(t.a, t.b, 0);
+    for (const PairTouch& t : contactPairs) contactsBefore.findOrAdd(t.a, t.b, 0);
+    pairsForgotten = false;
+  }
   triggerIndex.clear();
   contactIndex.clear();
   const int n = dispatcher.getNumManifolds();
@@ -317,22 +392,18 @@ void PhysicsWorld::Impl::collectEvents() {
     return &events.emplace_back(
         PairEvent{k, self->collider, other->collider, other->owner ? other->owner->body : nullptr});
   };
-  before.clear();
-  for (const PairTouch& t : triggerPairs) before.findOrAdd(t.a, t.b, 0);
   for (const PairTouch& t : triggerPairs) {
     if (triggerIndex.contains(t.a, t.b)) continue;
     add(PairEventKind::Exit, t.a, t.b);
     add(PairEventKind::Exit, t.b, t.a);
   }
   for (const PairTouch& t : triggers) {
-    const PairEventKind k = before.contains(t.a, t.b) ? PairEventKind::Stay : PairEventKind::Enter;
+    const PairEventKind k = triggersBefore.contains(t.a, t.b) ? PairEventKind::Stay : PairEventKind::Enter;
     add(k, t.a, t.b);
     add(k, t.b, t.a);
   }
-  before.clear();
-  for (const PairTouch& t : contactPairs) before.findOrAdd(t.a, t.b, 0);
   for (const PairTouch& t : contacts) {
-    if (before.contains(t.a, t.b)) continue;
+    if (contactsBefore.contains(t.a, t.b)) continue;
     if (PairEvent* ea = add(PairEventKind::Contact, t.a, t.b)) {
       ea->point = t.pointOnB;
       ea->normal = t.normalOnB;

@@ -54,6 +54,19 @@ struct TriggerPairs : btCollisionAlgorithmCreateFunc {
   Shapes shapes;
 };
 
+// A trigger box or sphere meeting a body whose compound holds a few boxes and spheres: the children
+// are tested one by one against the trigger, without the compound's general machinery. Pairs that
+// collide for real, or other compounds, keep the general test.
+struct TriggerOnBody : btCollisionAlgorithmCreateFunc {
+  TriggerOnBody(btCollisionAlgorithmCreateFunc* generalTest, bool compoundFirst)
+      : general(generalTest), compoundFirst(compoundFirst) {}
+  btCollisionAlgorithm* CreateCollisionAlgorithm(btCollisionAlgorithmConstructionInfo& ci,
+                                                 const btCollisionObjectWrapper* a,
+                                                 const btCollisionObjectWrapper* b) override;
+  btCollisionAlgorithmCreateFunc* general;
+  bool compoundFirst;
+};
+
 // Bullet's world with one change to its step: a kinematic body that moved without turning since the
 // step before (a zombie walking straight) takes its velocity from its origin alone, without working
 // out the turn between two equal rotations.
@@ -122,6 +135,14 @@ struct PhysicsWorld::Impl {
                          TriggerPairs::Shapes::BoxSphere};
   TriggerPairs boxBox{config.getCollisionAlgorithmCreateFunc(BOX_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE),
                       TriggerPairs::Shapes::BoxBox};
+  TriggerOnBody compoundBox{config.getCollisionAlgorithmCreateFunc(COMPOUND_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE),
+                            true};
+  TriggerOnBody compoundSphere{config.getCollisionAlgorithmCreateFunc(COMPOUND_SHAPE_PROXYTYPE, SPHERE_SHAPE_PROXYTYPE),
+                               true};
+  TriggerOnBody boxCompound{config.getCollisionAlgorithmCreateFunc(BOX_SHAPE_PROXYTYPE, COMPOUND_SHAPE_PROXYTYPE),
+                            false};
+  TriggerOnBody sphereCompound{config.getCollisionAlgorithmCreateFunc(SPHERE_SHAPE_PROXYTYPE, COMPOUND_SHAPE_PROXYTYPE),
+                               false};
   GroupedBroadphase broadphase{&filter};
   btSequentialImpulseConstraintSolver solver;
   StepWorld world{&dispatcher, &broadphase, &solver, &config};
@@ -144,7 +165,10 @@ struct PhysicsWorld::Impl {
   std::vector<PairTouch> contactPairs;  // touching in the last step
   // Scratch of collectEvents, kept so that a step allocates nothing.
   std::vector<PairTouch> triggersNow, contactsNow;
-  PairIndex triggerIndex, contactIndex, before;
+  PairIndex triggerIndex, contactIndex;
+  // The indexes of the step before, which are the last step's own unless pairs were forgotten since.
+  PairIndex triggersBefore, contactsBefore;
+  bool pairsForgotten = false;
   std::vector<PairEvent> events;
 
   // Membership (world_bodies.cpp).

@@ -192,6 +192,26 @@ TEST_F(Events, KinematicBoxesWalkingInSmallStepsEnterAndLeaveWhereTheyTouch) {
   }
 }
 
+// A kinematic body of several box parts walking through the trigger volume: each part enters and
+// leaves where it touches, and a part on a layer that does not meet the volume's is never heard.
+TEST_F(Events, EachPartOfABodyEntersAndLeavesWhereItTouches) {
+  engine::physicsSettings().setLayersCollide(10, 0, false);
+  SceneObject& o = object("Mover", {5, 0, 0});
+  o.addComponent<engine::RigidBody>().isKinematic = true;
+  box(object("Tail", {4.2f, 0, 0}, &o), {0.6f, 0.6f, 0.6f});  // leads the way towards the volume
+  box(object("Nose", {5.8f, 0, 0}, &o), {0.6f, 0.6f, 0.6f});
+  SceneObject& ghost = object("Ghost", {5, 0, 0}, &o);
+  ghost.setLayer(10);
+  box(ghost, {0.6f, 0.6f, 0.6f});
+  frames(2, kStep);
+  // A part 0.8 off the body's centre touches the volume (half size 1) from |x +- 0.8| < 1.3 on.
+  walk(o, 0, *volumeLog, 5, 0, "enter Tail", 2.1f);
+  walk(o, 0, *volumeLog, 2.0f, 0, "enter Nose", 0.5f);
+  walk(o, 0, *volumeLog, 0.4f, -5, "exit Tail", 0.5f);
+  walk(o, 0, *volumeLog, -0.6f, -5, "exit Nose", 2.1f);
+  EXPECT_EQ(volumeLog->log, (Log{"enter Tail", "enter Nose", "exit Tail", "exit Nose"}));
+}
+
 // Layers 8 and 9 do not collide: a mover on layer 8 passing through a volume on layer 9 meets nothing
 // and leaves no pair in the broadphase, whether the matrix said so before or after it was placed.
 TEST_F(Events, PairsTheMatrixExcludesRaiseNothingAndCostNoPair) {
