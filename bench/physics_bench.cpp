@@ -96,6 +96,17 @@ void BM_OverlapSphere(benchmark::State& state) {
 }
 BENCHMARK(BM_OverlapSphere)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
+// A step of a level that stands still: `n` static props and nothing moving, so that the figure is
+// what the world pays per step for colliders that did not move.
+void BM_StaticLevelStep(benchmark::State& state) {
+  engine::Runtime rt;
+  rt.clock().fixedDeltaTime = 0.02f;
+  scatter(static_cast<int>(state.range(0)), 7);
+  rt.frame(0.02f);
+  for (auto _ : state) rt.frame(0.02f);  // one physics step
+}
+BENCHMARK(BM_StaticLevelStep)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
 // `n` bodies under gravity in a walled yard, kicked up again now and then so that they keep moving.
 void BM_PhysicsStep(benchmark::State& state) {
   engine::Runtime rt;
