@@ -249,9 +249,14 @@ class Mover {
 CollisionFlags CharacterController::move(const Vec3& motion) {
   if (!isActiveAndEnabled()) return CollisionFlags::None;
   PhysicsWorld& world = PhysicsWorld::of(Runtime::current());
-  world.prepare(false);
   Transform& t = transform();
   const Vec3 start = t.position() + center;
+  // The move's queries stay within the capsule's box grown by the motion, a step and the skin (a
+  // push out of something it starts inside may reach further: that query then brings the rest).
+  const float r = std::max(radius, 1e-3f);
+  const Vec3 half(r, std::max(height * 0.5f, r), r);
+  const Vec3 reach(glm::length(motion) + std::max(stepOffset, 0.0f) + 3 * std::max(skinWidth, 0.005f));
+  world.prepareAround(start - half - reach, start + half + reach);
   Mover mover(*this, world, grounded_);
   const Mover::State result = mover.run(start, motion);
 

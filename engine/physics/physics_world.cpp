@@ -93,6 +93,11 @@ PhysicsWorld::~PhysicsWorld() {
 
 void PhysicsWorld::step(float dt) { impl_->step(dt); }
 void PhysicsWorld::prepare(bool force) { impl_->prepare(force); }
+void PhysicsWorld::prepareAround(const Vec3& lo, const Vec3& hi) {
+  // Contact tests reach a little past the shapes they test.
+  const btVector3 margin(0.1f, 0.1f, 0.1f);
+  impl_->prepareAround({bt(glm::min(lo, hi)) - margin, bt(glm::max(lo, hi)) + margin});
+}
 size_t PhysicsWorld::colliderCount() const { return impl_->colliders.size(); }
 size_t PhysicsWorld::bodyCount() const { return impl_->bodies.size(); }
 size_t PhysicsWorld::pairCount() const {

@@ -56,6 +56,9 @@ class PhysicsWorld : public Service {
   void step(float dt);
   // Brings the world up to date with membership and transforms; `force` re-reads every transform.
   void prepare(bool force);
+  // The same for a query that reaches no further than the box from `lo` to `hi`: between steps, the
+  // kinematic movers that cannot reach into it are left for the next query or step that needs them.
+  void prepareAround(const Vec3& lo, const Vec3& hi);
 
   // Queries (the world prepares itself first).
   bool raycast(const Vec3& origin, const Vec3& direction, float maxDistance, const QueryFilter& f, RaycastHit* hit);

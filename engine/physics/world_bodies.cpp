@@ -205,7 +205,14 @@ void PhysicsWorld::Impl::rebuildChildren(BodyEntry& b) {
   btCompoundShape& c = *b.compound;
   while (c.getNumChildShapes() > 0) c.removeChildShapeByIndex(c.getNumChildShapes() - 1);
   const btTransform pose = bodyPoseFromTransform(b);
-  for (ColliderEntry* e : b.solids) c.addChildShape(relativeTo(pose, e->frame), e->shape.get());
+  for (ColliderEntry* e : b.solids) {
+    // The sync leaves the frames of children on the body's own object as they were placed (the body
+    // carries them): read where they stand now. Their scale stays that of the shape as built.
+    const ShapeFrame now = shapeFrameOf(*e->collider, e->desc);
+    e->frame.position = now.position;
+    e->frame.rotation = now.rotation;
+    c.addChildShape(relativeTo(pose, e->frame), e->shape.get());
+  }
   c.recalculateLocalAabb();
 }
 
@@ -345,6 +352,7 @@ void PhysicsWorld::removeCollider(Collider& c) {
   w.forgetPairs(*e);
   if (e->owner) std::erase(e->owner->members, e);
   std::erase(w.dirty, e);
+  std::erase(w.behindColliders, e);
   c.entry_ = nullptr;
   c.world_ = nullptr;
   swapRemove(w.colliders, e->index);
@@ -392,6 +400,7 @@ void PhysicsWorld::removeBody(RigidBody& body) {
     w.queue(*e);
   }
   std::erase(w.dirtyBodies, b);
+  std::erase(w.behindBodies, b);
   body.entry_ = nullptr;
   body.world_ = nullptr;
   swapRemove(w.bodies, b->index);

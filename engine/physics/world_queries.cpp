@@ -210,9 +210,10 @@ bool PhysicsWorld::raycast(const Vec3& origin, const Vec3& direction, float maxD
                            RaycastHit* hit) {
   const float len = glm::length(direction);
   if (len < 1e-12f || !(maxDistance > 0)) return false;
-  prepare(false);
   const Vec3 dir = direction / len;
-  const float dist = std::min(maxDistance, reachFrom(origin));
+  const Vec3 end = origin + dir * std::min(maxDistance, reachFrom(origin));
+  prepareAround(glm::min(origin, end), glm::max(origin, end));
+  const float dist = std::min(maxDistance, reachFrom(origin));  // what was brought up to date may reach further
   const btVector3 from = bt(origin), to = bt(origin + dir * dist);
   RayCallback cb(f, false, from, to);
   nearestFirst(impl_->broadphase, cb);
@@ -253,7 +254,9 @@ std::vector<RaycastHit> PhysicsWorld::raycastAll(const Vec3& origin, const Vec3&
 bool PhysicsWorld::sweep(const Vec3& a, const Vec3& b, float radius, const Vec3& motion, const QueryFilter& f,
                          SweepHit* hit) {
   if (glm::length(motion) < 1e-9f || !(radius > 0)) return false;
-  prepare(false);
+  const Vec3 lo = glm::min(glm::min(a, b), glm::min(a, b) + motion) - radius;
+  const Vec3 hi = glm::max(glm::max(a, b), glm::max(a, b) + motion) + radius;
+  prepareAround(lo, hi);
   const Probe probe(a, b, radius);
   SweepCallback cb(f);
   impl_->world.convexSweepTest(probe.shape.get(), probe.at(Vec3(0)), probe.at(motion), cb);
@@ -279,7 +282,7 @@ std::vector<Collider*> PhysicsWorld::overlapSphere(const Vec3& centre, float rad
 
 std::vector<Penetration> PhysicsWorld::capsulePenetrations(const Vec3& a, const Vec3& b, float radius,
                                                            const QueryFilter& f) {
-  prepare(false);
+  prepareAround(glm::min(a, b) - radius, glm::max(a, b) + radius);
   const Probe shape(a, b, radius);
   btCollisionObject probe;
   probe.setCollisionShape(shape.shape.get());

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <utility>
 
 #include "engine/core/scene_object.h"
 #include "engine/physics/character_controller.h"
@@ -69,6 +70,17 @@ namespace {
 // Whether two world matrices turn and scale alike (they may differ in where they put the origin).
 bool sameBasis(const Mat4& a, const Mat4& b) { return std::memcmp(&a, &b, 3 * sizeof(a[0])) == 0; }
 
+// The scale a world matrix gives (the lengths of its axes, as the transform's lossy scale reads it).
+Vec3 scaleOf(const Mat4& m) { return {glm::length(Vec3(m[0])), glm::length(Vec3(m[1])), glm::length(Vec3(m[2]))}; }
+
+// The scale read back from a turning object's matrix wobbles in its last bits; only a real change
+// rebuilds a shape.
+bool rescaled(const Vec3& now, const Vec3& before) {
+  for (int i = 0; i < 3; ++i)
+    if (std::abs(now[i] - before[i]) > 1e-4f * (std::abs(before[i]) + 1e-3f)) return true;
+  return false;
+}
+
 }  // namespace
 
 void PhysicsWorld::Impl::flush() {
@@ -115,44 +127,168 @@ void PhysicsWorld::Impl::flush() {
   }
 }
 
-// Follows changed fields, and the transforms that moved since the last sync.
-void PhysicsWorld::Impl::sync(bool beforeStep) {
+namespace {
+
+// Whether a kinematic object whose origin moved to `origin` may now reach into the box from `lo` to
+// `hi` (or still does where it stood), judged from its broadphase box, which holds its shape where
+// Bullet has it: turning about its origin, the shape stays within the box's farthest corner from it.
+bool mayReach(const btCollisionObject& object, const btVector3& origin, const btVector3& lo, const btVector3& hi) {
+  const btBroadphaseProxy* proxy = object.getBroadphaseHandle();
+  if (!proxy) return true;
+  if (TestAabbAgainstAabb2(proxy->m_aabbMin, proxy->m_aabbMax, lo, hi)) return true;
+  const btVector3 before = object.getWorldTransform().getOrigin();
+  btVector3 far = (before - proxy->m_aabbMin).absolute();
+  far.setMax((proxy->m_aabbMax - before).absolute());
+  btVector3 nearest = origin;
+  nearest.setMax(lo);
+  nearest.setMin(hi);
+  return nearest.distance2(origin) <= far.length2();
+}
+
+// How far a sync around a region reaches past the query that asked for it.
+constexpr btScalar kRegionMargin = 1;
+
+bool holds(const btVector3& lo, const btVector3& hi, const btVector3& innerLo, const btVector3& innerHi) {
+  return lo.x() <= innerLo.x() && lo.y() <= innerLo.y() && lo.z() <= innerLo.z() && hi.x() >= innerHi.x() &&
+         hi.y() >= innerHi.y() && hi.z() >= innerHi.z();
+}
+
+}  // namespace
+
+void PhysicsWorld::Impl::leaveBehind(BodyEntry& b) {
+  if (b.behind) return;
+  b.behind = true;
+  behindBodies.push_back(&b);
+}
+
+void PhysicsWorld::Impl::leaveBehind(ColliderEntry& e) {
+  if (e.behind) return;
+  e.behind = true;
+  behindColliders.push_back(&e);
+}
+
+void PhysicsWorld::Impl::followBody(BodyEntry& b, bool beforeStep, const Region* around) {
+  const Mat4& m = b.body->transform().localToWorld();
+  if (b.hasWritten && sameMatrix(m, b.written)) return;
+  const bool turned = !b.hasWritten || !sameBasis(m, b.written);
+  if (around && b.kinematic && b.inWorld && b.hasWritten && (!turned || !rescaled(scaleOf(m), scaleOf(b.written))) &&
+      !mayReach(*b.rb, bt(Vec3(m[3])), around->lo, around->hi)) {
+    leaveBehind(b);
+    return;
+  }
+  ++followed;
+  btTransform pose;
+  if (b.kinematic && !turned) {
+    // Walked without turning (a zombie going straight): only the origin moves.
+    pose = b.rb->getWorldTransform();
+    pose.setOrigin(bt(Vec3(m[3])));
+  } else {
+    pose = bodyPoseFromTransform(b);
+  }
+  b.rb->setWorldTransform(pose);
+  if (!b.kinematic) {
+    b.rb->setInterpolationWorldTransform(pose);
+    b.previous = pose;
+    b.rb->activate(true);
+  }
+  refreshBounds(*b.rb, beforeStep);
+  b.written = m;
+  b.hasWritten = true;
+}
+
+void PhysicsWorld::Impl::followCollider(ColliderEntry& e, bool beforeStep, const Region* around) {
+  const Mat4& m = e.transform->localToWorld();
+  if (sameMatrix(m, e.matrix)) return;
+  // Upright shapes (controllers) neither turn nor scale with their object.
+  const bool turned = !e.desc.upright && !sameBasis(m, e.matrix);
+  if (!e.object && e.owner && e.transform == &e.owner->body->transform()) {
+    // A compound child on its body's own object keeps its pose relative to the body, which the body's
+    // own pose carries: only a new scale changes it. (Its frame is read afresh when the compound is
+    // rebuilt.)
+    ++followed;
+    e.matrix = m;
+    if (turned && rescaled(scaleOf(m), e.frame.scale)) place(e);
+    return;
+  }
+  const Vec3 scale = turned ? scaleOf(m) : e.frame.scale;
+  const bool reshaped = turned && rescaled(scale, e.frame.scale);
+  const Vec3 centre = e.desc.upright ? Vec3(m[3]) + e.desc.center : Vec3(m * Vec4(e.desc.center, 1));
+  // Triggers and the colliders of bodies do not hold anything up, so nothing needs waking as they go.
+  if (around && e.object && (e.trigger || e.owner || e.controller) && !reshaped &&
+      !mayReach(*e.object, bt(centre), around->lo, around->hi)) {
+    leaveBehind(e);
+    return;
+  }
+  ++followed;
+  e.matrix = m;
+  if (reshaped) {
+    place(e);
+    return;
+  }
+  if (turned) {
+    e.frame.rotation = e.transform->rotation();
+    e.frame.scale = scale;
+  }
+  e.frame.position = centre;
+  if (e.object) {
+    if (!e.trigger) wakeAround(*e.object);
+    if (turned) {
+      e.object->setWorldTransform(bt(e.frame.position, e.frame.rotation));
+    } else {
+      e.object->getWorldTransform().setOrigin(bt(e.frame.position));
+    }
+    refreshBounds(*e.object, beforeStep);
+    if (!e.trigger) wakeAround(*e.object);
+  } else if (e.owner) {
+    // A child collider moved relative to its body.
+    const auto it = std::find(e.owner->solids.begin(), e.owner->solids.end(), &e);
+    const int child = static_cast<int>(it - e.owner->solids.begin());
+    e.owner->compound->updateChildTransform(child, relativeTo(bodyPoseFromTransform(*e.owner), e.frame));
+    if (e.owner->inWorld) refreshBounds(*e.owner->rb, beforeStep);
+  }
+}
+
+void PhysicsWorld::Impl::catchUp(bool beforeStep) {
+  if (behindBodies.empty() && behindColliders.empty()) return;
+  const auto bodiesLeft = std::move(behindBodies);
+  const auto collidersLeft = std::move(behindColliders);
+  behindBodies.clear();
+  behindColliders.clear();
+  for (BodyEntry* b : bodiesLeft) {
+    b->behind = false;
+    followBody(*b, beforeStep, nullptr);
+  }
+  for (ColliderEntry* e : collidersLeft) {
+    e->behind = false;
+    if (e->placed) followCollider(*e, beforeStep, nullptr);
+  }
+}
+
+// Follows changed fields, and the transforms that moved since the last sync (and those an earlier
+// sync around a region left behind).
+void PhysicsWorld::Impl::sync(bool beforeStep, const Region* around) {
   const uint64_t since = syncEpoch;
   syncEpoch = Transform::startChangeEpoch();
   followed = 0;
+  // What an earlier sync around a region left behind is followed in the pass below, whatever its
+  // stamps say.
+  behindBodies.clear();
+  behindColliders.clear();
   for (auto& ptr : bodies) {
     BodyEntry& b = *ptr;
     const RigidBody& src = *b.body;
+    const bool wasBehind = std::exchange(b.behind, false);
     if (src.isKinematic != b.kinematic || src.mass != b.mass) {
       rebuildBody(b);
     } else {
       applySettings(b, false);
     }
-    if (b.hasWritten && !src.transform().changedSince(since)) continue;
-    ++followed;
-    const Mat4& m = src.transform().localToWorld();
-    if (!b.hasWritten || !sameMatrix(m, b.written)) {
-      btTransform pose;
-      if (b.kinematic && b.hasWritten && sameBasis(m, b.written)) {
-        // Walked without turning (a zombie going straight): only the origin moves.
-        pose = b.rb->getWorldTransform();
-        pose.setOrigin(bt(Vec3(m[3])));
-      } else {
-        pose = bodyPoseFromTransform(b);
-      }
-      b.rb->setWorldTransform(pose);
-      if (!b.kinematic) {
-        b.rb->setInterpolationWorldTransform(pose);
-        b.previous = pose;
-        b.rb->activate(true);
-      }
-      refreshBounds(*b.rb, beforeStep);
-      b.written = m;
-      b.hasWritten = true;
-    }
+    if (b.hasWritten && !wasBehind && !src.transform().changedSince(since)) continue;
+    followBody(b, beforeStep, around);
   }
   for (auto& ptr : colliders) {
     ColliderEntry& e = *ptr;
+    const bool wasBehind = std::exchange(e.behind, false);
     if (!e.placed) continue;
     Collider& c = *e.collider;
     const bool trigger = c.isTrigger && !e.controller;
@@ -160,42 +296,11 @@ void PhysicsWorld::Impl::sync(bool beforeStep) {
       place(e);
       continue;
     }
-    if (!e.transform->changedSince(since)) continue;
-    ++followed;
-    const Mat4& m = e.transform->localToWorld();
-    if (sameMatrix(m, e.matrix)) continue;
-    const bool turned = !sameBasis(m, e.matrix);
-    if (!turned) {
-      // Moved without turning or scaling: only the shape's position follows.
-      e.frame.position = e.desc.upright ? Vec3(m[3]) + e.desc.center : Vec3(m * Vec4(e.desc.center, 1));
-      e.matrix = m;
-    } else {
-      const Vec3 oldScale = e.frame.scale;
-      readPose(e);
-      // The scale read back from a turning object's matrix wobbles in its last bits; only a real change
-      // rebuilds the shape.
-      if (glm::any(glm::greaterThan(glm::abs(e.frame.scale - oldScale), 1e-4f * (glm::abs(oldScale) + 1e-3f)))) {
-        place(e);
-        continue;
-      }
-    }
-    if (e.object) {
-      if (!e.trigger) wakeAround(*e.object);
-      if (turned) {
-        e.object->setWorldTransform(bt(e.frame.position, e.frame.rotation));
-      } else {
-        e.object->getWorldTransform().setOrigin(bt(e.frame.position));
-      }
-      refreshBounds(*e.object, beforeStep);
-      if (!e.trigger) wakeAround(*e.object);
-    } else if (e.owner && &c.object() != &e.owner->body->object()) {
-      // A child collider moved relative to its body.
-      const auto it = std::find(e.owner->solids.begin(), e.owner->solids.end(), &e);
-      const int child = static_cast<int>(it - e.owner->solids.begin());
-      e.owner->compound->updateChildTransform(child, relativeTo(bodyPoseFromTransform(*e.owner), e.frame));
-      if (e.owner->inWorld) refreshBounds(*e.owner->rb, beforeStep);
-    }
+    if (!wasBehind && !e.transform->changedSince(since)) continue;
+    followCollider(e, beforeStep, around);
   }
+  partial = around && (!behindBodies.empty() || !behindColliders.empty());
+  if (partial) region = *around;
 }
 
 void PhysicsWorld::Impl::refreshBounds(btCollisionObject& object, bool beforeStep) {
@@ -218,6 +323,29 @@ void PhysicsWorld::Impl::prepare(bool force, bool beforeStep) {
   if (force || frame != syncedFrame) {
     syncedFrame = frame;
     sync(beforeStep);
+    flush();
+  } else if (partial) {
+    // This frame's sync went only round a region: what it left behind follows now.
+    partial = false;
+    catchUp(beforeStep);
+    flush();
+  }
+}
+
+void PhysicsWorld::Impl::prepareAround(const Region& around) {
+  flush();
+  const uint64_t frame = rt.clock().frameCount;
+  if (frame != syncedFrame) {
+    syncedFrame = frame;
+    // Grown by a margin, so that the queries that follow in the frame (the next moves of the same
+    // controller) find what they need already there.
+    const btVector3 margin(kRegionMargin, kRegionMargin, kRegionMargin);
+    const Region grown{around.lo - margin, around.hi + margin};
+    sync(false, &grown);
+    flush();
+  } else if (partial && !holds(region.lo, region.hi, around.lo, around.hi)) {
+    partial = false;
+    catchUp(false);
     flush();
   }
 }

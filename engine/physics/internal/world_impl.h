@@ -204,8 +204,24 @@ struct PhysicsWorld::Impl {
   void flush();
   // Follows moved transforms and changed fields.
   // `beforeStep`: the step follows at once and refreshes the bounds of every awake object itself.
-  void sync(bool beforeStep);
+  // `around`: between steps, a query that reaches only that box needs only what may lie in it; the
+  // kinematic movers outside it are left behind until a query or the step needs them.
+  struct Region {
+    btVector3 lo, hi;
+  };
+  void sync(bool beforeStep, const Region* around = nullptr);
   void prepare(bool force, bool beforeStep = false);
+  void prepareAround(const Region& around);
+  void followBody(BodyEntry& b, bool beforeStep, const Region* around);
+  void followCollider(ColliderEntry& e, bool beforeStep, const Region* around);
+  void leaveBehind(BodyEntry& b);
+  void leaveBehind(ColliderEntry& e);
+  // Follows what this frame's sync around a region left behind.
+  void catchUp(bool beforeStep);
+  std::vector<BodyEntry*> behindBodies;
+  std::vector<ColliderEntry*> behindColliders;
+  bool partial = false;  // this frame's sync left movers behind; `region` is what it brought up to date
+  Region region;
   // Brings an object's broadphase bounds up to date, unless the step about to run does it anyway.
   void refreshBounds(btCollisionObject& object, bool beforeStep);
   // Writes dynamic bodies back to their transforms: after a step, or interpolated each frame.

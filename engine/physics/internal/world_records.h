@@ -30,6 +30,7 @@ struct ColliderEntry {
   bool ownerKnown = false;
   bool placed = false;
   bool queued = false;  // in PhysicsWorld::Impl::dirty
+  bool behind = false;  // in PhysicsWorld::Impl::behindColliders
   bool controller = false;
   bool trigger = false;
   int layer = 0;
@@ -55,6 +56,7 @@ struct BodyEntry {
   ObjectTag tag;
   bool dirty = true;
   bool queued = false;
+  bool behind = false;  // in PhysicsWorld::Impl::behindBodies
   bool inWorld = false;
   // Settings last applied to Bullet.
   float mass = 0, drag = -1, angularDrag = -1, dampingStep = 0;

@@ -1,6 +1,7 @@
 // Keeping up with the scene: the world looks only at the transforms that moved since its last sync,
 // and what moved (on its own or under a moved parent) is found where it now stands.
 #include <cmath>
+#include <vector>
 
 #include "physics_fixture.h"
 
@@ -59,6 +60,40 @@ TEST_F(Sync, OnlyTransformsThatMovedAreFollowed) {
   }
 }
 
+// A kinematic body with a long box on its own object turns and walks over many frames; then its
+// compound is rebuilt (a collider joins it), and later its object is scaled. The box is found where it
+// stands each time, with the size the scale gives it.
+TEST_F(Sync, ATurnedBodyKeepsItsCollidersWhereTheyStandThroughARebuild) {
+  SceneObject& o = object("Walker", {0, 0, 0});
+  box(o, {4, 1, 0.4f});
+  o.addComponent<engine::RigidBody>().isKinematic = true;
+  frames(2, kFrame);
+  for (int i = 1; i <= 30; ++i) {
+    o.transform().setPosition({0.1f * static_cast<float>(i), 0, 0});
+    o.transform().setEulerAngles({0, 3.0f * static_cast<float>(i), 0});
+    frames(1, kFrame);
+  }
+  // Turned 90 degrees: the box now lies along z.
+  const Vec3 at = o.transform().position();
+  auto tip = [&](float along) { return o.transform().transformPoint({along, 0, 0}); };
+  EXPECT_TRUE(hitsAt(tip(1.9f)));
+  EXPECT_FALSE(hitsAt(at + Vec3(1.9f, 0, 0)));
+
+  SceneObject& arm = object("Arm", at + Vec3(0, 3, 0), &o);
+  sphere(arm, 0.3f);
+  frames(1, kFrame);
+  EXPECT_TRUE(hitsAt(tip(1.9f))) << "after the rebuild";
+  EXPECT_TRUE(hitsAt(tip(-1.9f))) << "after the rebuild";
+  EXPECT_FALSE(hitsAt(at + Vec3(1.9f, 0, 0))) << "after the rebuild";
+
+  o.transform().setLocalScale({2, 1, 1});
+  o.transform().setEulerAngles({0, 93, 0});
+  frames(1, kFrame);
+  EXPECT_TRUE(hitsAt(tip(1.9f))) << "scaled";
+  EXPECT_FALSE(hitsAt(tip(2.1f))) << "scaled: the box is 8 long";
+  EXPECT_TRUE(hitsAt(o.transform().position() + o.transform().right() * 3.9f)) << "scaled";
+}
+
 // A kinematic body with a box and a trigger sphere, like a zombie, walks in small steps at a frame rate
 // above the physics rate, so that most frames have no step: rays, sweeps and overlaps between steps
 // find it where it stands, walking straight or turning, and no longer where it stood.
@@ -106,5 +141,51 @@ TEST_F(Sync, ABodyWalkingBetweenStepsIsFoundWhereItStands) {
   }
 }
 
+// Between steps a controller's move brings up to date only the movers that may reach it: a body moved
+// into its way stops it, bodies moved far away are left behind, and a ray or an overlap that reaches
+// them later in the frame finds them where they now stand.
+TEST_F(Sync, AMoveBetweenStepsFollowsOnlyWhatItMayMeet) {
+  floor();
+  SceneObject& player = object("Player", {0, 0, 0});
+  auto& cc = player.addComponent<engine::CharacterController>();
+  cc.center = {0, 1, 0};
+  auto mover = [&](const char* name, const Vec3& at, const Vec3& size) -> SceneObject& {
+    SceneObject& o = object(name, at);
+    box(o, size);
+    o.addComponent<engine::RigidBody>().isKinematic = true;
+    return o;
+  };
+  std::vector<SceneObject*> far;
+  for (int i = 0; i < 20; ++i) far.push_back(&mover("Far", {20 + 2 * static_cast<float>(i), 0.5f, 10}, {1, 1, 1}));
+  SceneObject& near = mover("Near", {3, 1, 5}, {1, 2, 1});
+  frames(2);
+  rt.clock().fixedDeltaTime = 0;  // no step from here on: every query comes between steps
+
+  struct Look {
+    const char* name;
+    bool (*finds)(const Vec3& at);
+  };
+  const Look looks[] = {
+      {"a ray", [](const Vec3& at) { return hitsAt(at); }},
+      {"an overlap", [](const Vec3& at) { return !physics::overlapSphere(at, 0.1f).empty(); }},
+  };
+  for (const Look& look : looks) {
+    SCOPED_TRACE(look.name);
+    player.transform().setPosition({0, 0, 0});
+    near.transform().setPosition({3, 1, 5});
+    physics::syncTransforms();
+    frames(1);
+    near.transform().setPosition({1.2f, 1, 0});
+    for (SceneObject* o : far) o->transform().translate({0, 0, 4}, engine::Space::World);
+    cc.move({3, 0, 0});
+    EXPECT_LT(player.transform().position().x, 0.3f) << "stopped by the body moved into its way";
+    // The near body and its box; each far body is left behind, its box riding on it costs nothing.
+    EXPECT_EQ(world().followedLastSync(), 2 + far.size());
+
+    const Vec3 now = far.back()->transform().position();
+    EXPECT_TRUE(look.finds(now));
+    EXPECT_FALSE(look.finds(now - Vec3(0, 0, 4)));
+  }
+}
 }  // namespace
 }  // namespace physicstest
