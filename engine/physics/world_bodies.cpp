@@ -172,7 +172,9 @@ void PhysicsWorld::Impl::place(ColliderEntry& e) {
   readPose(e);
   buildShape(e);
   e.placed = true;
+  e.rides = false;
   if (e.owner && !e.trigger) {
+    e.rides = e.transform == &e.owner->body->transform();
     e.owner->solids.push_back(&e);
     rebuildChildren(*e.owner);
     queue(*e.owner);

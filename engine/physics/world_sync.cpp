@@ -177,6 +177,16 @@ void PhysicsWorld::Impl::followBody(BodyEntry& b, bool beforeStep, const Region*
     return;
   }
   ++followed;
+  // The colliders riding on the body's own object move with its pose; only a new scale rebuilds one.
+  std::vector<ColliderEntry*> rescaledRiders;
+  const Vec3 scale = turned ? scaleOf(m) : Vec3(0);
+  for (ColliderEntry* s : b.solids) {
+    if (!s->rides) continue;
+    ++followed;
+    s->matrix = m;
+    if (turned && rescaled(scale, s->frame.scale)) rescaledRiders.push_back(s);
+  }
+  for (ColliderEntry* s : rescaledRiders) place(*s);
   btTransform pose;
   if (b.kinematic && !turned) {
     // Walked without turning (a zombie going straight): only the origin moves.
@@ -201,15 +211,6 @@ void PhysicsWorld::Impl::followCollider(ColliderEntry& e, bool beforeStep, const
   if (sameMatrix(m, e.matrix)) return;
   // Upright shapes (controllers) neither turn nor scale with their object.
   const bool turned = !e.desc.upright && !sameBasis(m, e.matrix);
-  if (!e.object && e.owner && e.transform == &e.owner->body->transform()) {
-    // A compound child on its body's own object keeps its pose relative to the body, which the body's
-    // own pose carries: only a new scale changes it. (Its frame is read afresh when the compound is
-    // rebuilt.)
-    ++followed;
-    e.matrix = m;
-    if (turned && rescaled(scaleOf(m), e.frame.scale)) place(e);
-    return;
-  }
   const Vec3 scale = turned ? scaleOf(m) : e.frame.scale;
   const bool reshaped = turned && rescaled(scale, e.frame.scale);
   const Vec3 centre = e.desc.upright ? Vec3(m[3]) + e.desc.center : Vec3(m * Vec4(e.desc.center, 1));
@@ -296,7 +297,8 @@ void PhysicsWorld::Impl::sync(bool beforeStep, const Region* around) {
       place(e);
       continue;
     }
-    if (!wasBehind && !e.transform->changedSince(since)) continue;
+    // A collider riding on its body's own object is followed with the body.
+    if (e.rides || (!wasBehind && !e.transform->changedSince(since))) continue;
     followCollider(e, beforeStep, around);
   }
   partial = around && (!behindBodies.empty() || !behindColliders.empty());

@@ -33,6 +33,9 @@ struct ColliderEntry {
   bool behind = false;  // in PhysicsWorld::Impl::behindColliders
   bool controller = false;
   bool trigger = false;
+  // A compound child on its body's own object: it moves with the body's pose and is followed with it
+  // (its frame is read afresh when the compound is rebuilt).
+  bool rides = false;
   int layer = 0;
   ShapeDesc desc;
   ShapeFrame frame;

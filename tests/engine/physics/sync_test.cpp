@@ -179,8 +179,8 @@ TEST_F(Sync, AMoveBetweenStepsFollowsOnlyWhatItMayMeet) {
     for (SceneObject* o : far) o->transform().translate({0, 0, 4}, engine::Space::World);
     cc.move({3, 0, 0});
     EXPECT_LT(player.transform().position().x, 0.3f) << "stopped by the body moved into its way";
-    // The near body and its box; each far body is left behind, its box riding on it costs nothing.
-    EXPECT_EQ(world().followedLastSync(), 2 + far.size());
+    // The near body and its box; the far bodies and their boxes are left behind.
+    EXPECT_EQ(world().followedLastSync(), 2u);
 
     const Vec3 now = far.back()->transform().position();
     EXPECT_TRUE(look.finds(now));
