@@ -53,17 +53,24 @@ void Transform::setLocalEulerAngles(const Vec3& d) { setLocalRotation(eulerToQua
 
 const Mat4& Transform::localToWorld() const {
   if (dirty_) {
-    // Translation * rotation * scale, written out: the rotation's columns scaled, then the position.
-    Mat4 local = glm::mat4_cast(localRotation_);
-    local[0] *= localScale_.x;
-    local[1] *= localScale_.y;
-    local[2] *= localScale_.z;
-    local[3] = Vec4(localPosition_, 1.0f);
-    if (const Transform* p = parent()) {
+    const Transform* p = parent();
+    // Translation * rotation * scale, written out: the rotation's columns (as glm::mat3_cast makes
+    // them) scaled, then the position; straight into the cached matrix when there is no parent.
+    Mat4 local;
+    Mat4& m = p ? local : world_;
+    const Quat& q = localRotation_;
+    const float xx = q.x * q.x, yy = q.y * q.y, zz = q.z * q.z;
+    const float xz = q.x * q.z, xy = q.x * q.y, yz = q.y * q.z;
+    const float wx = q.w * q.x, wy = q.w * q.y, wz = q.w * q.z;
+    const Vec3& s = localScale_;
+    m[0] = Vec4((1.0f - 2.0f * (yy + zz)) * s.x, (2.0f * (xy + wz)) * s.x, (2.0f * (xz - wy)) * s.x, 0.0f);
+    m[1] = Vec4((2.0f * (xy - wz)) * s.y, (1.0f - 2.0f * (xx + zz)) * s.y, (2.0f * (yz + wx)) * s.y, 0.0f);
+    m[2] = Vec4((2.0f * (xz + wy)) * s.z, (2.0f * (yz - wx)) * s.z, (1.0f - 2.0f * (xx + yy)) * s.z, 0.0f);
+    m[3] = Vec4(localPosition_, 1.0f);
+    if (p) {
       world_ = p->localToWorld() * local;
       worldRotation_ = glm::normalize(p->rotation() * localRotation_);
     } else {
-      world_ = local;
       worldRotation_ = localRotation_;
     }
     dirty_ = false;

@@ -35,6 +35,8 @@ TEST_F(TransformTest, PointsPassThroughAScaledRotatedChildOfAMovedParent) {
   child.transform().setLocalRotation(engine::eulerToQuat({-35, 15, 80}));
   child.transform().setLocalScale({1, 3, 0.25f});
 
+  // Without a parent the cached matrix is the product itself, to the bit.
+  EXPECT_EQ(parent.transform().localToWorld(), expected(parent.transform()));
   const engine::Mat4 want = expected(child.transform());
   for (const Vec3& p : {Vec3{0, 0, 0}, Vec3{1, 0, 0}, Vec3{0, 1, 0}, Vec3{0, 0, 1}, Vec3{-2, 5, 0.75f}}) {
     const Vec3 got = child.transform().transformPoint(p);
