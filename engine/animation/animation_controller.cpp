@@ -516,6 +516,8 @@ void AnimationController::evaluateTracks(const animation::State& s, size_t si, d
 // then blends over the layers below by `weight`.
 void AnimationController::combine(const animation::State& s, size_t si, float weight, float blend) {
   if (!s.clip) return;
+  // Clamped once here as lerp would clamp them, so that a position folds in without a call.
+  const float w = clamp01(weight), b = clamp01(blend);
   for (size_t k = 0; k < s.clip->tracks.size(); ++k) {
     const int index = trackSlots_[stateTracks_[si] + k];
     if (index < 0) continue;
@@ -531,7 +533,7 @@ void AnimationController::combine(const animation::State& s, size_t si, float we
       const Vec3 below = slot.written ? slot.value : slot.rest;
       const Vec3 from = (slot.marks & 2) ? slot.previousValue : below;
       const Vec3 to = (slot.marks & 1) ? slot.layerValue : below;
-      slot.value = lerp(below, lerp(from, to, blend), weight);
+      slot.value = below + ((from + (to - from) * b) - below) * w;
     }
     slot.written = true;
     slot.marks = 0;
