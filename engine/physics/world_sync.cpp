@@ -391,8 +391,10 @@ void PhysicsWorld::Impl::writeBack(bool afterStep) {
     b.written = t.localToWorld();
   }
   if (!afterStep) return;
-  // Triggers riding on bodies that moved follow at once.
+  // Triggers riding on bodies that moved follow at once. A member sits on its body's object or below
+  // it with no other body between, so it can have moved only if its body's transform did.
   for (auto& ptr : bodies) {
+    if (!ptr->body->transform().changedSince(syncEpoch)) continue;
     for (ColliderEntry* e : ptr->members) {
       if (!e->object || !e->placed || !e->transform->changedSince(syncEpoch)) continue;
       readPose(*e);

@@ -1,5 +1,6 @@
 // Keeping up with the scene: the world looks only at the transforms that moved since its last sync,
 // and what moved (on its own or under a moved parent) is found where it now stands.
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -187,5 +188,29 @@ TEST_F(Sync, AMoveBetweenStepsFollowsOnlyWhatItMayMeet) {
     EXPECT_FALSE(look.finds(now - Vec3(0, 0, 4)));
   }
 }
+// A trigger riding on a falling body (on the body's own object or on a child) is where the body is as
+// soon as the step has moved it: a query right after the step finds it there.
+TEST_F(Sync, TriggersRidingOnAFallingBodyFollowItAtOnce) {
+  SceneObject& crate = object("Crate", {0, 5, 0});
+  box(crate, {1, 1, 1});
+  auto& own = sphere(crate, 0.6f, true);
+  crate.addComponent<engine::RigidBody>();
+  SceneObject& sensor = object("Sensor", {0, 6, 0}, &crate);
+  auto& child = sphere(sensor, 0.3f, true);
+  frames(6, 0.02f);  // falling faster than a centimetre a step from here on
+  for (int i = 0; i < 20; ++i) {
+    frames(1, 0.02f);
+    for (engine::SphereCollider* trigger : {&own, &child}) {
+      // Just inside its bottom, which the sphere where it stood a step ago does not reach.
+      const Vec3 bottom = trigger->transform().position() - Vec3(0, trigger->radius - 0.01f, 0);
+      const auto found =
+          physics::overlapSphere(bottom, 0.001f, engine::LayerMask::everything(), engine::TriggerHits::Collide);
+      EXPECT_NE(std::find(found.begin(), found.end(), trigger), found.end())
+          << trigger->object().name() << ", step " << i;
+    }
+  }
+  EXPECT_LT(crate.transform().position().y, 4) << "it fell";
+}
+
 }  // namespace
 }  // namespace physicstest
