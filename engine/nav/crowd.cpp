@@ -13,7 +13,8 @@ constexpr float kFieldSlack = 1.0f;
 constexpr int kLookAhead = 16;
 constexpr float kSightCells = 64;
 // Frames between two choices of that point (staggered over the agents; twice as many far from the
-// destination).
+// destination). A choice is made again only when the agent, its destination or its field has changed
+// cell since: from the same cells the same way is found.
 constexpr int kRefreshFrames = 4;
 // Neighbours nearer than their radii plus this push each other apart while walking.
 constexpr float kSeparationMargin = 0.4f;
@@ -127,6 +128,7 @@ void Crowd::chooseSteer(CrowdMember& m) {
   m.refreshIn = m.remaining > kFarWalk ? 2 * kRefreshFrames : kRefreshFrames;
   const FlowField& flow = fields_[static_cast<size_t>(m.field)]->flow;
   int cell = grid_->cellAt(m.position);
+  m.choseFrom = cell, m.choseTowards = m.targetCell, m.choseField = m.field;
   if (!flow.reaches(cell)) {
     // Standing at the mesh's edge in a cell whose centre is off it: start from the best neighbour.
     const int x = grid_->cellX(std::max(cell, 0)), z = grid_->cellZ(std::max(cell, 0));
@@ -448,7 +450,15 @@ void Crowd::update(float dt) {
     CrowdMember& m = members_[static_cast<size_t>(i)];
     m.start = m.position;
     m.startCell = grid_->cellAt(m.start);
-    if (m.hasTarget && (--m.refreshIn <= 0 || (!m.direct && flatLength(m.steer - m.position) < 0.25f))) chooseSteer(m);
+    if (!m.hasTarget) continue;
+    const bool reached = !m.direct && flatLength(m.steer - m.position) < 0.25f;
+    if (--m.refreshIn > 0 && !reached) continue;
+    if (!reached && !m.failed && m.startCell == m.choseFrom && m.targetCell == m.choseTowards &&
+        m.field == m.choseField) {
+      m.refreshIn = m.remaining > kFarWalk ? 2 * kRefreshFrames : kRefreshFrames;
+    } else {
+      chooseSteer(m);
+    }
   }
   // Neighbours and velocities from positions at the start of the frame, then every agent moves.
   neighbours_.resize(end_);

@@ -33,11 +33,13 @@ struct CrowdMember {
 
  private:
   friend class Crowd;
-  int field = -1;        // the flow field it reads
-  bool direct = false;   // the destination is in plain sight
-  Vec3 steer{0.0f};      // the point it walks to
-  float beyond = 0;      // walking distance from `steer` on to the destination
-  int refreshIn = 0;     // frames until `steer` is chosen again
+  int field = -1;       // the flow field it reads
+  bool direct = false;  // the destination is in plain sight
+  Vec3 steer{0.0f};     // the point it walks to
+  float beyond = 0;     // walking distance from `steer` on to the destination
+  int refreshIn = 0;    // frames until `steer` is chosen again
+  // What the last choice of `steer` was made from: the agent's cell, its destination's and the field.
+  int choseFrom = -1, choseTowards = -1, choseField = -1;
   Vec3 start{0.0f};      // position at the start of the update
   int startCell = -1;    // the walk grid's cell there
   int targetCell = -1;   // the walk grid's cell at `target`
