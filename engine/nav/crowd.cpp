@@ -180,32 +180,29 @@ void Crowd::chooseSteer(CrowdMember& m) {
 
 // ---- buckets ---------------------------------------------------------------------------------------
 
-void Crowd::Buckets::build(const std::vector<CrowdMember>& members, size_t count, CrowdMember::Kind kind,
-                           const Vec3& lo, const Vec3& hi, float cellSize) {
+void Crowd::Buckets::build(const std::vector<CrowdMember>& members, const std::vector<int>& slots, const Vec3& lo,
+                           const Vec3& hi, float cellSize) {
   cell = cellSize;
   origin = lo;
   nx = std::max(1, static_cast<int>(std::ceil((hi.x - lo.x) / cell)));
   nz = std::max(1, static_cast<int>(std::ceil((hi.z - lo.z) / cell)));
   start.assign(static_cast<size_t>(nx) * nz + 1, 0);
   // Counting sort: each member's cell, how many in each, then every member into its cell's range.
-  cellOf.resize(count);
-  for (size_t i = 0; i < count; ++i) {
-    if (members[i].kind != kind) continue;
-    const Vec3& p = members[i].position;
+  cellOf.resize(slots.size());
+  for (size_t i = 0; i < slots.size(); ++i) {
+    const Vec3& p = members[static_cast<size_t>(slots[i])].position;
     const int x = std::clamp(static_cast<int>((p.x - origin.x) / cell), 0, nx - 1);
     const int z = std::clamp(static_cast<int>((p.z - origin.z) / cell), 0, nz - 1);
     cellOf[i] = {x, z};
     ++start[static_cast<size_t>(z) * nx + x + 1];
   }
   for (size_t i = 1; i < start.size(); ++i) start[i] += start[i - 1];
-  items.resize(static_cast<size_t>(start.back()));
+  items.resize(slots.size());
   fill.assign(start.begin(), start.end() - 1);
-  for (size_t i = 0; i < count; ++i) {
-    const CrowdMember& m = members[i];
-    if (m.kind != kind) continue;
+  for (size_t i = 0; i < slots.size(); ++i) {
+    const CrowdMember& m = members[static_cast<size_t>(slots[i])];
     const auto [x, z] = cellOf[i];
-    items[static_cast<size_t>(fill[static_cast<size_t>(z) * nx + x]++)] = {static_cast<int>(i), x, z, m.position,
-                                                                           m.radius};
+    items[static_cast<size_t>(fill[static_cast<size_t>(z) * nx + x]++)] = {slots[i], x, z, m.position, m.radius};
   }
 }
 
@@ -350,8 +347,8 @@ void Crowd::resolveOverlaps() {
     if (glm::length(side) < 1e-4f) side = self < other ? Vec2(1, 0) : Vec2(-1, 0);
     return glm::normalize(side) * 0.01f;
   };
+  std::fill(push_.begin(), push_.end(), Vec2(0.0f));
   for (int pass = 0; pass < kResolvePasses; ++pass) {
-    std::fill(push_.begin(), push_.end(), Vec2(0.0f));
     // Each pair of agents once: both take half of their overlap.
     for (const Pair& p : pairs_) {
       const Vec2 diff = spots_[static_cast<size_t>(p.a)].at - spots_[static_cast<size_t>(p.b)].at;
@@ -367,9 +364,12 @@ void Crowd::resolveOverlaps() {
       push_[static_cast<size_t>(p.a)] += diff * share;
       push_[static_cast<size_t>(p.b)] -= diff * share;
     }
+    // Then each agent moves by its share, the obstacles' and its destination's (which stand still, so
+    // that the order does not matter), and starts the next pass from nothing.
     for (int i : agentSlots_) {
-      const Spot& s = spots_[static_cast<size_t>(i)];
+      Spot& s = spots_[static_cast<size_t>(i)];
       Vec2 sum = push_[static_cast<size_t>(i)];
+      push_[static_cast<size_t>(i)] = Vec2(0.0f);
       // Obstacles stand still: the agent takes all of the overlap.
       const Neighbours& around = neighbours_[static_cast<size_t>(i)];
       for (int k = 0; k < around.obstacleCount; ++k) {
@@ -386,9 +386,8 @@ void Crowd::resolveOverlaps() {
         if (d < s.least && d > 1e-4f) sum += away * ((s.least - d) / d);
       }
       const float size = glm::length(sum);
-      push_[static_cast<size_t>(i)] = size > s.radius ? sum * (s.radius / size) : sum;
+      s.at += size > s.radius ? sum * (s.radius / size) : sum;
     }
-    for (int i : agentSlots_) spots_[static_cast<size_t>(i)].at += push_[static_cast<size_t>(i)];
   }
   for (int i : agentSlots_) {
     CrowdMember& m = members_[static_cast<size_t>(i)];
@@ -443,7 +442,7 @@ void Crowd::update(float dt) {
       obstacleSlots_.push_back(static_cast<int>(i));
     }
   }
-  agents_.build(members_, end_, CrowdMember::Kind::Agent, grid_->low(), grid_->high(),
+  agents_.build(members_, agentSlots_, grid_->low(), grid_->high(),
                 std::max(0.5f, (widest * 2 + kSeparationMargin) / 2));
 
   for (int i : agentSlots_) {

@@ -91,10 +91,11 @@ class Crowd {
     int nx = 0, nz = 0;
     std::vector<int> start;  // per cell, where its items begin; one more at the end
     std::vector<Item> items;
-    std::vector<std::pair<int, int>> cellOf;  // per member, within build
+    std::vector<std::pair<int, int>> cellOf;  // per slot built, within build
     std::vector<int> fill;                    // within build
-    void build(const std::vector<CrowdMember>& members, size_t count, CrowdMember::Kind kind, const Vec3& lo,
-               const Vec3& hi, float cellSize);
+    // The members of the given slots.
+    void build(const std::vector<CrowdMember>& members, const std::vector<int>& slots, const Vec3& lo, const Vec3& hi,
+               float cellSize);
     template <class F>
     void near(const Vec3& p, float range, F&& f) const;
   };
