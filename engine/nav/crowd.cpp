@@ -223,17 +223,14 @@ void Crowd::Buckets::near(const Vec3& p, float range, F&& f) const {
 
 namespace {
 
-// Keeps the nearest `max` of those offered, in no order: the list fills, then each nearer one takes
-// the place of the farthest.
-void keepNearest(int* list, float* dist, int& count, int max, int j, float d) {
-  if (count < max) {
-    list[count] = j, dist[count++] = d;
-    return;
-  }
+// Where one more neighbour at distance `d` goes in a list that keeps the nearest `max` in no order:
+// the next place while the list fills, then the farthest one's place if it is nearer; -1 for none.
+int placeFor(const float* dist, int& count, int max, float d) {
+  if (count < max) return count++;
   int worst = 0;
   for (int k = 1; k < max; ++k)
     if (dist[k] > dist[worst]) worst = k;
-  if (d < dist[worst]) list[worst] = j, dist[worst] = d;
+  return d < dist[worst] ? worst : -1;
 }
 
 }  // namespace
@@ -251,10 +248,13 @@ void Crowd::findNeighbours() {
       const float dx = p.position.x - q.position.x, dz = p.position.z - q.position.z;
       const float range = p.radius + q.radius + kSeparationMargin, d2 = dx * dx + dz * dz;
       if (d2 > range * range) continue;
-      Neighbours& np = neighbours_[static_cast<size_t>(p.slot)];
-      Neighbours& nq = neighbours_[static_cast<size_t>(q.slot)];
-      keepNearest(np.agents, np.agentDistance, np.agentCount, kMaxNeighbours, q.slot, d2);
-      keepNearest(nq.agents, nq.agentDistance, nq.agentCount, kMaxNeighbours, p.slot, d2);
+      auto keep = [&](const Buckets::Item& self, const Buckets::Item& other, Vec2 offset) {
+        Neighbours& n = neighbours_[static_cast<size_t>(self.slot)];
+        if (const int k = placeFor(n.agentDistance, n.agentCount, kMaxNeighbours, d2); k >= 0)
+          n.agents[k] = other.slot, n.agentDistance[k] = d2, n.agentOffset[k] = offset, n.agentRange[k] = range;
+      };
+      keep(p, q, {dx, dz});
+      keep(q, p, {-dx, -dz});
       pairs_.push_back({p.slot, q.slot, p.radius + q.radius});
     }
   };
@@ -275,7 +275,8 @@ void Crowd::findNeighbours() {
       const float d = flatLength(a.position - ob.position) - ob.radius;
       if (d > kObstacleRange) return;
       Neighbours& na = neighbours_[static_cast<size_t>(a.slot)];
-      keepNearest(na.obstacles, na.obstacleDistance, na.obstacleCount, kMaxNeighbours, o, d);
+      if (const int k = placeFor(na.obstacleDistance, na.obstacleCount, kMaxNeighbours, d); k >= 0)
+        na.obstacles[k] = o, na.obstacleDistance[k] = d;
     });
   }
 }
@@ -312,14 +313,13 @@ Vec3 Crowd::desiredVelocity(const CrowdMember& m, const Neighbours& around, floa
   // Keep apart from the neighbours.
   Vec3 apart(0.0f);
   int count = 0;
+  // Every neighbour stands within its range: where both stood when they were found, as now.
   for (int k = 0; k < around.agentCount; ++k) {
-    const CrowdMember& o = members_[static_cast<size_t>(around.agents[k])];
-    const Vec3 diff = flat(m.position - o.position);
-    const float range = m.radius + o.radius + kSeparationMargin;
-    const float d2 = glm::dot(diff, diff);
-    if (d2 < 1e-8f || d2 > range * range) continue;
-    const float d = std::sqrt(d2);
-    apart += diff * (kSeparationWeight * (1 - (d / range) * (d / range)) / d);
+    const float d2 = around.agentDistance[k];
+    if (d2 < 1e-8f) continue;
+    const float d = std::sqrt(d2), range = around.agentRange[k];
+    const Vec2& diff = around.agentOffset[k];
+    apart += Vec3(diff.x, 0, diff.y) * (kSeparationWeight * (1 - (d / range) * (d / range)) / d);
     ++count;
   }
   if (count > 0) desired += apart / static_cast<float>(count);

@@ -106,6 +106,8 @@ class Crowd {
     int agents[kMaxNeighbours];
     int obstacles[kMaxNeighbours];
     float agentDistance[kMaxNeighbours];     // squared
+    Vec2 agentOffset[kMaxNeighbours];        // from the neighbour to this agent, on the ground plane
+    float agentRange[kMaxNeighbours];        // how near they keep apart from: their radii and the margin
     float obstacleDistance[kMaxNeighbours];  // from the obstacle's edge
     int agentCount = 0, obstacleCount = 0;
   };

@@ -508,6 +508,23 @@ TEST_P(NavHordeTest, ACrowdBecomesAHordeAndBackWithoutLosingItsWay) {
   }
 }
 
+// Agents standing close, not touching, step apart until they keep a margin between them, in a row
+// along either axis.
+TEST_P(NavHordeTest, AgentsStandingCloseStepApart) {
+  buildFloor(false);
+  for (const Vec3 step : {Vec3(0.9f, 0, 0), Vec3(0, 0, 0.9f)}) {
+    std::vector<engine::NavAgent*> row;
+    for (int i = 0; i < 3; ++i) row.push_back(&spawnAgent(Vec3(-1, 0, -1) + step * static_cast<float>(i)));
+    frames(60);
+    for (int i = 0; i < 2; ++i) {
+      const float apart = flatDistance(row[i]->transform().position(), row[i + 1]->transform().position());
+      EXPECT_GT(apart, 2 * row[i]->radius + 0.3f) << "along " << step.x << "," << step.z << ": " << i;
+    }
+    for (engine::NavAgent* a : row) engine::destroy(a->object());
+    frames(1);
+  }
+}
+
 // Agents dropped on top of each other, more round each than it steers by, all end apart: every pair
 // near enough to touch is pushed apart, whichever side of a bucket either stands on.
 TEST_P(NavHordeTest, ACrowdDroppedOnOneSpotEndsApart) {
