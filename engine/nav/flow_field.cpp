@@ -23,6 +23,9 @@ void FlowField::build(const WalkGrid& grid, const Vec3& destination) {
   // Dijkstra with a bucket per distance modulo 8: steps cost 5 or 7, so a settled distance is never
   // revisited through its own bucket.
   std::array<std::vector<int>, 8> buckets;
+  // A destination at the mesh's edge may stand in a cell whose centre is off the mesh: the way out of
+  // that cell may go corner-wise past unwalkable cells too, else at the mesh's corners it leads nowhere.
+  const bool offMesh = !grid.walkable(target_);
   dist_[static_cast<size_t>(target_)] = 0;
   buckets[0].push_back(target_);
   size_t pending = 1;
@@ -37,7 +40,8 @@ void FlowField::build(const WalkGrid& grid, const Vec3& destination) {
       for (int k = 0; k < 8; ++k) {
         const int nb = grid.cellOf(x + kDx[k], z + kDz[k]);
         if (!grid.walkable(nb)) continue;
-        if (k >= 4 && (!grid.walkable(grid.cellOf(x + kDx[k], z)) || !grid.walkable(grid.cellOf(x, z + kDz[k]))))
+        if (k >= 4 && !(offMesh && c == target_) &&
+            (!grid.walkable(grid.cellOf(x + kDx[k], z)) || !grid.walkable(grid.cellOf(x, z + kDz[k]))))
           continue;
         const uint32_t nd = d + (k < 4 ? kSide : kCorner);
         if (nd >= dist_[static_cast<size_t>(nb)]) continue;

@@ -12,7 +12,8 @@ namespace engine {
 
 class FlowField {
  public:
-  // Searches the whole grid outwards from `destination` (8 neighbours; no corner is cut).
+  // Searches the whole grid outwards from `destination` (8 neighbours; no corner is cut, except on the
+  // way out of a destination's cell that is not walkable itself).
   void build(const WalkGrid& grid, const Vec3& destination);
 
   const Vec3& destination() const { return destination_; }

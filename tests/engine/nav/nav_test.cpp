@@ -263,6 +263,22 @@ TEST_P(NavTest, AgentFacesTheWayItWalksWhicheverWayThatIs) {
   }
 }
 
+// The mesh's own corners are destinations like any other point of it.
+TEST_P(NavTest, AgentsSentToTheCornersOfTheMeshGetThere) {
+  buildFloor(false);
+  for (const Vec3 far : {Vec3(-10, 0, -10), Vec3(10, 0, 10), Vec3(-10, 0, 10)}) {
+    Vec3 corner;
+    ASSERT_TRUE(nav.samplePosition(far, &corner));
+    engine::NavAgent& agent = spawnAgent({0, 0, 0});
+    ASSERT_TRUE(agent.setDestination(corner));
+    frames(60 * 6);
+    EXPECT_TRUE(agent.hasPath()) << corner.x << "," << corner.z;
+    EXPECT_LT(flatDistance(agent.transform().position(), corner), 0.3f) << corner.x << "," << corner.z;
+    engine::destroy(agent.object());
+    frames(1);
+  }
+}
+
 TEST_P(NavTest, AgentOffDutyOrOffTheMeshRefusesDestinationsQuietly) {
   buildFloor(false);
   struct Case {
