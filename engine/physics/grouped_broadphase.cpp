@@ -82,6 +82,18 @@ void GroupedBroadphase::startMoving(Proxy& p, const btDbvtVolume& box) {
   moving_.push_back(&p);
 }
 
+void GroupedBroadphase::takeOut(Proxy& p) {
+  Bucket& b = *buckets_[static_cast<size_t>(p.bucket)];
+  if (p.resting) {
+    b.resting.remove(p.leaf);
+    return;
+  }
+  b.moving.remove(p.leaf);
+  moving_[p.movingAt] = moving_.back();
+  moving_[p.movingAt]->movingAt = p.movingAt;
+  moving_.pop_back();
+}
+
 void GroupedBroadphase::findPairs(Proxy& p) {
   needCleanup_ = true;
   PairFinder finder(*this);
@@ -105,15 +117,7 @@ btBroadphaseProxy* GroupedBroadphase::createProxy(const btVector3& aabbMin, cons
 
 void GroupedBroadphase::destroyProxy(btBroadphaseProxy* proxy, btDispatcher* dispatcher) {
   auto* p = static_cast<Proxy*>(proxy);
-  Bucket& b = *buckets_[static_cast<size_t>(p->bucket)];
-  if (p->resting) {
-    b.resting.remove(p->leaf);
-  } else {
-    b.moving.remove(p->leaf);
-    moving_[p->movingAt] = moving_.back();
-    moving_[p->movingAt]->movingAt = p->movingAt;
-    moving_.pop_back();
-  }
+  takeOut(*p);
   pairs_->removeOverlappingPairsContainingProxy(p, dispatcher);
   delete p;
   needCleanup_ = true;
@@ -162,15 +166,7 @@ void GroupedBroadphase::setFilter(btBroadphaseProxy* proxy, int group, int mask)
   p->m_collisionFilterMask = mask;
   const int to = bucketFor(group, mask, p->kind);
   if (to == p->bucket) return;
-  Bucket& from = *buckets_[static_cast<size_t>(p->bucket)];
-  if (p->resting) {
-    from.resting.remove(p->leaf);
-  } else {
-    from.moving.remove(p->leaf);
-    moving_[p->movingAt] = moving_.back();
-    moving_[p->movingAt]->movingAt = p->movingAt;
-    moving_.pop_back();
-  }
+  takeOut(*p);
   p->bucket = to;
   startMoving(*p, btDbvtVolume::FromMM(p->m_aabbMin, p->m_aabbMax));
   findPairs(*p);

@@ -65,6 +65,8 @@ class GroupedBroadphase : public btBroadphaseInterface {
   int bucketFor(int group, int mask, int kind);
   // Puts the proxy in its bucket's moving tree with `box`.
   void startMoving(Proxy& p, const btDbvtVolume& box);
+  // Takes the proxy's leaf out of its tree (and out of moving_ when it moves).
+  void takeOut(Proxy& p);
   // Adds the pairs of the proxy's leaf with every tree it may pair with.
   void findPairs(Proxy& p);
   void restStill();
