@@ -90,6 +90,29 @@ ShapeDesc MeshCollider::shape() const {
   return d;
 }
 
+bool describes(const Collider& c, const ShapeDesc& d) {
+  // The kind of a shape a collider gave tells its class, which never changes: only the fields that
+  // class's shape() reads are compared.
+  if (c.center != d.center) return false;
+  switch (d.kind) {
+    case ShapeKind::Box:
+      return static_cast<const BoxCollider&>(c).size == d.size;
+    case ShapeKind::Sphere:
+      return static_cast<const SphereCollider&>(c).radius == d.radius;
+    case ShapeKind::Capsule:
+      if (d.upright) {
+        const auto& cc = static_cast<const CharacterController&>(c);
+        return cc.radius == d.radius && cc.height == d.height;
+      } else {
+        const auto& k = static_cast<const CapsuleCollider&>(c);
+        return k.radius == d.radius && k.height == d.height && k.direction == d.direction;
+      }
+    case ShapeKind::Mesh:
+      return true;  // its lists are read when it is enabled
+  }
+  return false;
+}
+
 ShapeFrame shapeFrameOf(const Collider& collider, const ShapeDesc& desc) {
   const Transform& t = collider.transform();
   ShapeFrame f;

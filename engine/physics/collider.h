@@ -120,6 +120,9 @@ struct ShapeFrame {
   Vec3 scale{1, 1, 1};
 };
 ShapeFrame shapeFrameOf(const Collider& collider, const ShapeDesc& desc);
+// Whether `desc`, a shape the collider gave, still describes its fields: what comparing it with a new
+// `shape()` tells, without building one (the world asks this of every collider at each sync).
+bool describes(const Collider& collider, const ShapeDesc& desc);
 
 // A shape's dimensions after scaling: boxes scale per axis, spheres by the largest scale, capsules
 // by the largest scale across their axis (radius) and along it (height).

@@ -293,7 +293,7 @@ void PhysicsWorld::Impl::sync(bool beforeStep, const Region* around) {
     if (!e.placed) continue;
     Collider& c = *e.collider;
     const bool trigger = c.isTrigger && !e.controller;
-    if (trigger != e.trigger || c.object().layer() != e.layer || !(c.shape() == e.desc)) {
+    if (trigger != e.trigger || c.object().layer() != e.layer || !describes(c, e.desc)) {
       place(e);
       continue;
     }

@@ -245,6 +245,67 @@ TEST_F(Queries, MovedAndResizedCollidersAreSeenOnceSynced) {
   EXPECT_NEAR(hit.distance, 2.0f, 1e-3f);
 }
 
+// Every field a shape is made of, changed on a placed collider, is seen at the next sync.
+TEST_F(Queries, ShapeFieldsChangedAfterPlacingAreSeenOnceSynced) {
+  struct Case {
+    const char* name;
+    engine::Collider& (*make)(SceneObject&);
+    void (*change)(engine::Collider&);
+    float before, after;  // distance from the origin to the shape along +z (-1: missed); it stands at z = 5
+  };
+  const Case cases[] = {
+      {"box centre",
+       [](SceneObject& o) -> engine::Collider& {
+         return box(o, {1, 1, 1});
+       },
+       [](engine::Collider& c) {
+         c.center = {0, 0, -1};
+       },
+       4.5f, 3.5f},
+      {"sphere radius", [](SceneObject& o) -> engine::Collider& { return sphere(o, 0.5f); },
+       [](engine::Collider& c) { static_cast<engine::SphereCollider&>(c).radius = 1.5f; }, 4.5f, 3.5f},
+      {"capsule direction",
+       [](SceneObject& o) -> engine::Collider& { return o.addComponent<engine::CapsuleCollider>(); },
+       [](engine::Collider& c) { static_cast<engine::CapsuleCollider&>(c).direction = 2; }, 4.5f, 4.0f},
+      {"capsule height",
+       [](SceneObject& o) -> engine::Collider& {
+         auto& k = o.addComponent<engine::CapsuleCollider>();
+         k.direction = 2;
+         return k;
+       },
+       [](engine::Collider& c) { static_cast<engine::CapsuleCollider&>(c).height = 4; }, 4.0f, 3.0f},
+      {"capsule radius", [](SceneObject& o) -> engine::Collider& { return o.addComponent<engine::CapsuleCollider>(); },
+       [](engine::Collider& c) { static_cast<engine::CapsuleCollider&>(c).radius = 0.75f; }, 4.5f, 4.25f},
+      {"controller radius",
+       [](SceneObject& o) -> engine::Collider& { return o.addComponent<engine::CharacterController>(); },
+       [](engine::Collider& c) { static_cast<engine::CharacterController&>(c).radius = 1.5f; }, 4.5f, 3.5f},
+      {"controller height",
+       [](SceneObject& o) -> engine::Collider& {
+         auto& cc = o.addComponent<engine::CharacterController>();
+         cc.center = {0, 0.9f, 0};  // the ray passes through the lower end sphere, 0.4 below its centre
+         return cc;
+       },
+       [](engine::Collider& c) { static_cast<engine::CharacterController&>(c).height = 1; }, 4.7f, -1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SceneObject& o = object("Shape", {0, 0, 5});
+    engine::Collider& collider = c.make(o);
+    frames(1);
+    RaycastHit hit;
+    ASSERT_TRUE(physics::raycast({0, 0, 0}, {0, 0, 1}, &hit));
+    EXPECT_NEAR(hit.distance, c.before, 1e-2f);  // rays into curved shapes are a little short
+    c.change(collider);
+    frames(1);
+    const bool hits = physics::raycast({0, 0, 0}, {0, 0, 1}, &hit);
+    EXPECT_EQ(hits, c.after >= 0);
+    if (hits && c.after >= 0) {
+      EXPECT_NEAR(hit.distance, c.after, 1e-2f);
+    }
+    engine::destroyImmediate(o);
+  }
+}
+
 TEST_F(Queries, StaticMeshIsHitFromItsFrontOnly) {
   auto& mesh = object("Gate", {0, 0, 5}).addComponent<engine::MeshCollider>();
   // One square whose front (the side cross(b - a, c - a) points to) faces the origin.
