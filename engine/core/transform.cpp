@@ -25,6 +25,7 @@ void Transform::markDirty() {
   // `changedSince` looks up the chain. A dirty transform has dirty descendants (reading a child's pose
   // cleans its ancestors first), so the walk stops there.
   changed_ = epoch_;
+  lastChange_ = epoch_;
   if (dirty_) return;
   dirty_ = true;
   for (const auto& c : object_->children()) c->transform().markDirty();

@@ -15,7 +15,7 @@ enum class Space { Self, World };
 
 class Transform : public Tracked {
  public:
-  explicit Transform(SceneObject& owner) : object_(&owner), changed_(epoch_) {}
+  explicit Transform(SceneObject& owner) : object_(&owner), changed_(epoch_) { lastChange_ = epoch_; }
 
   SceneObject& object() const { return *object_; }
   Transform* parent() const;
@@ -68,6 +68,9 @@ class Transform : public Tracked {
   // between (moved, turned, scaled, re-parented, or under an ancestor that was), and for new ones.
   static uint64_t startChangeEpoch() { return ++epoch_; }
   bool changedSince(uint64_t epoch) const;
+  // Whether any transform at all changed since `epoch`: a follower of a level that stood still skips
+  // looking at each of its transforms.
+  static bool anyChangedSince(uint64_t epoch) { return lastChange_ >= epoch; }
 
  private:
   friend class SceneObject;
@@ -75,6 +78,7 @@ class Transform : public Tracked {
 
   // Only ever grows, shared by every runtime: followers compare against epochs they took themselves.
   inline static uint64_t epoch_ = 1;
+  inline static uint64_t lastChange_ = 1;  // the epoch of the latest change of any transform
 
   SceneObject* object_;
   Vec3 localPosition_{0, 0, 0};

@@ -271,6 +271,7 @@ void PhysicsWorld::Impl::sync(bool beforeStep, const Region* around) {
   const uint64_t since = syncEpoch;
   syncEpoch = Transform::startChangeEpoch();
   followed = 0;
+  const bool anyMoved = Transform::anyChangedSince(since);
   // What an earlier sync around a region left behind is followed in the pass below, whatever its
   // stamps say.
   behindBodies.clear();
@@ -284,7 +285,7 @@ void PhysicsWorld::Impl::sync(bool beforeStep, const Region* around) {
     } else {
       applySettings(b, false);
     }
-    if (b.hasWritten && !wasBehind && !src.transform().changedSince(since)) continue;
+    if (b.hasWritten && !wasBehind && !(anyMoved && src.transform().changedSince(since))) continue;
     followBody(b, beforeStep, around);
   }
   for (auto& ptr : colliders) {
@@ -298,7 +299,7 @@ void PhysicsWorld::Impl::sync(bool beforeStep, const Region* around) {
       continue;
     }
     // A collider riding on its body's own object is followed with the body.
-    if (e.rides || (!wasBehind && !e.transform->changedSince(since))) continue;
+    if (e.rides || (!wasBehind && !(anyMoved && e.transform->changedSince(since)))) continue;
     followCollider(e, beforeStep, around);
   }
   partial = around && (!behindBodies.empty() || !behindColliders.empty());
@@ -393,6 +394,7 @@ void PhysicsWorld::Impl::writeBack(bool afterStep) {
   if (!afterStep) return;
   // Triggers riding on bodies that moved follow at once. A member sits on its body's object or below
   // it with no other body between, so it can have moved only if its body's transform did.
+  if (!Transform::anyChangedSince(syncEpoch)) return;
   for (auto& ptr : bodies) {
     if (!ptr->body->transform().changedSince(syncEpoch)) continue;
     for (ColliderEntry* e : ptr->members) {

@@ -68,7 +68,9 @@ TEST_F(TransformTest, WhatMovedAndWhatLiesUnderItReadsAsChangedSinceAnEpoch) {
     if (c.readFirst) leaf.transform().localToWorld();
     const uint64_t epoch = engine::Transform::startChangeEpoch();
     EXPECT_FALSE(leaf.transform().changedSince(epoch));
+    EXPECT_FALSE(engine::Transform::anyChangedSince(epoch)) << "nothing moved yet";
     root.transform().setLocalPosition({0, 2, 0});
+    EXPECT_TRUE(engine::Transform::anyChangedSince(epoch));
     EXPECT_TRUE(root.transform().changedSince(epoch));
     EXPECT_TRUE(middle.transform().changedSince(epoch));
     EXPECT_TRUE(leaf.transform().changedSince(epoch));
@@ -78,6 +80,9 @@ TEST_F(TransformTest, WhatMovedAndWhatLiesUnderItReadsAsChangedSinceAnEpoch) {
     engine::destroyImmediate(root);
     engine::destroyImmediate(aside);
   }
+  const uint64_t epoch = engine::Transform::startChangeEpoch();
+  engine::SceneObject::create("New");
+  EXPECT_TRUE(engine::Transform::anyChangedSince(epoch)) << "a new transform counts as changed";
 }
 
 }  // namespace
