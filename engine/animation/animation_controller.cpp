@@ -115,6 +115,7 @@ void AnimationController::bindSlots() {
   slots_.clear();
   trackSlots_.clear();
   stateTracks_.clear();
+  distinctSlots_.clear();
   layerStates_.clear();
   layers_.clear();
   if (!compiled_) return;
@@ -123,6 +124,7 @@ void AnimationController::bindSlots() {
     layerStates_.push_back(stateTracks_.size());
     for (const animation::State& s : layer.states) {
       stateTracks_.push_back(trackSlots_.size());
+      distinctSlots_.push_back(true);
       if (!s.clip) continue;
       for (const TransformTrack& track : s.clip->tracks) {
         SceneObject* target = findPath(object(), track.path);
@@ -140,7 +142,10 @@ void AnimationController::bindSlots() {
           slots_.push_back({target, property, rest, tf.localRotation(), rest, tf.localRotation(), {}, {}, {}, {}});
           it = slots_.end() - 1;
         }
-        trackSlots_.push_back(static_cast<int>(it - slots_.begin()));
+        const int slot = static_cast<int>(it - slots_.begin());
+        const auto first = trackSlots_.begin() + static_cast<long>(stateTracks_.back());
+        if (std::find(first, trackSlots_.end(), slot) != trackSlots_.end()) distinctSlots_.back() = false;
+        trackSlots_.push_back(slot);
       }
     }
   }
@@ -443,7 +448,7 @@ bool AnimationController::dispatch(const std::string& method, const Arg& arg) {
 // ---- poses -----------------------------------------------------------------------------------------
 
 void AnimationController::pose() {
-  if (slots_.empty()) return;
+  if (slots_.empty() || poseAlone()) return;
   for (PoseSlot& slot : slots_) slot.written = false;
   for (size_t li = 0; li < layers_.size(); ++li) poseLayer(li);
   for (PoseSlot& slot : slots_) {
@@ -484,6 +489,57 @@ void AnimationController::poseLayer(size_t li) {
   combine(s, si, weight, blend);
 }
 
+namespace {
+
+// A track's value at `t`: its keyed axes, the others as below (Euler degrees for a rotation).
+Vec3 sample(const TransformTrack& track, const Vec3& below, const Quat& belowRotation, float t) {
+  const bool keyed = !track.x.keys().empty() && !track.y.keys().empty() && !track.z.keys().empty();
+  Vec3 v = track.property == TrackProperty::Rotation ? (keyed ? Vec3{} : quatToEuler(belowRotation)) : below;
+  if (!track.x.keys().empty()) v.x = track.x.evaluate(t);
+  if (!track.y.keys().empty()) v.y = track.y.evaluate(t);
+  if (!track.z.keys().empty()) v.z = track.z.evaluate(t);
+  return v;
+}
+
+}  // namespace
+
+// One layer playing one state, not blending, whose tracks each animate a property of their own (a
+// zombie walking): each track's value goes straight to its target, as the fold through the layers
+// gives it to the bit (over the rest pose, at full weight).
+bool AnimationController::poseAlone() {
+  if (layers_.size() != 1) return false;
+  const LayerRun& run = layers_[0];
+  if (run.state < 0 || run.previous >= 0) return false;
+  const size_t si = layerStates_[0] + static_cast<size_t>(run.state);
+  if (!distinctSlots_[si]) return false;
+  const animation::State& s = compiled_->layers[0].states[static_cast<size_t>(run.state)];
+  if (!s.clip) return true;
+  const auto& tracks = s.clip->tracks;
+  const float t = static_cast<float>(localTime(s, run.time));
+  const float full = clamp01(1.0f);
+  for (size_t k = 0; k < tracks.size(); ++k) {
+    const int index = trackSlots_[stateTracks_[si] + k];
+    if (index < 0) continue;
+    const PoseSlot& slot = slots_[static_cast<size_t>(index)];
+    SceneObject* target = slot.target.get();
+    if (!target) continue;
+    const TransformTrack& track = tracks[k];
+    const Vec3 v = sample(track, slot.rest, slot.restRotation, t);
+    if (track.property == TrackProperty::Rotation) {
+      const Quat& rest = slot.restRotation;
+      target->transform().setLocalRotation(slerp(rest, slerp(rest, eulerToQuat(v), full), full));
+      continue;
+    }
+    const Vec3 value = slot.rest + ((slot.rest + (v - slot.rest) * full) - slot.rest) * full;
+    if (track.property == TrackProperty::Position) {
+      target->transform().setLocalPosition(value);
+    } else {
+      target->transform().setLocalScale(value);
+    }
+  }
+  return true;
+}
+
 void AnimationController::evaluateTracks(const animation::State& s, size_t si, double time, bool previous) {
   if (!s.clip) return;
   const auto& tracks = s.clip->tracks;
@@ -494,12 +550,8 @@ void AnimationController::evaluateTracks(const animation::State& s, size_t si, d
     PoseSlot& slot = slots_[static_cast<size_t>(index)];
     const TransformTrack& track = tracks[k];
     const bool rotation = track.property == TrackProperty::Rotation;
-    const Quat belowRotation = slot.written ? slot.rotation : slot.restRotation;
-    const bool keyed = !track.x.keys().empty() && !track.y.keys().empty() && !track.z.keys().empty();
-    Vec3 v = rotation ? (keyed ? Vec3{} : quatToEuler(belowRotation)) : (slot.written ? slot.value : slot.rest);
-    if (!track.x.keys().empty()) v.x = track.x.evaluate(t);
-    if (!track.y.keys().empty()) v.y = track.y.evaluate(t);
-    if (!track.z.keys().empty()) v.z = track.z.evaluate(t);
+    const Vec3 v =
+        sample(track, slot.written ? slot.value : slot.rest, slot.written ? slot.rotation : slot.restRotation, t);
     if (previous) {
       slot.previousValue = v;
       if (rotation) slot.previousRotation = eulerToQuat(v);

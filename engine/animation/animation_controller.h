@@ -144,6 +144,7 @@ class AnimationController : public Component {
   // Calls the event's method on this object's components; false when this controller is gone.
   bool dispatch(const std::string& method, const Arg& arg);
   void pose();
+  bool poseAlone();  // false when the pose needs the fold through the layers
   void poseLayer(size_t layerIndex);
   void evaluateTracks(const animation::State& s, size_t stateIndex, double time, bool previous);
   void combine(const animation::State& s, size_t stateIndex, float weight, float blend);
@@ -157,6 +158,7 @@ class AnimationController : public Component {
   std::vector<PoseSlot> slots_;
   std::vector<int> trackSlots_;        // per track of every state: slot index or -1
   std::vector<size_t> stateTracks_;    // per state of every layer: first entry in trackSlots_
+  std::vector<bool> distinctSlots_;    // per state of every layer: no two of its tracks share a slot
   std::vector<size_t> layerStates_;    // per layer: first entry in stateTracks_
   std::vector<std::string> reported_;  // unknown names already logged
   AnimationSystem* system_ = nullptr;

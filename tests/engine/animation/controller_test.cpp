@@ -325,6 +325,56 @@ TEST_F(AnimationTest, LayerWeightBlendsPosesButNotEvents) {
 
 // ---- transform tracks ------------------------------------------------------------------------------
 
+// A controller playing one state of one layer poses its target exactly as the same state posed through
+// the fold of several layers does (here the same asset with an empty second layer), frame by frame:
+// positions, turns and scales, keyed on some axes and resting on the others.
+TEST_F(AnimationTest, ALoneStatePosesAsTheFoldThroughLayersDoes) {
+  engine::Curve sway({{0, 0, 0, 40}, {0.4f, 12, 0, 0}, {1.1f, -7, 5, 5}, {1.5f, 0, 0, 0}});
+  engine::Curve bob({{0, 0.9f, 0, 0}, {0.75f, 0.98f, 0.1f, 0.1f}, {1.5f, 0.9f, 0, 0}});
+  engine::Curve swell({{0, 1, 0, 0}, {1.5f, 1.3f, 0, 0}});
+  engine::TransformTrack turn = track("Body", engine::TrackProperty::Rotation, {});
+  turn.y = sway;
+  engine::TransformTrack lift = track("Body", engine::TrackProperty::Position, {});
+  lift.y = bob;
+  engine::TransformTrack grow = track("Body/Head", engine::TrackProperty::Scale, {});
+  grow.z = swell;
+  engine::AnimationClip& walk = clip(1.5f, true, {}, {turn, lift, grow});
+  auto make = [&](bool extraLayer) -> engine::AnimationControllerAsset& {
+    auto& a = asset();
+    engine::AnimationLayer base;
+    base.states = {state("Walk", &walk)};
+    a.layers = {base};
+    if (extraLayer) a.layers.push_back(engine::AnimationLayer{});
+    return a;
+  };
+  struct Rig {
+    SceneObject* body;
+    SceneObject* head;
+  };
+  auto build = [&](const char* name, engine::AnimationControllerAsset& a) {
+    auto& zombie = SceneObject::create(name);
+    auto& body = SceneObject::create("Body", &zombie);
+    auto& head = SceneObject::create("Head", &body);
+    body.transform().setLocalPosition({0.25f, 0.5f, -0.125f});
+    body.transform().setLocalRotation(engine::eulerToQuat({10, 20, 30}));
+    head.transform().setLocalScale({1.5f, 0.75f, 2});
+    zombie.addComponent<AnimationController>().setController(&a);
+    return Rig{&body, &head};
+  };
+  const Rig alone = build("Alone", make(false));
+  const Rig folded = build("Folded", make(true));
+  const float steps[] = {0.013f, 0.1f, 0.37f, 0.021f, 0.5f, 1.0f / 60};
+  for (int i = 0; i < 60; ++i) {
+    frames(1, steps[i % 6]);
+    SCOPED_TRACE(i);
+    EXPECT_EQ(alone.body->transform().localRotation(), folded.body->transform().localRotation());
+    EXPECT_EQ(alone.body->transform().localPosition(), folded.body->transform().localPosition());
+    EXPECT_EQ(alone.head->transform().localScale(), folded.head->transform().localScale());
+  }
+  EXPECT_NE(alone.body->transform().localPosition().y, 0.5f) << "the track moves it";
+  EXPECT_EQ(alone.body->transform().localPosition().x, 0.25f) << "an axis without keys rests";
+}
+
 TEST_F(AnimationTest, DoorSwingsThenHoldsInAStateWithoutClip) {
   auto& a = asset();
   engine::AnimationLayer layer;
