@@ -171,16 +171,31 @@ void addMeeting(btPersistentManifold& manifold, const btCollisionObjectWrapper* 
   manifold.addManifoldPoint(point);
 }
 
+// An overlap test of our own with a manifold of its own for the pair's contact points; triggers need
+// no time of impact.
+class OwnManifoldTest : public btActivatingCollisionAlgorithm {
+ public:
+  OwnManifoldTest(const btCollisionAlgorithmConstructionInfo& ci, const btCollisionObjectWrapper* a,
+                  const btCollisionObjectWrapper* b)
+      : btActivatingCollisionAlgorithm(ci, a, b),
+        manifold_(m_dispatcher->getNewManifold(a->getCollisionObject(), b->getCollisionObject())) {}
+  ~OwnManifoldTest() override { m_dispatcher->releaseManifold(manifold_); }
+
+  btScalar calculateTimeOfImpact(btCollisionObject*, btCollisionObject*, const btDispatcherInfo&,
+                                 btManifoldResult*) override {
+    return 1;
+  }
+  void getAllContactManifolds(btManifoldArray& manifolds) override { manifolds.push_back(manifold_); }
+
+ protected:
+  btPersistentManifold* manifold_;
+};
+
 // A trigger pair's overlap, tested each step and kept as a single contact point of the pair's own
 // manifold while it lasts.
-class TriggerOverlap : public btActivatingCollisionAlgorithm {
+class TriggerOverlap : public OwnManifoldTest {
  public:
-  TriggerOverlap(const btCollisionAlgorithmConstructionInfo& ci, const btCollisionObjectWrapper* a,
-                 const btCollisionObjectWrapper* b)
-      : btActivatingCollisionAlgorithm(ci, a, b) {
-    manifold_ = m_dispatcher->getNewManifold(a->getCollisionObject(), b->getCollisionObject());
-  }
-  ~TriggerOverlap() override { m_dispatcher->releaseManifold(manifold_); }
+  using OwnManifoldTest::OwnManifoldTest;
 
   void processCollision(const btCollisionObjectWrapper* a, const btCollisionObjectWrapper* b, const btDispatcherInfo&,
                         btManifoldResult* out) override {
@@ -196,28 +211,16 @@ class TriggerOverlap : public btActivatingCollisionAlgorithm {
     shapesMeet(a, b, &meet);
     addMeeting(*manifold_, a, b, meet);
   }
-
-  btScalar calculateTimeOfImpact(btCollisionObject*, btCollisionObject*, const btDispatcherInfo&,
-                                 btManifoldResult*) override {
-    return 1;
-  }
-  void getAllContactManifolds(btManifoldArray& manifolds) override { manifolds.push_back(manifold_); }
-
- private:
-  btPersistentManifold* manifold_;
 };
 
 // A trigger box or sphere and a body's compound of boxes and spheres: each child the trigger's layer
 // meets is tested on its own, and every child that overlaps is one contact point of the pair's
 // manifold, which names the child.
-class TriggerOnCompound : public btActivatingCollisionAlgorithm {
+class TriggerOnCompound : public OwnManifoldTest {
  public:
   TriggerOnCompound(const btCollisionAlgorithmConstructionInfo& ci, const btCollisionObjectWrapper* a,
                     const btCollisionObjectWrapper* b, bool compoundFirst)
-      : btActivatingCollisionAlgorithm(ci, a, b), compoundFirst_(compoundFirst) {
-    manifold_ = m_dispatcher->getNewManifold(a->getCollisionObject(), b->getCollisionObject());
-  }
-  ~TriggerOnCompound() override { m_dispatcher->releaseManifold(manifold_); }
+      : OwnManifoldTest(ci, a, b), compoundFirst_(compoundFirst) {}
 
   // Whether the pair suits it: no more children than a manifold holds points, each a box or a sphere,
   // and no two spheres.
@@ -252,14 +255,7 @@ class TriggerOnCompound : public btActivatingCollisionAlgorithm {
     }
   }
 
-  btScalar calculateTimeOfImpact(btCollisionObject*, btCollisionObject*, const btDispatcherInfo&,
-                                 btManifoldResult*) override {
-    return 1;
-  }
-  void getAllContactManifolds(btManifoldArray& manifolds) override { manifolds.push_back(manifold_); }
-
  private:
-  btPersistentManifold* manifold_;
   bool compoundFirst_;
 };
 

@@ -204,7 +204,7 @@ TEST_F(Events, EachPartOfABodyEntersAndLeavesWhereItTouches) {
   ghost.setLayer(10);
   box(ghost, {0.6f, 0.6f, 0.6f});
   frames(2, kStep);
-  // A part 0.8 off the body's centre touches the volume (half size 1) from |x +- 0.8| < 1.3 on.
+  // A child shape 0.8 off the body's centre touches the volume (half size 1) from |x +- 0.8| < 1.3 on.
   walk(o, 0, *volumeLog, 5, 0, "enter Tail", 2.1f);
   walk(o, 0, *volumeLog, 2.0f, 0, "enter Nose", 0.5f);
   walk(o, 0, *volumeLog, 0.4f, -5, "exit Tail", 0.5f);
